@@ -1,0 +1,29 @@
+// One compile run: a settings record and a playlist become one page file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "compiler/PageSettings.h"
+#include "platform/Platform.h"
+
+namespace quillora {
+
+enum class CompileOutcome {
+  Finished,      // page written, "Done!" shown (also after a "Wrong File Type!" message)
+  MissingColor,  // a colour still held its placeholder; no file was touched
+  Failed,        // the run stopped short; an existing page is left as it was
+};
+
+enum class PlaylistType { M3u, Pls, Unknown };
+
+// The type named by the end of the playlist path: "m3u" (or "m3u8") and
+// "pls", compared case-sensitively.
+PlaylistType playlistTypeOf(std::string_view listPath);
+
+// Runs one compile. On Failed, `failure` (when given) receives what failed:
+// the file and the system's reason, or the playlist line and why.
+CompileOutcome compilePage(const PageSettings& settings, std::string_view footerStyle,
+                           Platform& platform, std::string* failure = nullptr);
+
+}  // namespace quillora

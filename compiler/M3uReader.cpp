@@ -1,0 +1,93 @@
+#include "compiler/M3uReader.h"
+
+namespace quillora {
+
+namespace {
+
+constexpr std::string_view kTrackMark = "#EXTINF:";
+
+std::string_view trimTrailingBlanks(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string percentDecoded(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      int high = hexValue(text[i + 1]);
+      int low = hexValue(text[i + 2]);
+      if (high >= 0 && low >= 0) {
+        out.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::size_t findTitleComma(std::string_view entry) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < entry.size(); ++i) {
+    if (entry[i] == '"') {
+      quoted = !quoted;
+    } else if (entry[i] == ',' && !quoted) {
+      return i;
+    }
+  }
+  return entry.find(',');
+}
+
+std::string titleFromMediaLine(std::string_view line) {
+  std::string_view name = line;
+  auto slash = name.find_last_of("/\\");
+  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  auto dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot != 0) name = name.substr(0, dot);
+  if (name.empty()) name = line;
+  if (line.find("://") != std::string_view::npos) return percentDecoded(name);
+  return std::string(name);
+}
+
+void M3uReader::read(LineReader& lines, PageWriter& page, std::uint64_t& trackNumber) {
+  // Set by an #EXTINF line: the next media line is its file, not a new track.
+  bool described = false;
+  std::string_view line;
+  while (lines.next(line)) {
+    std::string_view body = skipBlanks(line);
+    if (body.starts_with(kTrackMark)) {
+      std::string_view entry = body.substr(kTrackMark.size());
+      std::size_t comma = findTitleComma(entry);
+      if (comma == std::string_view::npos) {
+        throw PlaylistError(lines.lineNumber(),
+                            "the #EXTINF line has no comma before the title: " + excerpt(body));
+      }
+      page.writeNumberCell(++trackNumber);
+      page.writeTitleCell(entry.substr(comma + 1));
+      writeLength(page, entry.substr(0, comma), lines.lineNumber());
+      described = true;
+    } else if (!body.empty() && body.front() != '#') {
+      if (described) {
+        described = false;
+        continue;
+      }
+      page.writeNumberCell(++trackNumber);
+      page.writeTitleCell(titleFromMediaLine(trimTrailingBlanks(body)));
+      page.writeLengthCell({});
+    }
+  }
+}
+
+}  // namespace quillora

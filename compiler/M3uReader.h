@@ -1,0 +1,24 @@
+// M3U playlists, extended (#EXTINF lines) or plain (one media file a line).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "compiler/PlaylistReader.h"
+
+namespace quillora {
+
+class M3uReader : public PlaylistReader {
+ public:
+  void read(LineReader& lines, PageWriter& page, std::uint64_t& trackNumber) override;
+};
+
+// Position of the comma that ends the length part of an #EXTINF entry: the
+// first comma outside double quotes, else the first comma; npos if none.
+std::size_t findTitleComma(std::string_view entry);
+
+// Title of a track that no #EXTINF line describes: the file name without its
+// folder and extension, with %XX escapes decoded in URLs.
+std::string titleFromMediaLine(std::string_view line);
+
+}  // namespace quillora

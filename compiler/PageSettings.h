@@ -1,0 +1,42 @@
+// The record that one compile run works from, and the colour notation.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quillora {
+
+inline constexpr std::string_view kVersion = "1.1.0.1";
+
+// Placeholder captions: a colour that still holds one was never chosen.
+inline constexpr std::string_view kBackgroundPlaceholder = "Background";
+inline constexpr std::string_view kTextPlaceholder = "Text";
+inline constexpr std::string_view kHighlightPlaceholder = "Highlight BG";
+inline constexpr std::string_view kHighlightTextPlaceholder = "Highlight Text";
+inline constexpr std::string_view kTablePlaceholder = "Table BG";
+
+struct PageSettings {
+  std::string listPath;
+  std::string savePath;
+  std::string bgColor{kBackgroundPlaceholder};
+  std::string textColor{kTextPlaceholder};
+  std::string hlColor{kHighlightPlaceholder};
+  std::string hltextColor{kHighlightTextPlaceholder};
+  std::string tableColor{kTablePlaceholder};
+  std::string tableAlign{"center"};
+
+  bool operator==(const PageSettings&) const = default;
+};
+
+// The three alignment choices "Left", "Center", "Right" in their fixed order.
+using AlignmentChoices = std::array<bool, 3>;
+
+// "left", "center" or "right" for the first choice that is set, else empty.
+std::string tableAlignFor(const AlignmentChoices& choices);
+
+// Turns a colour number written in decimal (red in the low byte) into six
+// upper-case hexadecimal digits in red, green, blue order, without the "#".
+std::string colorToHex(std::string_view decimal);
+
+}  // namespace quillora

@@ -1,0 +1,13 @@
+// PLS playlists: "TitleN=" lines open a row, "LengthN=" lines close it.
+#pragma once
+
+#include "compiler/PlaylistReader.h"
+
+namespace quillora {
+
+class PlsReader : public PlaylistReader {
+ public:
+  void read(LineReader& lines, PageWriter& page, std::uint64_t& trackNumber) override;
+};
+
+}  // namespace quillora

@@ -1,0 +1,71 @@
+// brisko: refreshes the page from the settings that quillora saved, with no
+// window of its own. Messages appear as desktop message boxes when a display
+// is there, otherwise one line each on standard output or standard error.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "compiler/PageSettings.h"
+#include "fastcompile/Brisko.h"
+#include "fastcompile/DesktopBoxes.h"
+#include "platform/SystemPlatform.h"
+
+namespace {
+
+using namespace quillora;
+
+class BriskoPlatform : public SystemPlatform {
+ public:
+  MessageResult messageBox(std::string_view text, std::string_view title,
+                           MessageStyle style) override {
+    if (!triedDesktop_) {
+      triedDesktop_ = true;
+      if (displayNamed()) desktop_ = DesktopBoxes::open(kBriskoTitle);
+    }
+    if (desktop_) return desktop_->show(text, title, style);
+    // No desktop: "Done!" is the result, everything else is a complaint.
+    if (text == "Done!") {
+      std::cout << text << std::endl;
+    } else {
+      std::cerr << "brisko: " << text << std::endl;
+    }
+    return style == MessageStyle::YesNoExclamation ? MessageResult::No : MessageResult::Ok;
+  }
+
+ private:
+  bool triedDesktop_ = false;
+  std::unique_ptr<DesktopBoxes> desktop_;
+};
+
+void printUsage(std::ostream& out) {
+  out << "Usage: brisko [--help | --version]\n"
+         "\n"
+         "Makes the playlist's web page again from the settings saved in Quillora\n"
+         "(Quillora.cfg beside the program), then ends. Messages show as message\n"
+         "boxes on a desktop, else as lines on standard output and standard error.\n"
+         "Exit status: 0 when the page was made, 1 otherwise.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+      printUsage(std::cout);
+      return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+      std::cout << "brisko " << kVersion << "\n";
+      return 0;
+    }
+    std::cerr << "brisko: unknown argument \"" << argv[1] << "\"\n";
+    printUsage(std::cerr);
+    return static_cast<int>(BriskoExit::Failed);
+  }
+  BriskoPlatform platform;
+  BriskoExit exit = runBrisko(
+      platform, [](std::string_view why) { std::cerr << "brisko: " << why << std::endl; });
+  return static_cast<int>(exit);
+}

@@ -1,0 +1,91 @@
+#include "platform/FakePlatform.h"
+
+#include <algorithm>
+
+#include "platform/PosixFiles.h"
+
+namespace quillora {
+
+namespace {
+
+class FailingSource : public ByteSource {
+ public:
+  FailingSource(std::unique_ptr<ByteSource> inner, std::size_t limit, std::string path)
+      : inner_(std::move(inner)), left_(limit), path_(std::move(path)) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    if (left_ == 0) throw FileError("cannot read \"" + path_ + "\": Input/output error");
+    std::size_t count = inner_->read(buffer, std::min(size, left_));
+    left_ -= count;
+    return count;
+  }
+
+ private:
+  std::unique_ptr<ByteSource> inner_;
+  std::size_t left_;
+  std::string path_;
+};
+
+class FailingSink : public ByteSink {
+ public:
+  FailingSink(std::unique_ptr<ByteSink> inner, WriteFault fault, std::string path)
+      : inner_(std::move(inner)), fault_(fault), path_(std::move(path)) {}
+  void write(std::string_view bytes) override {
+    if (fault_.stage == WriteFault::Stage::Write) {
+      std::size_t room = fault_.afterBytes - std::min(fault_.afterBytes, written_);
+      if (bytes.size() > room) {
+        inner_->write(bytes.substr(0, room));
+        written_ += room;
+        throw FileError("cannot write \"" + path_ + "\": No space left on device");
+      }
+    }
+    inner_->write(bytes);
+    written_ += bytes.size();
+  }
+  void commit() override {
+    if (fault_.stage == WriteFault::Stage::Commit) {
+      throw FileError("cannot replace \"" + path_ + "\": Read-only file system");
+    }
+    inner_->commit();
+  }
+
+ private:
+  std::unique_ptr<ByteSink> inner_;
+  WriteFault fault_;
+  std::string path_;
+  std::size_t written_ = 0;
+};
+
+}  // namespace
+
+MessageResult FakePlatform::messageBox(std::string_view text, std::string_view title,
+                                       MessageStyle style) {
+  boxes.push_back({std::string(text), std::string(title), style});
+  if (style != MessageStyle::YesNoExclamation) return MessageResult::Ok;
+  if (answers.empty()) return MessageResult::No;
+  MessageResult answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+std::vector<std::string> FakePlatform::boxTexts() const {
+  std::vector<std::string> texts;
+  for (const auto& box : boxes) texts.push_back(box.text);
+  return texts;
+}
+
+std::unique_ptr<ByteSource> FakePlatform::openForReading(const std::string& path) {
+  auto source = openPosixSource(path);
+  if (readFailsAfter) return std::make_unique<FailingSource>(std::move(source), *readFailsAfter, path);
+  return source;
+}
+
+std::unique_ptr<ByteSink> FakePlatform::openForReplacing(const std::string& path,
+                                                         Durability durability) {
+  auto sink = openPosixReplacement(path, durability == Durability::Synced);
+  if (writeFault.stage != WriteFault::Stage::None) {
+    return std::make_unique<FailingSink>(std::move(sink), writeFault, path);
+  }
+  return sink;
+}
+
+}  // namespace quillora
