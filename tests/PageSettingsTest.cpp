@@ -10,6 +10,8 @@ struct HexCase {
   const char* hex;
 };
 
+void PrintTo(const HexCase& c, std::ostream* out) { *out << c.decimal << " -> " << c.hex; }
+
 class ColorToHexTest : public testing::TestWithParam<HexCase> {};
 
 TEST_P(ColorToHexTest, GivesRedGreenBlueDigits) {
