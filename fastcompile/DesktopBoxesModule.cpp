@@ -61,7 +61,8 @@ __attribute__((visibility("default"))) int quilloraShowDesktopBox(void* handle, 
   auto* boxes = static_cast<Boxes*>(handle);
   QString caption = QString::fromUtf8(*title != '\0' ? title : boxes->programTitle.c_str());
   QString message = QString::fromUtf8(text);
-  message.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  message.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
   const bool yesNo = (style & 0x0F) == 4;
   QMessageBox box(iconFor(style), caption, message,
                   yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);

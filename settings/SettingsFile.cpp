@@ -25,9 +25,7 @@ std::string settingsPath(std::string_view programFolder) {
   return path;
 }
 
-std::string settingsFileFor(Platform& platform) {
-  return settingsPath(platform.programFolder());
-}
+std::string settingsFileFor(Platform& platform) { return settingsPath(platform.programFolder()); }
 
 std::string settingsText(const SettingsValues& values) {
   std::string text;
@@ -169,8 +167,8 @@ SettingsReadResult readSettings(ByteSource& source, SettingsValues& values,
   return {};
 }
 
-SettingsReadResult readSettings(Platform& platform, const std::string& path,
-                                SettingsValues& values, SwatchLines swatchLines) {
+SettingsReadResult readSettings(Platform& platform, const std::string& path, SettingsValues& values,
+                                SwatchLines swatchLines) {
   std::unique_ptr<ByteSource> source;
   try {
     source = platform.openForReading(path);

@@ -58,8 +58,7 @@ TEST_P(BriskoRunTest, ShowsItsMessagesAndEnds) {
   platform.folder = folder.path().string();
   std::vector<std::string> explained;
 
-  BriskoExit exit =
-      runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); });
+  BriskoExit exit = runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); });
 
   EXPECT_EQ(exit, GetParam().exit);
   EXPECT_EQ(platform.boxTexts(), GetParam().boxes);
@@ -67,8 +66,8 @@ TEST_P(BriskoRunTest, ShowsItsMessagesAndEnds) {
   if (auto at = expected.find("<folder>"); at != std::string::npos) {
     expected.replace(at, 8, folder.path().string());
   }
-  EXPECT_EQ(explained, expected.empty() ? std::vector<std::string>{}
-                                        : std::vector<std::string>{expected});
+  EXPECT_EQ(explained,
+            expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected});
   EXPECT_EQ(std::filesystem::exists(folder.file("page.html")), GetParam().pageWritten);
 }
 
@@ -77,19 +76,30 @@ const std::string kDone = "Done!";
 INSTANTIATE_TEST_SUITE_P(
     Runs, BriskoRunTest,
     ::testing::Values(
-        RunCase{"complete", [](const TempFolder& f) { writeFile(f.file("Quillora.cfg"), completeSettings(f)); },
-                BriskoExit::Finished, {kDone}, "", true},
-        RunCase{"noSettingsFile", [](const TempFolder&) {}, BriskoExit::Failed, {kSettingsBox},
+        RunCase{"complete",
+                [](const TempFolder& f) { writeFile(f.file("Quillora.cfg"), completeSettings(f)); },
+                BriskoExit::Finished,
+                {kDone},
+                "",
+                true},
+        RunCase{"noSettingsFile",
+                [](const TempFolder&) {},
+                BriskoExit::Failed,
+                {kSettingsBox},
                 "settings: cannot open \"<folder>/Quillora.cfg\": No such file or directory",
                 false},
-        RunCase{"emptySettingsFile", [](const TempFolder& f) { writeFile(f.file("Quillora.cfg"), ""); },
-                BriskoExit::Failed, {kSettingsBox},
-                "settings: \"<folder>/Quillora.cfg\", the file holds no line", false},
+        RunCase{"emptySettingsFile",
+                [](const TempFolder& f) { writeFile(f.file("Quillora.cfg"), ""); },
+                BriskoExit::Failed,
+                {kSettingsBox},
+                "settings: \"<folder>/Quillora.cfg\", the file holds no line",
+                false},
         RunCase{"shortLineAfterCompleteOnes",
                 [](const TempFolder& f) {
                   writeFile(f.file("Quillora.cfg"), completeSettings(f) + "ab\r\n");
                 },
-                BriskoExit::Failed, {kSettingsBox},
+                BriskoExit::Failed,
+                {kSettingsBox},
                 "settings: \"<folder>/Quillora.cfg\", line 16: a line must start with a "
                 "four-character key",
                 false},
@@ -97,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const TempFolder& f) {
                   writeFile(f.file("Quillora.cfg"), completeSettings(f) + "ali0#FF0000\r\n");
                 },
-                BriskoExit::Failed, {kSettingsBox},
+                BriskoExit::Failed,
+                {kSettingsBox},
                 "settings: \"<folder>/Quillora.cfg\", line 16: the value of ali0 is not True or "
                 "False",
                 false},
@@ -107,35 +118,45 @@ INSTANTIATE_TEST_SUITE_P(
                   text.erase(text.find("hlte"), text.find("rgb1") - text.find("hlte"));
                   writeFile(f.file("Quillora.cfg"), text);
                 },
-                BriskoExit::Failed, {"Please enter a Highlight Text color!", kSettingsBox},
-                "settings: a page colour was never chosen", false},
+                BriskoExit::Failed,
+                {"Please enter a Highlight Text color!", kSettingsBox},
+                "settings: a page colour was never chosen",
+                false},
         RunCase{"listKeyInCapitals",
                 [](const TempFolder& f) {
                   std::string text = completeSettings(f);
                   text.replace(0, 4, "LIST");
                   writeFile(f.file("Quillora.cfg"), text);
                 },
-                BriskoExit::Failed, {kSettingsBox}, "cannot open \"\": No such file or directory",
+                BriskoExit::Failed,
+                {kSettingsBox},
+                "cannot open \"\": No such file or directory",
                 false},
         RunCase{"missingPlaylist",
                 [](const TempFolder& f) {
                   writeFile(f.file("Quillora.cfg"), completeSettings(f, "gone.m3u"));
                 },
-                BriskoExit::Failed, {kSettingsBox},
-                "cannot open \"<folder>/gone.m3u\": No such file or directory", false},
+                BriskoExit::Failed,
+                {kSettingsBox},
+                "cannot open \"<folder>/gone.m3u\": No such file or directory",
+                false},
         RunCase{"brokenPlaylistLine",
                 [](const TempFolder& f) {
                   writeFile(f.file("Quillora.cfg"), completeSettings(f));
                   writeFile(f.file("list.m3u"), "#EXTM3U\n#EXTINF:x,y\n");
                 },
-                BriskoExit::Failed, {kSettingsBox},
-                "playlist line 2: the length \"x\" is not a number", false},
+                BriskoExit::Failed,
+                {kSettingsBox},
+                "playlist line 2: the length \"x\" is not a number",
+                false},
         RunCase{"wrongTypeStillFinishes",
                 [](const TempFolder& f) {
                   writeFile(f.file("list.txt"), "");
                   writeFile(f.file("Quillora.cfg"), completeSettings(f, "list.txt"));
                 },
-                BriskoExit::Finished, {"Source file MUST be a .pls or .m3u file!", kDone}, "",
+                BriskoExit::Finished,
+                {"Source file MUST be a .pls or .m3u file!", kDone},
+                "",
                 true}),
     [](const auto& info) { return info.param.name; });
 

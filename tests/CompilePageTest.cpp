@@ -103,23 +103,23 @@ TEST_P(MissingColorTest, NamesTheColourAndTouchesNoFile) {
   writeFile(settings.savePath, "old page");
 
   EXPECT_EQ(compilePage(settings, kQuilloraFooterStyle, platform), CompileOutcome::MissingColor);
-  EXPECT_EQ(platform.boxes, (std::vector<RecordedBox>{
-                                {GetParam().message, "Missing color!", MessageStyle::Exclamation}}));
+  EXPECT_EQ(platform.boxes, (std::vector<RecordedBox>{{GetParam().message, "Missing color!",
+                                                       MessageStyle::Exclamation}}));
   EXPECT_EQ(readFile(settings.savePath), "old page");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachColour, MissingColorTest,
-    ::testing::Values(
-        MissingColorCase{"background", &PageSettings::bgColor, "Background",
-                         "Please enter a Background color!"},
-        MissingColorCase{"text", &PageSettings::textColor, "Text", "Please enter a Text color!"},
-        MissingColorCase{"highlight", &PageSettings::hlColor, "Highlight BG",
-                         "Please enter a Highlight color!"},
-        MissingColorCase{"highlightText", &PageSettings::hltextColor, "Highlight Text",
-                         "Please enter a Highlight Text color!"},
-        MissingColorCase{"table", &PageSettings::tableColor, "Table BG",
-                         "Please enter a Table color!"}),
+    ::testing::Values(MissingColorCase{"background", &PageSettings::bgColor, "Background",
+                                       "Please enter a Background color!"},
+                      MissingColorCase{"text", &PageSettings::textColor, "Text",
+                                       "Please enter a Text color!"},
+                      MissingColorCase{"highlight", &PageSettings::hlColor, "Highlight BG",
+                                       "Please enter a Highlight color!"},
+                      MissingColorCase{"highlightText", &PageSettings::hltextColor,
+                                       "Highlight Text", "Please enter a Highlight Text color!"},
+                      MissingColorCase{"table", &PageSettings::tableColor, "Table BG",
+                                       "Please enter a Table color!"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(MissingColorOrder, OnlyTheFirstMissingColourIsNamed) {
@@ -175,7 +175,8 @@ TEST_F(CompileFixture, WrongTypeMessageIsAStopBox) {
   settings.savePath = folder.file("p.htm");
   compile("", "a.m3u");
   ASSERT_EQ(platform.boxes.size(), 2u);
-  EXPECT_EQ(platform.boxes[0], (RecordedBox{kOutputType, "Wrong File Type!", MessageStyle::Critical}));
+  EXPECT_EQ(platform.boxes[0],
+            (RecordedBox{kOutputType, "Wrong File Type!", MessageStyle::Critical}));
 }
 
 TEST_F(CompileFixture, EmptyPlaylistGivesHeadAndFoot) {

@@ -79,8 +79,8 @@ TEST(SettingsWriterTest, FailedWriteKeepsEarlierFile) {
   FakePlatform platform;
   const std::string path = folder.file("Quillora.cfg");
   writeFile(path, "listold\r\n");
-  for (WriteFault fault : {WriteFault{WriteFault::Stage::Write, 10},
-                           WriteFault{WriteFault::Stage::Commit}}) {
+  for (WriteFault fault :
+       {WriteFault{WriteFault::Stage::Write, 10}, WriteFault{WriteFault::Stage::Commit}}) {
     platform.writeFault = fault;
     EXPECT_THROW(writeSettings(platform, path, chosenValues()), FileError);
     EXPECT_EQ(readFile(path), "listold\r\n");
@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Status::Complete, 0, [](auto&) {}},
         ReadCase{"laterLineWins", "textA\r\ntextB\r\n", Apply, Status::Complete, 0,
                  [](SettingsValues& v) { v.textColor = "B"; }},
-        ReadCase{"lfEndsLines", "list/a.m3u\nsave/b.html\nhlte#010203\n", Apply,
-                 Status::Complete, 0,
+        ReadCase{"lfEndsLines", "list/a.m3u\nsave/b.html\nhlte#010203\n", Apply, Status::Complete,
+                 0,
                  [](SettingsValues& v) {
                    v.listPath = "/a.m3u";
                    v.savePath = "/b.html";
@@ -159,13 +159,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"swatchesSkippedByBrisko", "rgb1junk\r\nrgb2#FF0000\r\nsave/b\r\n", Skip,
                  Status::Complete, 0, [](SettingsValues& v) { v.savePath = "/b"; }},
         ReadCase{"alignmentWords", "ali0TRUE\r\nali2true\r\n", Apply, Status::Complete, 0,
-                 [](SettingsValues& v) { v.alignment = {false, false, true}; }},
+                 [](SettingsValues& v) {
+                   v.alignment = {false, false, true};
+                 }},
         ReadCase{"alignmentFalseClearsOnlyItself", "ali1False\r\n", Apply, Status::Complete, 0,
-                 [](SettingsValues& v) { v.alignment = {false, false, false}; }},
+                 [](SettingsValues& v) {
+                   v.alignment = {false, false, false};
+                 }},
         ReadCase{"alignmentNumbers", "ali00\r\nali2-1\r\nali00.0\r\n", Apply, Status::Complete, 0,
-                 [](SettingsValues& v) { v.alignment = {false, false, true}; }},
-        ReadCase{"alignmentNotBoolean", "ali0#FF0000\r\nlist/x\r\n", Apply, Status::BadAlignment,
-                 1, [](auto&) {}},
+                 [](SettingsValues& v) {
+                   v.alignment = {false, false, true};
+                 }},
+        ReadCase{"alignmentNotBoolean", "ali0#FF0000\r\nlist/x\r\n", Apply, Status::BadAlignment, 1,
+                 [](auto&) {}},
         ReadCase{"emptyLineStops", "list/a\r\n\r\nsave/b\r\n", Apply, Status::ShortLine, 2,
                  [](SettingsValues& v) { v.listPath = "/a"; }},
         ReadCase{"shortLineStops", "back1\r\nab\r\ntext2\r\n", Skip, Status::ShortLine, 2,

@@ -31,10 +31,8 @@ std::string readFile(const std::string& path);
 
 // Test cases of parameterised tests print as their name, not as raw bytes.
 template <typename Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 // Folder of real-world playlists, or empty when it is not there.
 std::string corpusFolder();

@@ -45,8 +45,7 @@ TEST_P(LineReaderTest, SplitsAtEveryKindOfLineEnd) {
 INSTANTIATE_TEST_SUITE_P(
     LineEnds, LineReaderTest,
     ::testing::Values(
-        SplitCase{"empty", "", {}},
-        SplitCase{"crlf", "one\r\ntwo\r\n", {"one", "two"}},
+        SplitCase{"empty", "", {}}, SplitCase{"crlf", "one\r\ntwo\r\n", {"one", "two"}},
         SplitCase{"cr", "one\rtwo\r", {"one", "two"}},
         SplitCase{"lf", "one\ntwo\n", {"one", "two"}},
         SplitCase{"mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
@@ -90,21 +89,31 @@ TEST_P(PlaylistTextTest, GivesUtf8) {
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, PlaylistTextTest,
-    ::testing::Values(
-        DecodeCase{"plainBytesUnchanged", "caf\xE9\r\n\xFF", "caf\xE9\r\n\xFF"},
-        DecodeCase{"shortFile", "a", "a"},
-        DecodeCase{"empty", "", ""},
-        DecodeCase{"utf8MarkDropped", "\xEF\xBB\xBF#EXTM3U", "#EXTM3U"},
-        DecodeCase{"utf8MarkOnly", "\xEF\xBB\xBF", ""},
-        DecodeCase{"utf8MarkOnlyAtStart", "a\xEF\xBB\xBF", "a\xEF\xBB\xBF"},
-        DecodeCase{"utf16Little", std::string("\xFF\xFE" "A\0\xE9\0\r\0\n\0", 10),
-                   "A\xC3\xA9\r\n"},
-        DecodeCase{"utf16Big", std::string("\xFE\xFF\0A\x30\x42", 6), "A\xE3\x81\x82"},
-        DecodeCase{"utf16SurrogatePair", std::string("\xFF\xFE\x3D\xD8\x35\xDE", 6),
-                   "\xF0\x9F\x98\xB5"},
-        DecodeCase{"utf16LoneSurrogates", std::string("\xFF\xFE\x35\xDE" "A\0\x3D\xD8", 8),
-                   "\xEF\xBF\xBD" "A\xEF\xBF\xBD"},
-        DecodeCase{"utf16OddByte", std::string("\xFF\xFE" "A\0B", 5), "A\xEF\xBF\xBD"}),
+    ::testing::Values(DecodeCase{"plainBytesUnchanged", "caf\xE9\r\n\xFF", "caf\xE9\r\n\xFF"},
+                      DecodeCase{"shortFile", "a", "a"}, DecodeCase{"empty", "", ""},
+                      DecodeCase{"utf8MarkDropped", "\xEF\xBB\xBF#EXTM3U", "#EXTM3U"},
+                      DecodeCase{"utf8MarkOnly", "\xEF\xBB\xBF", ""},
+                      DecodeCase{"utf8MarkOnlyAtStart", "a\xEF\xBB\xBF", "a\xEF\xBB\xBF"},
+                      DecodeCase{"utf16Little",
+                                 std::string("\xFF\xFE"
+                                             "A\0\xE9\0\r\0\n\0",
+                                             10),
+                                 "A\xC3\xA9\r\n"},
+                      DecodeCase{"utf16Big", std::string("\xFE\xFF\0A\x30\x42", 6),
+                                 "A\xE3\x81\x82"},
+                      DecodeCase{"utf16SurrogatePair", std::string("\xFF\xFE\x3D\xD8\x35\xDE", 6),
+                                 "\xF0\x9F\x98\xB5"},
+                      DecodeCase{"utf16LoneSurrogates",
+                                 std::string("\xFF\xFE\x35\xDE"
+                                             "A\0\x3D\xD8",
+                                             8),
+                                 "\xEF\xBF\xBD"
+                                 "A\xEF\xBF\xBD"},
+                      DecodeCase{"utf16OddByte",
+                                 std::string("\xFF\xFE"
+                                             "A\0B",
+                                             5),
+                                 "A\xEF\xBF\xBD"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -34,27 +34,26 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"3725", "1:02:05"}, LengthCase{"7322", "2:02:02"},
                       LengthCase{"18000", "5:00:00"}, LengthCase{"360000", "100:00:00"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    UnknownLengths, TrackLengthTest,
-    ::testing::Values(LengthCase{"-1", ""}, LengthCase{"", ""}, LengthCase{"  ", ""},
-                      LengthCase{"-300", ""},
-                      LengthCase{"-1 tvg-id=\"x\" group-title=\"News\"", ""}));
+INSTANTIATE_TEST_SUITE_P(UnknownLengths, TrackLengthTest,
+                         ::testing::Values(LengthCase{"-1", ""}, LengthCase{"", ""},
+                                           LengthCase{"  ", ""}, LengthCase{"-300", ""},
+                                           LengthCase{"-1 tvg-id=\"x\" group-title=\"News\"", ""}));
 
-INSTANTIATE_TEST_SUITE_P(
-    LenientForms, TrackLengthTest,
-    ::testing::Values(LengthCase{" 245", "4:05"}, LengthCase{"245 ", "4:05"},
-                      LengthCase{"+245", "4:05"}, LengthCase{"9.7", "0:09"},
-                      LengthCase{"6.640", "0:06"}, LengthCase{"10.", "0:10"},
-                      LengthCase{"-0", "0:00"}, LengthCase{"-0.5", "0:00"},
-                      LengthCase{"\t12\ttvg-shift=\"-0.5\"", "0:12"},
-                      LengthCase{"0 tvg-name=\"a,b\"", "0:00"}));
+INSTANTIATE_TEST_SUITE_P(LenientForms, TrackLengthTest,
+                         ::testing::Values(LengthCase{" 245", "4:05"}, LengthCase{"245 ", "4:05"},
+                                           LengthCase{"+245", "4:05"}, LengthCase{"9.7", "0:09"},
+                                           LengthCase{"6.640", "0:06"}, LengthCase{"10.", "0:10"},
+                                           LengthCase{"-0", "0:00"}, LengthCase{"-0.5", "0:00"},
+                                           LengthCase{"\t12\ttvg-shift=\"-0.5\"", "0:12"},
+                                           LengthCase{"0 tvg-name=\"a,b\"", "0:00"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    NotLengths, TrackLengthTest,
-    ::testing::Values(LengthCase{"abc", nullptr}, LengthCase{"12abc", nullptr},
-                      LengthCase{"1:30", nullptr}, LengthCase{";asljasdfii11)))00", nullptr},
-                      LengthCase{"-", nullptr}, LengthCase{".5", nullptr},
-                      LengthCase{"99999999999999999999", nullptr}, LengthCase{"blah", nullptr}));
+INSTANTIATE_TEST_SUITE_P(NotLengths, TrackLengthTest,
+                         ::testing::Values(LengthCase{"abc", nullptr}, LengthCase{"12abc", nullptr},
+                                           LengthCase{"1:30", nullptr},
+                                           LengthCase{";asljasdfii11)))00", nullptr},
+                                           LengthCase{"-", nullptr}, LengthCase{".5", nullptr},
+                                           LengthCase{"99999999999999999999", nullptr},
+                                           LengthCase{"blah", nullptr}));
 
 }  // namespace
 }  // namespace quillora
