@@ -33,6 +33,10 @@ QMessageBox::Icon iconFor(int style) {
   }
 }
 
+// Qt's own complaints while it looks for a display would spoil brisko's
+// one-line-per-message output when it falls back to the terminal.
+void ignoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 }  // namespace
 
 extern "C" {
@@ -48,7 +52,9 @@ __attribute__((visibility("default"))) void* quilloraOpenDesktopBoxes(const char
   }
   auto boxes = std::make_unique<Boxes>();
   boxes->programTitle = programTitle;
+  const QtMessageHandler previous = qInstallMessageHandler(ignoreMessage);
   boxes->application = std::make_unique<QApplication>(boxes->argc, boxes->argv);
+  qInstallMessageHandler(previous);
   const QString platform = QGuiApplication::platformName();
   if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
     return nullptr;  // no screen to show a box on

@@ -182,11 +182,12 @@ struct Process {
   std::string out, err;
 };
 
-Process runProgram(const std::string& commandLine) {
+Process runProgram(const std::string& commandLine, const std::string& environment = "") {
   TempFolder capture;
   // From another working folder: the settings are found beside the program.
-  const std::string command = "cd / && env -u DISPLAY -u WAYLAND_DISPLAY " + commandLine + " >" +
-                              capture.file("out") + " 2>" + capture.file("err") + " </dev/null";
+  const std::string command = "cd / && env -u DISPLAY -u WAYLAND_DISPLAY " + environment + " " +
+                              commandLine + " >" + capture.file("out") + " 2>" +
+                              capture.file("err") + " </dev/null";
   Process result;
   int status = std::system(command.c_str());
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -266,6 +267,20 @@ TEST_F(BriskoProgramTest, WrongTypeRunStillEndsWithDone) {
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, "Done!\n");
   EXPECT_EQ(run.err, "brisko: Output file MUST be a .html file!\n");
+}
+
+TEST_F(BriskoProgramTest, UnreachableDisplayFallsBackToTheTerminal) {
+  const std::filesystem::path module =
+      std::filesystem::path(QUILLORA_BIN_DIR) / "brisko-desktop-boxes.so";
+  if (!std::filesystem::exists(module)) GTEST_SKIP() << "built without desktop message boxes";
+  std::filesystem::copy_file(module, folder.file("brisko-desktop-boxes.so"));
+  writeFile(folder.file("Quillora.cfg"), "list/x.m3u\r\n");
+  Process run = runProgram(program, "DISPLAY=:4242 WAYLAND_DISPLAY=quillora-test-none");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err,
+            "brisko: Please enter a Background color!\n"
+            "brisko: You must save your settings in Quillora before running Brisko.\n"
+            "brisko: settings: a page colour was never chosen\n");
 }
 
 struct ArgumentCase {
