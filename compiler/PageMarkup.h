@@ -23,6 +23,7 @@ void appendHtmlEscaped(std::string& out, std::string_view text);
 
 // Writes the page's lines. Texts from the settings and the playlist are
 // HTML-escaped on the way in, so they can never add markup of their own.
+// A length cell holds the page's own text (lengthText), written as it is.
 class PageWriter {
  public:
   PageWriter(LineWriter& out, const PageSettings& settings);

@@ -4,12 +4,6 @@
 
 namespace quillora {
 
-std::string_view skipBlanks(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  return text.substr(i);
-}
-
 std::string excerpt(std::string_view text) {
   constexpr std::size_t kLimit = 60;
   std::string out = "\"";
@@ -28,9 +22,11 @@ void writeLength(PageWriter& page, std::string_view text, std::uint64_t lineNumb
     case ParsedLength::Kind::Unknown:
       page.writeLengthCell({});
       return;
-    case ParsedLength::Kind::Seconds:
-      page.writeLengthCell(lengthText(length.seconds));
+    case ParsedLength::Kind::Seconds: {
+      char text[kLengthTextMax];
+      page.writeLengthCell(std::string_view(text, putLengthText(text, length.seconds) - text));
       return;
+    }
   }
 }
 

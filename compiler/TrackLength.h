@@ -24,4 +24,11 @@ ParsedLength parseLength(std::string_view text);
 // on, and empty text for an unknown (negative) length.
 std::string lengthText(std::int64_t seconds);
 
+// The longest text lengthText gives: "2562047788015215:30:07".
+inline constexpr std::size_t kLengthTextMax = 22;
+
+// Writes lengthText(seconds) at `out`, which has room for kLengthTextMax
+// bytes, and returns its end.
+char* putLengthText(char* out, std::int64_t seconds);
+
 }  // namespace quillora
