@@ -44,6 +44,8 @@ class QuietPlatform : public SystemPlatform {
 struct Result {
   double compileSeconds = 0;  // median of the iterations
   double floorSeconds = 0;    // median of the iterations
+  double fastestCompile = 0;  // fastest iteration
+  double fastestFloor = 0;    // fastest iteration
   std::uintmax_t pageBytes = 0;
   std::uintmax_t playlistBytes = 0;
   std::size_t iterations = 0;
@@ -151,6 +153,8 @@ void compileVersusFloor(benchmark::State& state, PlaylistSpec spec) {
 
   result.compileSeconds = median(compileTimes);
   result.floorSeconds = median(floorTimes);
+  result.fastestCompile = *std::min_element(compileTimes.begin(), compileTimes.end());
+  result.fastestFloor = *std::min_element(floorTimes.begin(), floorTimes.end());
   result.iterations = compileTimes.size();
   results()[name] = result;
 
@@ -175,15 +179,20 @@ bool takeFlag(int& argc, char** argv, std::string_view name, std::string& value)
 }
 
 void printTable(std::FILE* out) {
-  std::fprintf(out, "\n%-24s %10s %10s %12s %10s %14s %12s\n", "playlist", "list MB", "page MB",
-               "compile ms", "floor ms", "compile/floor", "page MB/s");
+  std::fprintf(out, "\n%-24s %8s %8s %23s %23s %15s %10s\n", "", "", "", "median of iterations",
+               "fastest iteration", "", "");
+  std::fprintf(out, "%-24s %8s %8s %11s %11s %11s %11s %7s %7s %10s\n", "playlist", "list MB",
+               "page MB", "compile ms", "floor ms", "compile ms", "floor ms", "ratio", "ratio",
+               "page MB/s");
   for (const auto& spec : standardPlaylists()) {
     auto found = results().find(playlistFileName(spec));
     if (found == results().end()) continue;
     const Result& r = found->second;
-    std::fprintf(out, "%-24s %10.2f %10.2f %12.3f %10.3f %14.2f %12.1f\n", found->first.c_str(),
-                 static_cast<double>(r.playlistBytes) / 1e6, static_cast<double>(r.pageBytes) / 1e6,
-                 r.compileSeconds * 1e3, r.floorSeconds * 1e3, r.compileSeconds / r.floorSeconds,
+    std::fprintf(out, "%-24s %8.2f %8.2f %11.3f %11.3f %11.3f %11.3f %7.2f %7.2f %10.1f\n",
+                 found->first.c_str(), static_cast<double>(r.playlistBytes) / 1e6,
+                 static_cast<double>(r.pageBytes) / 1e6, r.compileSeconds * 1e3,
+                 r.floorSeconds * 1e3, r.fastestCompile * 1e3, r.fastestFloor * 1e3,
+                 r.compileSeconds / r.floorSeconds, r.fastestCompile / r.fastestFloor,
                  static_cast<double>(r.pageBytes) / 1e6 / r.compileSeconds);
   }
 }
@@ -196,7 +205,8 @@ bool writeSummary(const std::string& path) {
     const Result& r = found->second;
     out << formatName(spec.format) << '\t' << spec.tracks << '\t' << lineEndingName(spec.lineEnding)
         << '\t' << r.compileSeconds << '\t' << r.floorSeconds << '\t'
-        << r.compileSeconds / r.floorSeconds << '\t' << r.pageBytes << '\n';
+        << r.compileSeconds / r.floorSeconds << '\t' << r.fastestCompile << '\t' << r.fastestFloor
+        << '\t' << r.fastestCompile / r.fastestFloor << '\t' << r.pageBytes << '\n';
   }
   return static_cast<bool>(out.flush());
 }
