@@ -6,8 +6,10 @@
 // Own flags (before Google Benchmark's):
 //   --playlist_dir=DIR  take the playlists from DIR (missing ones are written
 //                       there); default: a temporary folder, removed at the end
-//   --summary=FILE      also write the results as tab-separated lines:
-//                       format tracks line-end compile-s floor-s ratio page-bytes
+//   --summary=FILE      also write the results as tab-separated lines: format,
+//                       tracks, line end, then compile and floor seconds and
+//                       their ratio for the median and for the fastest
+//                       iteration, then the page's bytes
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -129,12 +131,15 @@ void compileVersusFloor(benchmark::State& state, PlaylistSpec spec) {
   bool floorFirst = true;
   for (auto _ : state) {
     double floorSeconds, compileSeconds;
+    auto floorRun = [&] {
+      return runFloor(settings.listPath, floorFile.string(), result.pageBytes, buffer);
+    };
     if (floorFirst) {
-      floorSeconds = runFloor(settings.listPath, floorFile.string(), result.pageBytes, buffer);
+      floorSeconds = floorRun();
       compileSeconds = compile();
     } else {
       compileSeconds = compile();
-      floorSeconds = runFloor(settings.listPath, floorFile.string(), result.pageBytes, buffer);
+      floorSeconds = floorRun();
     }
     floorFirst = !floorFirst;
     if (compileSeconds < 0 || floorSeconds < 0) {
@@ -246,7 +251,7 @@ int main(int argc, char** argv) {
     bench->UseManualTime()->Unit(benchmark::kMillisecond);
     // A million tracks take a good part of a second: a fixed count gives a
     // steady median without a warm-up estimate.
-    if (spec.tracks >= 1'000'000) bench->Iterations(7);
+    if (spec.tracks >= 1'000'000) bench->Iterations(11);
   }
 
   benchmark::RunSpecifiedBenchmarks();

@@ -118,16 +118,6 @@ PageWriter::PageWriter(LineWriter& out, const PageSettings& settings)
   cellStart_ = "<td bgcolor=\"" + tableColor_ + "\">";
 }
 
-void PageWriter::writeEscaped(std::string_view text) {
-  // Straight into the writer's buffer, in pieces that fit it even at worst.
-  constexpr std::size_t kPiece = 4096;
-  for (std::size_t at = 0; at < text.size(); at += kPiece) {
-    const std::string_view piece = text.substr(at, kPiece);
-    char* const start = out_.room(escapedRoom(piece.size()));
-    out_.added(static_cast<std::size_t>(escapeInto(start, piece) - start));
-  }
-}
-
 void PageWriter::writeHead() {
   out_ << "<html><body bgcolor=\"" << bgColor_ << "\" text=\"" << textColor_ << "\" link=\""
        << textColor_ << "\">";
@@ -150,13 +140,23 @@ void PageWriter::writeNumberCell(std::uint64_t trackNumber) {
 
 void PageWriter::writeTitleCell(std::string_view title) {
   out_ << cellStart_;
-  writeEscaped(title);
+  // Escaped straight into the writer's buffer, in pieces that fit it even at
+  // worst.
+  constexpr std::size_t kPiece = 4096;
+  for (std::size_t at = 0; at < title.size(); at += kPiece) {
+    const std::string_view piece = title.substr(at, kPiece);
+    char* const start = out_.room(escapedRoom(piece.size()));
+    out_.added(static_cast<std::size_t>(escapeInto(start, piece) - start));
+  }
   out_ << "</td>";
   out_.endLine();
 }
 
-void PageWriter::writeLengthCell(std::string_view lengthText) {
-  out_ << cellStart_ << lengthText << "</td></tr>";
+void PageWriter::writeLengthCell(std::int64_t seconds) {
+  out_ << cellStart_;
+  char* const start = out_.room(kLengthTextMax);
+  out_.added(static_cast<std::size_t>(putLengthText(start, seconds) - start));
+  out_ << "</td></tr>";
   out_.endLine();
 }
 

@@ -20,13 +20,11 @@ void writeLength(PageWriter& page, std::string_view text, std::uint64_t lineNumb
     case ParsedLength::Kind::Invalid:
       throw PlaylistError(lineNumber, "the length " + excerpt(text) + " is not a number");
     case ParsedLength::Kind::Unknown:
-      page.writeLengthCell({});
+      page.writeLengthCell(kUnknownLength);
       return;
-    case ParsedLength::Kind::Seconds: {
-      char text[kLengthTextMax];
-      page.writeLengthCell(std::string_view(text, putLengthText(text, length.seconds) - text));
+    case ParsedLength::Kind::Seconds:
+      page.writeLengthCell(length.seconds);
       return;
-    }
   }
 }
 

@@ -51,24 +51,28 @@ std::string lengthText(std::int64_t seconds) {
 
 char* putLengthText(char* out, std::int64_t seconds) {
   if (seconds < 0) return out;
-  char* const end = out + kLengthTextMax;
-  auto twoPlaces = [](char* at, std::int64_t n) {  // n is 0 to 59
+  auto twoPlaces = [](char* at, std::int64_t n) {  // n is 0 to 99
     at[0] = static_cast<char>('0' + n / 10);
     at[1] = static_cast<char>('0' + n % 10);
     return at + 2;
   };
-  std::int64_t minutes = seconds / 60;
+  const std::int64_t minutes = seconds / 60;
   if (minutes > 59) {
-    std::int64_t hours = minutes / 60;
-    std::int64_t rest = seconds - 3600 * hours;
-    std::int64_t m = rest / 60;
-    out = std::to_chars(out, end, hours).ptr;
+    const std::int64_t hours = minutes / 60;
+    const std::int64_t rest = seconds - 3600 * hours;
+    const std::int64_t m = rest / 60;
+    out = std::to_chars(out, out + kLengthTextMax, hours).ptr;
     *out++ = ':';
     out = twoPlaces(out, m);
     *out++ = ':';
     return twoPlaces(out, rest - 60 * m);
   }
-  out = std::to_chars(out, end, minutes).ptr;
+  // m:ss; the minutes are one or two digits.
+  if (minutes < 10) {
+    *out++ = static_cast<char>('0' + minutes);
+  } else {
+    out = twoPlaces(out, minutes);
+  }
   *out++ = ':';
   return twoPlaces(out, seconds - 60 * minutes);
 }

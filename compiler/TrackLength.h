@@ -24,6 +24,9 @@ ParsedLength parseLength(std::string_view text);
 // on, and empty text for an unknown (negative) length.
 std::string lengthText(std::int64_t seconds);
 
+// A length that is not known (streams give -1): shown as an empty cell.
+inline constexpr std::int64_t kUnknownLength = -1;
+
 // The longest text lengthText gives: "2562047788015215:30:07".
 inline constexpr std::size_t kLengthTextMax = 22;
 
