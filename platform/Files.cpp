@@ -1,7 +1,10 @@
 #include "platform/Files.h"
 
-#include <algorithm>
 #include <cstring>
+#if __has_include(<experimental/simd>)
+#include <experimental/simd>
+#define QUILLORA_HAS_SIMD 1
+#endif
 
 namespace quillora {
 
@@ -12,18 +15,27 @@ bool LineReader::fill() {
   if (atEnd_) return false;
   begin_ = 0;
   end_ = source_.read(buffer_.get(), capacity_);
-  nextCr_ = nextLf_ = kNotSearched;
   if (end_ == 0) atEnd_ = true;
   return end_ != 0;
 }
 
-std::size_t LineReader::nextOf(char c, std::size_t& found) {
-  if (found == kNotSearched || found < begin_) {
-    const void* hit = std::memchr(buffer_.get() + begin_, c, end_ - begin_);
-    found = hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.get())
-                           : end_;
+std::size_t LineReader::lineEnd(std::size_t from) const {
+  const char* const bytes = buffer_.get();
+#ifdef QUILLORA_HAS_SIMD
+  // Sixteen bytes are compared at a time, the last few one by one.
+  using Block = std::experimental::fixed_size_simd<char, 16>;
+  for (; from + Block::size() <= end_; from += Block::size()) {
+    const Block block(bytes + from, std::experimental::element_aligned);
+    const auto ends = block == '\r' || block == '\n';
+    if (std::experimental::any_of(ends)) {
+      return from + static_cast<std::size_t>(std::experimental::find_first_set(ends));
+    }
   }
-  return found;
+#endif
+  for (; from < end_; ++from) {
+    if (bytes[from] == '\r' || bytes[from] == '\n') return from;
+  }
+  return end_;
 }
 
 bool LineReader::next(std::string_view& line) {
@@ -33,7 +45,7 @@ bool LineReader::next(std::string_view& line) {
   if (from != end_) {
     begin_ = from;
     skipLf_ = false;
-    const std::size_t stop = std::min(nextOf('\r', nextCr_), nextOf('\n', nextLf_));
+    const std::size_t stop = lineEnd(begin_);
     if (stop != end_) {
       line = std::string_view(buffer_.get() + begin_, stop - begin_);
       skipLf_ = buffer_[stop] == '\r';
@@ -65,7 +77,7 @@ bool LineReader::nextSlow(std::string_view& line) {
     }
     const char* start = buffer_.get() + begin_;
     const std::size_t available = end_ - begin_;
-    const char* stop = buffer_.get() + std::min(nextOf('\r', nextCr_), nextOf('\n', nextLf_));
+    const char* stop = buffer_.get() + lineEnd(begin_);
     if (stop == start + available) {
       // No line end in the buffer: keep the piece and read on.
       long_.append(start, available);

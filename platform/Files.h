@@ -56,11 +56,8 @@ class LineReader {
   bool fill();
   // next() for a line that is not whole in the buffer, or at the end.
   bool nextSlow(std::string_view& line);
-  // Position in the buffer of the next `c` at or after begin_, or end_ when
-  // the buffer holds none. `found` keeps the answer until begin_ passes it,
-  // so each byte is searched at most once for each of CR and LF.
-  std::size_t nextOf(char c, std::size_t& found);
-  static constexpr std::size_t kNotSearched = static_cast<std::size_t>(-1);
+  // Position in the buffer of the first CR or LF at or after `from`, or end_.
+  std::size_t lineEnd(std::size_t from) const;
 
   ByteSource& source_;
   std::unique_ptr<char[]> buffer_;
@@ -68,8 +65,6 @@ class LineReader {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;
-  std::size_t nextCr_ = kNotSearched;
-  std::size_t nextLf_ = kNotSearched;
   bool skipLf_ = false;  // the previous line ended with CR; a following LF belongs to it
   std::string long_;     // a line that does not fit in one buffer
   std::uint64_t lineNumber_ = 0;

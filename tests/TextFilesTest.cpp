@@ -97,10 +97,10 @@ TEST(LineReaderTest, AgreesWithTheRuleWhereverLineEndsFall) {
   // pair and run of line ends meets every buffer and read edge.
   std::mt19937 random(20240611);
   for (int round = 0; round < 3000; ++round) {
-    std::string bytes(random() % 48, 'x');
+    std::string bytes(random() % 80, 'x');
     for (char& c : bytes) c = "xxx\r\n"[random() % 5];
     const std::vector<std::string> expected = linesByTheRule(bytes);
-    for (std::size_t bufferSize : {1, 2, 3, 4, 7, 64 * 1024}) {
+    for (std::size_t bufferSize : {1, 2, 3, 7, 16, 17, 33, 64 * 1024}) {
       for (std::size_t chunk : {1, 3, 1 << 20}) {
         MemorySource source(bytes, chunk);
         LineReader reader(source, bufferSize);
