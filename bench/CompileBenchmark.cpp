@@ -50,7 +50,6 @@ struct Result {
   double fastestFloor = 0;    // fastest iteration
   std::uintmax_t pageBytes = 0;
   std::uintmax_t playlistBytes = 0;
-  std::size_t iterations = 0;
 };
 
 // Filled by each benchmark's latest (and so its measured) run.
@@ -126,14 +125,14 @@ void compileVersusFloor(benchmark::State& state, PlaylistSpec spec) {
   result.pageBytes = fs::file_size(page);
   result.playlistBytes = fs::file_size(playlist);
   std::vector<char> buffer(64 * 1024, 'x');
-  std::vector<double> compileTimes, floorTimes;
+  auto floorRun = [&] {
+    return runFloor(settings.listPath, floorFile.string(), result.pageBytes, buffer);
+  };
 
+  std::vector<double> compileTimes, floorTimes;
   bool floorFirst = true;
   for (auto _ : state) {
     double floorSeconds, compileSeconds;
-    auto floorRun = [&] {
-      return runFloor(settings.listPath, floorFile.string(), result.pageBytes, buffer);
-    };
     if (floorFirst) {
       floorSeconds = floorRun();
       compileSeconds = compile();
@@ -160,7 +159,6 @@ void compileVersusFloor(benchmark::State& state, PlaylistSpec spec) {
   result.floorSeconds = median(floorTimes);
   result.fastestCompile = *std::min_element(compileTimes.begin(), compileTimes.end());
   result.fastestFloor = *std::min_element(floorTimes.begin(), floorTimes.end());
-  result.iterations = compileTimes.size();
   results()[name] = result;
 
   state.SetBytesProcessed(static_cast<std::int64_t>(result.pageBytes * state.iterations()));
@@ -251,7 +249,7 @@ int main(int argc, char** argv) {
     bench->UseManualTime()->Unit(benchmark::kMillisecond);
     // A million tracks take a good part of a second: a fixed count gives a
     // steady median without a warm-up estimate.
-    if (spec.tracks >= 1'000'000) bench->Iterations(11);
+    if (spec.tracks >= 1'000'000) bench->Iterations(15);
   }
 
   benchmark::RunSpecifiedBenchmarks();
