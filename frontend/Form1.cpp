@@ -33,8 +33,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
   return button;
 }
 
-ColorLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, int left,
-                      int top, int width, int height) {
+ColorLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                      int width, int height) {
   auto* label = new ColorLabel(parent);
   label->setObjectName(QLatin1String(name));
   label->setText(caption);
@@ -111,14 +111,14 @@ void Form1::createColorFrame() {
       {"lblText", qText(kTextPlaceholder), "rgb2", "btnTxt", tr("Text")},
       {"lblTable", qText(kTablePlaceholder), "rgb3", "btnTable", tr("Table BG")},
       {"lblHl", qText(kHighlightPlaceholder), "rgb4", "btnHl", tr("Highlight BG")},
-      {"lblHltext", qText(kHighlightTextPlaceholder), "rgb5", "btnHltext",
-       tr("Highlight Text")},
+      {"lblHltext", qText(kHighlightTextPlaceholder), "rgb5", "btnHltext", tr("Highlight Text")},
   };
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const RowLayout& layout = layouts[i];
     const int top = 240 + 360 * static_cast<int>(i);
     ColorRow& row = rows_[i];
-    row.label = makeLabel(frame1_, layout.label, layout.placeholder, 120, top, kColorLabelWidth, 255);
+    row.label =
+        makeLabel(frame1_, layout.label, layout.placeholder, 120, top, kColorLabelWidth, 255);
     row.swatch = makeLabel(frame1_, layout.swatch, QString(), 1200, top, 375, 255);
     row.swatch->setOpaque(true);
     row.swatch->setBackColor(kButtonFaceColor);
@@ -151,14 +151,13 @@ void Form1::createButtons() {
   command4_ = makeButton(this, "Command4", tr("&Preview Colors"), 3120, 2280, 1695, 255);
   btnSet_ = makeButton(this, "btnSet", tr("&Save Settings"), 3120, 2520, 1695, 255);
   btnCompile_ = makeButton(this, "btnCompile", tr("&Compile"), 3120, 2760, 1695, 375);
-  label1_ = makeLabel(this, "Label1", tr("Version %1").arg(qText(kVersion)), 120, 2930, 2055,
-                      255);
+  label1_ = makeLabel(this, "Label1", tr("Version %1").arg(qText(kVersion)), 120, 2930, 2055, 255);
   // Below the client area's bottom edge: never seen, first in the tab order.
   command3_ = makeButton(this, "Command3", QStringLiteral("Command3"), 1320, 3840, 855, 375);
 }
 
 void Form1::arrangeTabOrder() {
-  const QWidget* order[] = {command3_,       btnFile_,       command2_,       rows_[0].button,
+  const QWidget* order[] = {command3_,       btnFile_,        command2_,       rows_[0].button,
                             rows_[1].button, rows_[2].button, rows_[3].button, rows_[4].button,
                             options_[0],     options_[1],     options_[2],     command1_,
                             btnHelp_,        btnAbout_,       command4_,       btnSet_,
@@ -246,8 +245,7 @@ void Form1::choosePlaylist() {
     lblFile_->setText(qText(*chosen));
     return;
   }
-  platform_.messageBox(*chosen + " does not exist.", kOpenPlaylistTitle,
-                       MessageStyle::Exclamation);
+  platform_.messageBox(*chosen + " does not exist.", kOpenPlaylistTitle, MessageStyle::Exclamation);
   // One more chance, taken without a further test.
   chosen = platform_.chooseOpenFile(kOpenPlaylistTitle, kPlaylistFilter, *chosen);
   if (chosen) lblFile_->setText(qText(*chosen));

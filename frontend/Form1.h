@@ -106,7 +106,7 @@ class Form1 : public QWidget {
   QGroupBox* frame2_ = nullptr;
   QButtonGroup* optTable_ = nullptr;
   std::array<QRadioButton*, 3> options_{};  // Left, Center, Right
-  QPushButton* command1_ = nullptr;  // E&xit
+  QPushButton* command1_ = nullptr;         // E&xit
   QPushButton* btnHelp_ = nullptr;
   QPushButton* btnAbout_ = nullptr;
   QPushButton* command4_ = nullptr;  // &Preview Colors

@@ -39,7 +39,7 @@ void Form2::createControls() {
   label1_->setOpaque(true);
   placeInTwips(label1_, 120, 120, 3735, 1575);
 
-  const Cell heads[6] = {{"Track", 360, 240, 495},  {"Title", 960, 240, 1815},
+  const Cell heads[6] = {{"Track", 360, 240, 495},   {"Title", 960, 240, 1815},
                          {"Length", 2880, 240, 735}, {"1", 360, 600, 495},
                          {"2", 360, 960, 495},       {"3", 360, 1320, 495}};
   const Cell cells[6] = {{"Random Band - Track 1", 960, 600, 1815},
@@ -62,6 +62,8 @@ void Form2::createControls() {
   }
   for (std::size_t i = 0; i < 6; ++i) {
     label3_[i] = makeCell(QStringLiteral("Label3_%1").arg(i), cells[i], Qt::AlignLeft);
+    // A little room before the text, as a table cell has.
+    label3_[i]->setContentsMargins(twipsToPixels(30, logicalDpiX()), 0, 0, 0);
   }
 
   command1_ = new QPushButton(tr("OK"), this);

@@ -33,10 +33,10 @@ class Form2 : public QWidget {
   void createControls();
 
   Swatches swatches_;
-  ColorLabel* label1_ = nullptr;          // the panel: page background
+  ColorLabel* label1_ = nullptr;         // the panel: page background
   std::array<ColorLabel*, 6> label2_{};  // head cells and number cells
   std::array<ColorLabel*, 6> label3_{};  // title and length cells
-  QPushButton* command1_ = nullptr;       // OK
+  QPushButton* command1_ = nullptr;      // OK
 };
 
 }  // namespace quillora

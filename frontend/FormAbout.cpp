@@ -20,8 +20,8 @@ FormAbout::FormAbout(DesktopPlatform& platform, QWidget* parent)
 }
 
 ColorLabel* FormAbout::addRow(const char* captionName, const QString& caption,
-                              const char* valueName, const QString& value, int top,
-                              int valueWidth, int valueHeight) {
+                              const char* valueName, const QString& value, int top, int valueWidth,
+                              int valueHeight) {
   auto* captionLabel = new ColorLabel(this);
   captionLabel->setObjectName(QLatin1String(captionName));
   captionLabel->setText(caption);

@@ -50,9 +50,8 @@ void FormHelp::createControls() {
   command2_->setAutoDefault(false);
   placeInTwips(command2_, 5400, 4680, 735, 375);
 
-  connect(webHelp_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
-    followLink(link);
-  });
+  connect(webHelp_, &QTextBrowser::anchorClicked, this,
+          [this](const QUrl& link) { followLink(link); });
   connect(command1_, &QPushButton::clicked, this, [this] { goBack(); });
   connect(command2_, &QPushButton::clicked, this, [this] { closeHelp(); });
 }

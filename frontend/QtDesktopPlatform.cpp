@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QUrl>
 #include <vector>
@@ -76,7 +77,9 @@ std::optional<std::string> chooseFile(QFileDialog::AcceptMode mode, std::string_
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setNameFilters(nameFilters(filter));
-  if (!startPath.empty()) dialog.selectFile(QFile::decodeName(QByteArray(startPath.data(), static_cast<qsizetype>(startPath.size()))));
+  if (!startPath.empty())
+    dialog.selectFile(
+        QFile::decodeName(QByteArray(startPath.data(), static_cast<qsizetype>(startPath.size()))));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
@@ -95,6 +98,12 @@ MessageResult QtDesktopPlatform::messageBox(std::string_view text, std::string_v
                   yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
                   QApplication::activeWindow());
   box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+  // Wide enough for its title, which a short text ("Done!") would hide.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 120;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   const int pressed = box.exec();
   if (pressed == QMessageBox::Yes) return MessageResult::Yes;
   if (pressed == QMessageBox::No) return MessageResult::No;

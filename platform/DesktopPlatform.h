@@ -30,11 +30,9 @@ class DesktopPlatform : public virtual Platform {
   // ("Web Page (*.html)|*.html"); the chooser starts at `startPath` when it
   // is not empty. Gives the chosen path, or nothing on Cancel. Neither
   // chooser checks that the file exists, nor asks before replacing one.
-  virtual std::optional<std::string> chooseOpenFile(std::string_view title,
-                                                    std::string_view filter,
+  virtual std::optional<std::string> chooseOpenFile(std::string_view title, std::string_view filter,
                                                     std::string_view startPath) = 0;
-  virtual std::optional<std::string> chooseSaveFile(std::string_view title,
-                                                    std::string_view filter,
+  virtual std::optional<std::string> chooseSaveFile(std::string_view title, std::string_view filter,
                                                     std::string_view startPath) = 0;
 
   // Hands a web address or a "mailto:" address to the desktop's default
@@ -70,8 +68,8 @@ inline std::vector<FileFilter> parseFilterList(std::string_view list) {
       const std::size_t semicolon = patterns.find(';');
       std::string_view pattern = patterns.substr(0, semicolon);
       if (!pattern.empty()) filter.patterns.emplace_back(pattern);
-      patterns = semicolon == std::string_view::npos ? std::string_view()
-                                                     : patterns.substr(semicolon + 1);
+      patterns =
+          semicolon == std::string_view::npos ? std::string_view() : patterns.substr(semicolon + 1);
     }
     filters.push_back(std::move(filter));
   }

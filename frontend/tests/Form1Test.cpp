@@ -59,12 +59,6 @@ QString alignment(QWidget* window) {
   return chosen;
 }
 
-QStringList qStrings(const std::vector<std::string>& texts) {
-  QStringList list;
-  for (const std::string& text : texts) list << QString::fromStdString(text);
-  return list;
-}
-
 const QStringList kPlaceholders = {"Background", "Text", "Table BG", "Highlight BG",
                                    "Highlight Text"};
 const QList<int> kUncoloured = {kButtonFaceColor, kButtonFaceColor, kButtonFaceColor,
@@ -96,8 +90,8 @@ QByteArray expectedPage(const QStringList& c, const QString& align, const QList<
   QStringList lines;
   lines << QStringLiteral("<html><body bgcolor=\"%1\" text=\"%2\" link=\"%2\">").arg(c[0], c[1])
         << QStringLiteral("<center><table align=\"%1\" border=\"0\" cellspacing=\"4\">").arg(align);
-  const QString head =
-      QStringLiteral("<td bgcolor=\"%1\"><b><center><font color=\"%2\">%3</font></center></b></td>");
+  const QString head = QStringLiteral(
+      "<td bgcolor=\"%1\"><b><center><font color=\"%2\">%3</font></center></b></td>");
   lines << QLatin1String("<tr>") + head.arg(c[3], c[4], QStringLiteral("Track"))
         << head.arg(c[3], c[4], QStringLiteral("Title"))
         << head.arg(c[3], c[4], QStringLiteral("Length")) + QLatin1String("</tr>");
@@ -113,8 +107,9 @@ QByteArray expectedPage(const QStringList& c, const QString& align, const QList<
         << QStringLiteral("<div align=\"right\" style=\"position:static;BOTTOM:5;RIGHT:10\">")
         << QStringLiteral("<table border=\"0\"><tr><td bgcolor=\"%1\"><font color=\"%2\">")
                .arg(c[3], c[4])
-        << QStringLiteral("This page was made with <a href=\"https://quillora.app/\">Quillora "
-                          "1.1.0.1</a></font></td></tr></table></div>")
+        << QStringLiteral(
+               "This page was made with <a href=\"https://quillora.app/\">Quillora "
+               "1.1.0.1</a></font></td></tr></table></div>")
         << QStringLiteral("</body></html>");
   return (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
 }
@@ -132,13 +127,13 @@ class CursorWatchingPlatform : public FakeDesktopPlatform {
 };
 
 // Compares pages line by line first, so a difference shows where it is.
-#define COMPARE_PAGE(actualBytes, expectedBytes)                                   \
-  do {                                                                             \
-    const QByteArray actualPage = QByteArray::fromStdString(actualBytes);          \
-    const QByteArray expectedPageBytes = (expectedBytes);                          \
+#define COMPARE_PAGE(actualBytes, expectedBytes)                                 \
+  do {                                                                           \
+    const QByteArray actualPage = QByteArray::fromStdString(actualBytes);        \
+    const QByteArray expectedPageBytes = (expectedBytes);                        \
     QCOMPARE(QString::fromUtf8(actualPage).split(QLatin1String("\r\n")),         \
-             QString::fromUtf8(expectedPageBytes).split(QLatin1String("\r\n")));  \
-    QCOMPARE(actualPage, expectedPageBytes);                                       \
+             QString::fromUtf8(expectedPageBytes).split(QLatin1String("\r\n"))); \
+    QCOMPARE(actualPage, expectedPageBytes);                                     \
   } while (false)
 
 }  // namespace
@@ -239,9 +234,9 @@ class Form1Test : public QObject {
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QCOMPARE(QApplication::focusWidget(), control<QWidget>(&main, "Command3"));
-    const QStringList expected = {"btnFile",    "Command2", "btnBg",    "btnTxt",  "btnTable",
-                                  "btnHl",      "btnHltext", "optTable_1", "Command1", "btnHelp",
-                                  "btnAbout",   "Command4", "btnSet",   "btnCompile", "Command3"};
+    const QStringList expected = {"btnFile",  "Command2",  "btnBg",      "btnTxt",     "btnTable",
+                                  "btnHl",    "btnHltext", "optTable_1", "Command1",   "btnHelp",
+                                  "btnAbout", "Command4",  "btnSet",     "btnCompile", "Command3"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -313,51 +308,52 @@ class Form1Test : public QObject {
 
     const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
     const QList<int> numbers = {0, 15790320, 13990714, 14540253, 12303291};
-    QTest::newRow("no file") << QByteArray() << "" << "" << kPlaceholders << kUncoloured << "010";
-    QTest::newRow("empty file") << QByteArray("") << "" << "" << kPlaceholders << kUncoloured
-                                << "010";
+    QTest::newRow("no file") << QByteArray() << ""
+                             << "" << kPlaceholders << kUncoloured << "010";
+    QTest::newRow("empty file") << QByteArray("") << ""
+                                << "" << kPlaceholders << kUncoloured << "010";
     QTest::newRow("written with everything chosen")
         << QByteArray::fromStdString(
                settingsFor("/music/a.m3u", "/www/a.html", colors, numbers, "001"))
-        << "/music/a.m3u" << "/www/a.html" << colors << numbers << "001";
+        << "/music/a.m3u"
+        << "/www/a.html" << colors << numbers << "001";
     QTest::newRow("written before any colour was chosen")
-        << QByteArray::fromStdString(settingsFor("", "", kPlaceholders, kUncoloured, "010"))
-        << "" << "" << kPlaceholders << kUncoloured << "010";
+        << QByteArray::fromStdString(settingsFor("", "", kPlaceholders, kUncoloured, "010")) << ""
+        << "" << kPlaceholders << kUncoloured << "010";
     QTest::newRow("short line stops, earlier lines stay")
-        << QByteArray("list/a.m3u\r\nback#000000\r\nab\r\ntext#FFFFFF\r\nali0True\r\n")
-        << "/a.m3u" << "" << QStringList{"#000000", "Text", "Table BG", "Highlight BG",
-                                         "Highlight Text"}
+        << QByteArray("list/a.m3u\r\nback#000000\r\nab\r\ntext#FFFFFF\r\nali0True\r\n") << "/a.m3u"
+        << "" << QStringList{"#000000", "Text", "Table BG", "Highlight BG", "Highlight Text"}
         << kUncoloured << "010";
-    QTest::newRow("blank line stops")
-        << QByteArray("save/b.html\r\n\r\nlist/a.m3u\r\n") << "" << "/b.html" << kPlaceholders
-        << kUncoloured << "010";
+    QTest::newRow("blank line stops") << QByteArray("save/b.html\r\n\r\nlist/a.m3u\r\n") << ""
+                                      << "/b.html" << kPlaceholders << kUncoloured << "010";
     QTest::newRow("bad swatch stops")
-        << QByteArray("rgb1255\r\nrgb2abc\r\nrgb3255\r\n") << "" << "" << kPlaceholders
-        << QList<int>{255, kButtonFaceColor, kButtonFaceColor, kButtonFaceColor,
-                      kButtonFaceColor}
+        << QByteArray("rgb1255\r\nrgb2abc\r\nrgb3255\r\n") << ""
+        << "" << kPlaceholders
+        << QList<int>{255, kButtonFaceColor, kButtonFaceColor, kButtonFaceColor, kButtonFaceColor}
         << "010";
     QTest::newRow("bad alignment stops")
-        << QByteArray("ali0True\r\nali1maybe\r\nali2True\r\n") << "" << "" << kPlaceholders
-        << kUncoloured << "100";
+        << QByteArray("ali0True\r\nali1maybe\r\nali2True\r\n") << ""
+        << "" << kPlaceholders << kUncoloured << "100";
     QTest::newRow("all three alignments false")
-        << QByteArray("ali0False\r\nali1False\r\nali2False\r\n") << "" << "" << kPlaceholders
-        << kUncoloured << "000";
+        << QByteArray("ali0False\r\nali1False\r\nali2False\r\n") << ""
+        << "" << kPlaceholders << kUncoloured << "000";
     QTest::newRow("alignment as numbers and any case")
-        << QByteArray("ali0TRUE\r\nali2-1\r\nali1 0\r\n") << "" << "" << kPlaceholders
-        << kUncoloured << "001";
+        << QByteArray("ali0TRUE\r\nali2-1\r\nali1 0\r\n") << ""
+        << "" << kPlaceholders << kUncoloured << "001";
     QTest::newRow("key is the first four characters")
-        << QByteArray("listing.m3u\r\nsave") << "ing.m3u" << "" << kPlaceholders << kUncoloured
-        << "010";
+        << QByteArray("listing.m3u\r\nsave") << "ing.m3u"
+        << "" << kPlaceholders << kUncoloured << "010";
     QTest::newRow("keys are case-sensitive")
-        << QByteArray("List/x.m3u\r\nLIST/y.m3u\r\nhigh#123456\r\n") << "" << ""
-        << QStringList{"Background", "Text", "Table BG", "#123456", "Highlight Text"}
+        << QByteArray("List/x.m3u\r\nLIST/y.m3u\r\nhigh#123456\r\n") << ""
+        << "" << QStringList{"Background", "Text", "Table BG", "#123456", "Highlight Text"}
         << kUncoloured << "010";
     QTest::newRow("later line wins, spaces kept")
-        << QByteArray("back#111111\r\nback  #222222 \r\n") << "" << ""
-        << QStringList{"  #222222 ", "Text", "Table BG", "Highlight BG", "Highlight Text"}
+        << QByteArray("back#111111\r\nback  #222222 \r\n") << ""
+        << "" << QStringList{"  #222222 ", "Text", "Table BG", "Highlight BG", "Highlight Text"}
         << kUncoloured << "010";
     QTest::newRow("system colour reference")
-        << QByteArray("rgb4-2147483643\r\n") << "" << "" << kPlaceholders
+        << QByteArray("rgb4-2147483643\r\n") << ""
+        << "" << kPlaceholders
         << QList<int>{kButtonFaceColor, kButtonFaceColor, kButtonFaceColor, -2147483643,
                       kButtonFaceColor}
         << "010";
@@ -391,8 +387,8 @@ class Form1Test : public QObject {
     row("everything chosen", settingsFor("/music/a b.m3u", "/www/a.html", colors, numbers, "100"));
     row("nothing chosen", settingsFor("", "", kPlaceholders, kUncoloured, "010"));
     row("no alignment", settingsFor("x.pls", "", kPlaceholders, numbers, "000"));
-    row("spaces and non-ASCII", settingsFor(" /Müsik/ä.m3u ", "/www/ß.html ", colors,
-                                            kUncoloured, "001"));
+    row("spaces and non-ASCII",
+        settingsFor(" /Müsik/ä.m3u ", "/www/ß.html ", colors, kUncoloured, "001"));
   }
 
   void settingsRoundTrip() {
@@ -467,15 +463,13 @@ class Form1Test : public QObject {
     for (int row = 0; row < 5; ++row) {
       const QString name = QString::fromLatin1(kColorButtons[row]);
       QTest::addRow("%s OK", kColorButtons[row])
-          << row << false << QStringList{"255"} << "#FF0000" << 255
-          << QList<int>{kButtonFaceColor};
+          << row << false << QStringList{"255"} << "#FF0000" << 255 << QList<int>{kButtonFaceColor};
       QTest::addRow("%s cancel on first use", kColorButtons[row])
           << row << false << QStringList{"cancel"} << kPlaceholders[row] << kButtonFaceColor
           << QList<int>{kButtonFaceColor};
     }
-    QTest::newRow("cancel keeps a loaded colour")
-        << 2 << true << QStringList{"cancel"} << "#3A7BD5" << loadedNumber
-        << QList<int>{loadedNumber};
+    QTest::newRow("cancel keeps a loaded colour") << 2 << true << QStringList{"cancel"} << "#3A7BD5"
+                                                  << loadedNumber << QList<int>{loadedNumber};
     QTest::newRow("OK then cancel keeps the chosen colour")
         << 1 << false << QStringList{"32768", "cancel"} << "#008000" << 32768
         << QList<int>{kButtonFaceColor, 32768};
@@ -542,13 +536,12 @@ class Form1Test : public QObject {
     QTest::addColumn<QStringList>("answers");  // a file name, or "cancel"
     QTest::addColumn<QString>("shown");        // lblFile afterwards
     QTest::addColumn<QStringList>("events");
-    QTest::addColumn<QStringList>("boxes");    // texts; %1 is the folder
+    QTest::addColumn<QStringList>("boxes");  // texts; %1 is the folder
 
-    QTest::newRow("existing file")
-        << QStringList{"a.m3u"} << "" << QStringList{"a.m3u"} << "a.m3u" << QStringList{"open"}
-        << QStringList{};
-    QTest::newRow("m3u8 file") << QStringList{"a.m3u8"} << "" << QStringList{"a.m3u8"}
-                               << "a.m3u8" << QStringList{"open"} << QStringList{};
+    QTest::newRow("existing file") << QStringList{"a.m3u"} << "" << QStringList{"a.m3u"} << "a.m3u"
+                                   << QStringList{"open"} << QStringList{};
+    QTest::newRow("m3u8 file") << QStringList{"a.m3u8"} << "" << QStringList{"a.m3u8"} << "a.m3u8"
+                               << QStringList{"open"} << QStringList{};
     QTest::newRow("cancel keeps the loaded path")
         << QStringList{"old.m3u"} << "old.m3u" << QStringList{"cancel"} << "old.m3u"
         << QStringList{"open"} << QStringList{};
@@ -605,10 +598,8 @@ class Form1Test : public QObject {
       const ChooserCall& call = desk.platform.chooserCalls[i];
       QCOMPARE(call.kind, ChooserCall::Kind::Open);
       QCOMPARE(call.title, std::string("Open Playlist"));
-      QCOMPARE(call.filter,
-               std::string("Winamp Playlist Files (*.m3u, *.pls)|*.m3u;*.m3u8;*.pls"));
-      QCOMPARE(QString::fromStdString(call.startPath),
-               i == 0 ? loadedPath : desk.path(answers[0]));
+      QCOMPARE(call.filter, std::string("Winamp Playlist Files (*.m3u, *.pls)|*.m3u;*.m3u8;*.pls"));
+      QCOMPARE(QString::fromStdString(call.startPath), i == 0 ? loadedPath : desk.path(answers[0]));
     }
   }
 
@@ -629,9 +620,8 @@ class Form1Test : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QStringList>("events");
 
-    QTest::newRow("new file, no prompt")
-        << QStringList{} << "" << QStringList{"new.html"} << QStringList{} << "new.html"
-        << QStringList{"save"};
+    QTest::newRow("new file, no prompt") << QStringList{} << "" << QStringList{"new.html"}
+                                         << QStringList{} << "new.html" << QStringList{"save"};
     QTest::newRow("cancel keeps the loaded path")
         << QStringList{"old.html"} << "old.html" << QStringList{"cancel"} << QStringList{}
         << "old.html" << QStringList{"save"};
@@ -645,9 +635,8 @@ class Form1Test : public QObject {
         << QStringList{"page.html", "other.html"} << "" << QStringList{"page.html", "other.html"}
         << QStringList{"no"} << "other.html" << QStringList{"save", "box", "save"};
     QTest::newRow("existing, No, cancel keeps the loaded path")
-        << QStringList{"page.html", "old.html"} << "old.html"
-        << QStringList{"page.html", "cancel"} << QStringList{"no"} << "old.html"
-        << QStringList{"save", "box", "save"};
+        << QStringList{"page.html", "old.html"} << "old.html" << QStringList{"page.html", "cancel"}
+        << QStringList{"no"} << "old.html" << QStringList{"save", "box", "save"};
     QTest::newRow("existing, No, a new file")
         << QStringList{"page.html"} << "" << QStringList{"page.html", "fresh.html"}
         << QStringList{"no"} << "fresh.html" << QStringList{"save", "box", "save"};
@@ -687,11 +676,11 @@ class Form1Test : public QObject {
       QCOMPARE(call.kind, ChooserCall::Kind::Save);
       QCOMPARE(call.title, std::string());
       QCOMPARE(call.filter, std::string("Web Page (*.html)|*.html"));
-      QCOMPARE(QString::fromStdString(call.startPath),
-               i == 0 ? loadedPath : desk.path(answers[0]));
+      QCOMPARE(QString::fromStdString(call.startPath), i == 0 ? loadedPath : desk.path(answers[0]));
     }
     // Choosing writes nothing.
-    for (const QString& file : files) QCOMPARE(readBytes(desk.path(file)), std::string("<html>\r\n"));
+    for (const QString& file : files)
+      QCOMPARE(readBytes(desk.path(file)), std::string("<html>\r\n"));
   }
 
   // --- Compile -------------------------------------------------------------
@@ -705,18 +694,22 @@ class Form1Test : public QObject {
 
     QTest::newRow("m3u, center")
         << "list.m3u"
-        << QByteArray("#EXTM3U\r\n#EXTINF:245,Band - One\r\na.mp3\r\n#EXTINF:62,Two, Too\r\nb.mp3\r\n")
-        << "010" << "center" << QList<Row>{{"Band - One", "4:05"}, {"Two, Too", "1:02"}};
+        << QByteArray(
+               "#EXTM3U\r\n#EXTINF:245,Band - One\r\na.mp3\r\n#EXTINF:62,Two, Too\r\nb.mp3\r\n")
+        << "010"
+        << "center" << QList<Row>{{"Band - One", "4:05"}, {"Two, Too", "1:02"}};
     QTest::newRow("pls, left")
         << "list.pls"
-        << QByteArray("[playlist]\r\nFile1=a.mp3\r\nTitle1=First\r\nLength1=3725\r\n"
-                      "NumberOfEntries=1\r\n")
-        << "100" << "left" << QList<Row>{{"First", "1:02:05"}};
-    QTest::newRow("m3u8, right")
-        << "list.m3u8" << QByteArray("#EXTM3U\n#EXTINF:5,Short\nshort.mp3\n") << "001"
-        << "right" << QList<Row>{{"Short", "0:05"}};
-    QTest::newRow("no alignment") << "list.m3u" << QByteArray("#EXTM3U\r\n") << "000" << ""
-                                  << QList<Row>{};
+        << QByteArray(
+               "[playlist]\r\nFile1=a.mp3\r\nTitle1=First\r\nLength1=3725\r\n"
+               "NumberOfEntries=1\r\n")
+        << "100"
+        << "left" << QList<Row>{{"First", "1:02:05"}};
+    QTest::newRow("m3u8, right") << "list.m3u8"
+                                 << QByteArray("#EXTM3U\n#EXTINF:5,Short\nshort.mp3\n") << "001"
+                                 << "right" << QList<Row>{{"Short", "0:05"}};
+    QTest::newRow("no alignment") << "list.m3u" << QByteArray("#EXTM3U\r\n") << "000"
+                                  << "" << QList<Row>{};
   }
 
   void compile() {
@@ -731,8 +724,8 @@ class Form1Test : public QObject {
     CursorWatchingPlatform platform;
     platform.folder = desk.folder.path().toStdString();
     writeBytes(desk.path(playlist), content.toStdString());
-    writeBytes(desk.settingsFile(), settingsFor(desk.path(playlist), desk.path("page.html"),
-                                                colors, numbers, align));
+    writeBytes(desk.settingsFile(),
+               settingsFor(desk.path(playlist), desk.path("page.html"), colors, numbers, align));
     Form1 main(platform);
     platform.busyWhileReading.clear();  // the settings file was read while loading
     click(&main, "btnCompile");
@@ -768,7 +761,7 @@ class Form1Test : public QObject {
   }
 
   void compileProblems_data() {
-    QTest::addColumn<QString>("playlist");    // "" for a missing playlist
+    QTest::addColumn<QString>("playlist");  // "" for a missing playlist
     QTest::addColumn<QStringList>("colors");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("titles");  // of the boxes shown
@@ -779,20 +772,18 @@ class Form1Test : public QObject {
     missingText[1] = QStringLiteral("Text");
     QTest::newRow("missing playlist") << "" << colors << "page.html" << QStringList{"Quillora"}
                                       << QStringList{"The page could not be made.\n*"} << false;
-    QTest::newRow("missing colour wins") << "" << missingText << "page.html"
-                                         << QStringList{"Missing color!"}
-                                         << QStringList{"Please enter a Text color!"} << false;
+    QTest::newRow("missing colour wins")
+        << "" << missingText << "page.html" << QStringList{"Missing color!"}
+        << QStringList{"Please enter a Text color!"} << false;
     QTest::newRow("page folder missing")
         << "a.m3u" << colors << "nowhere/page.html" << QStringList{"Quillora"}
         << QStringList{"The page could not be made.\n*"} << false;
     // The core replaces a page only when the run completes.
-    QTest::newRow("bad PLS line") << "a.pls" << colors << "page.html"
-                                  << QStringList{"Quillora"}
+    QTest::newRow("bad PLS line") << "a.pls" << colors << "page.html" << QStringList{"Quillora"}
                                   << QStringList{"The page could not be made.\n*"} << false;
-    QTest::newRow("wrong page type") << "a.m3u" << colors << "page.htm"
-                                     << QStringList{"Wrong File Type!", ""}
-                                     << QStringList{"Output file MUST be a .html file!", "Done!"}
-                                     << true;
+    QTest::newRow("wrong page type")
+        << "a.m3u" << colors << "page.htm" << QStringList{"Wrong File Type!", ""}
+        << QStringList{"Output file MUST be a .html file!", "Done!"} << true;
   }
 
   void compileProblems() {
@@ -815,7 +806,8 @@ class Form1Test : public QObject {
     Form1 main(desk.platform);
     click(&main, "btnCompile");
     QStringList shownTitles;
-    for (const RecordedBox& box : desk.platform.boxes) shownTitles << QString::fromStdString(box.title);
+    for (const RecordedBox& box : desk.platform.boxes)
+      shownTitles << QString::fromStdString(box.title);
     QCOMPARE(shownTitles, titles);
     for (int i = 0; i < texts.size(); ++i) {
       const QString text = QString::fromStdString(desk.platform.boxes[std::size_t(i)].text);

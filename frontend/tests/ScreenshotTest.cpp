@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "TestSupport.h"
 #include "frontend/Form1.h"
 #include "frontend/Form2.h"
 #include "frontend/FormAbout.h"
 #include "frontend/FormHelp.h"
-#include "TestSupport.h"
 
 using namespace quillora;
 using namespace quillora::testing;

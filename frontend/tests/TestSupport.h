@@ -53,6 +53,12 @@ struct Desk {
   QString settingsFile() const { return path(QStringLiteral("Quillora.cfg")); }
 };
 
+inline QStringList qStrings(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts) list << QString::fromStdString(text);
+  return list;
+}
+
 template <typename T>
 T* control(QWidget* window, const char* name) {
   T* found = window->findChild<T*>(QLatin1String(name));
@@ -114,7 +120,8 @@ inline QStringList clippedCaptions(QWidget* window, const QStringList& outside =
       QStyleOptionButton option;
       option.initFrom(radio);
       option.text = radio->text();
-      const QRect area = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+      const QRect area =
+          radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
       if (metrics.horizontalAdvance(withoutAccessMarks(radio->text())) > area.width() ||
           metrics.height() > area.height()) {
         problems << name + QLatin1String(" is cut off: ") + radio->text();
@@ -134,8 +141,8 @@ inline QStringList clippedCaptions(QWidget* window, const QStringList& outside =
       option.initFrom(frame);
       option.text = frame->title();
       option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-      const QRect title =
-          frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+      const QRect title = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                         QStyle::SC_GroupBoxLabel, frame);
       if (!frame->rect().contains(title) ||
           metrics.horizontalAdvance(withoutAccessMarks(frame->title())) > title.width()) {
         problems << name + QLatin1String(" title is cut off: ") + frame->title();
