@@ -76,7 +76,8 @@ std::vector<std::string> FakePlatform::boxTexts() const {
 
 std::unique_ptr<ByteSource> FakePlatform::openForReading(const std::string& path) {
   auto source = openPosixSource(path);
-  if (readFailsAfter) return std::make_unique<FailingSource>(std::move(source), *readFailsAfter, path);
+  if (readFailsAfter)
+    return std::make_unique<FailingSource>(std::move(source), *readFailsAfter, path);
   return source;
 }
 

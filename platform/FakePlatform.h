@@ -43,7 +43,7 @@ class FakePlatform : public Platform {
 
   // Script and faults, set by the test.
   std::string folder = "/nonexistent";
-  std::deque<MessageResult> answers;  // for Yes/No boxes; default No
+  std::deque<MessageResult> answers;          // for Yes/No boxes; default No
   std::optional<std::size_t> readFailsAfter;  // bytes delivered before a read error
   WriteFault writeFault;
 

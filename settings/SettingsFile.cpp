@@ -206,8 +206,8 @@ SettingsReadResult readSettings(ByteSource& source, SettingsValues& values,
   return {};
 }
 
-SettingsReadResult readSettings(Platform& platform, const std::string& path,
-                                SettingsValues& values, SwatchLines swatchLines) {
+SettingsReadResult readSettings(Platform& platform, const std::string& path, SettingsValues& values,
+                                SwatchLines swatchLines) {
   std::unique_ptr<ByteSource> source;
   try {
     source = platform.openForReading(path);

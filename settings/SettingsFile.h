@@ -82,8 +82,8 @@ enum class SwatchLines { Apply, Skip };
 
 // Applies the file's lines one by one over `values`. Reading stops at the
 // first bad line; the lines before it stay applied.
-SettingsReadResult readSettings(Platform& platform, const std::string& path,
-                                SettingsValues& values, SwatchLines swatchLines);
+SettingsReadResult readSettings(Platform& platform, const std::string& path, SettingsValues& values,
+                                SwatchLines swatchLines);
 SettingsReadResult readSettings(ByteSource& source, SettingsValues& values,
                                 SwatchLines swatchLines);
 

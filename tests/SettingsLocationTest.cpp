@@ -4,14 +4,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
 #include "compiler/PageSettings.h"
 #include "fastcompile/Brisko.h"
 #include "platform/FakePlatform.h"
@@ -22,34 +21,9 @@
 namespace quillora {
 namespace {
 
-namespace fs = std::filesystem;
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quillora-location-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-void writeText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using quillora::testing::readFile;
+using quillora::testing::TempFolder;
+using quillora::testing::writeFile;
 
 // Replaces "<program>" in an expected path by the test's program folder.
 std::string expand(std::string text, const std::string& program) {
@@ -67,26 +41,25 @@ struct LocationCase {
   std::optional<std::string> xdgConfigHome;  // nullopt: unset
   std::string home;
   std::string expected;
-  friend void PrintTo(const LocationCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class SettingsLocationTest : public testing::TestWithParam<LocationCase> {};
+class SettingsLocationTest : public ::testing::TestWithParam<LocationCase> {};
 
 TEST_P(SettingsLocationTest, ChoosesTheFolder) {
   const LocationCase& c = GetParam();
   TempFolder program;
-  if (c.folderHoldsFile) writeText(program.path() + "/Quillora.cfg", "listx.m3u\r\n");
+  if (c.folderHoldsFile) writeFile(program.file("Quillora.cfg"), "listx.m3u\r\n");
   FakePlatform platform;
-  platform.folder = program.path();
+  platform.folder = program.path().string();
   platform.foldersWritable = c.folderWritable;
   if (c.xdgConfigHome) platform.environmentValues["XDG_CONFIG_HOME"] = *c.xdgConfigHome;
   platform.home = c.home;
-  EXPECT_EQ(settingsFileFor(platform), expand(c.expected, program.path()));
+  EXPECT_EQ(settingsFileFor(platform), expand(c.expected, program.path().string()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, SettingsLocationTest,
-    testing::Values(
+    ::testing::Values(
         LocationCase{"FolderHoldsFile", true, false, "/xdg", "/home/ann", "<program>/Quillora.cfg"},
         LocationCase{"FolderHoldsFileAndIsWritable", true, true, "/xdg", "/home/ann",
                      "<program>/Quillora.cfg"},
@@ -105,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "/.config/quillora/Quillora.cfg"},
         LocationCase{"NoHomeKeepsProgramFolder", false, false, std::nullopt, "",
                      "<program>/Quillora.cfg"}),
-    [](const testing::TestParamInfo<LocationCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LocationCase>& info) { return info.param.name; });
 
 SettingsValues someValues() {
   SettingsValues values;
@@ -120,19 +93,19 @@ SettingsValues someValues() {
 TEST(SettingsSaveTest, SavingCreatesTheUserFolder) {
   TempFolder root;
   FakePlatform platform;
-  platform.folder = root.path() + "/program";  // holds no file and may not be written
+  platform.folder = root.file("program");  // holds no file and may not be written
   platform.foldersWritable = false;
-  platform.environmentValues["XDG_CONFIG_HOME"] = root.path() + "/config";
+  platform.environmentValues["XDG_CONFIG_HOME"] = root.file("config");
 
   const std::string path = settingsFileFor(platform);
-  ASSERT_EQ(path, root.path() + "/config/quillora/Quillora.cfg");
+  ASSERT_EQ(path, root.file("config/quillora/Quillora.cfg"));
   const mode_t mask = ::umask(022);
   writeSettings(platform, path, someValues());
   writeSettings(platform, path, someValues());  // the folder exists the second time
   ::umask(mask);
 
-  EXPECT_EQ(readText(path), settingsText(someValues()));
-  for (const auto& folder : {root.path() + "/config", root.path() + "/config/quillora"}) {
+  EXPECT_EQ(readFile(path), settingsText(someValues()));
+  for (const auto& folder : {root.file("config"), root.file("config/quillora")}) {
     struct stat info {};
     ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
     EXPECT_TRUE(S_ISDIR(info.st_mode)) << folder;
@@ -146,34 +119,34 @@ TEST(SettingsSaveTest, SavingCreatesTheUserFolder) {
 
 TEST(SettingsSaveTest, FolderThatCannotBeMadeFailsNamingIt) {
   TempFolder root;
-  writeText(root.path() + "/plain", "a file, not a folder");
+  writeFile(root.file("plain"), "a file, not a folder");
   FakePlatform platform;
-  const std::string path = root.path() + "/plain/quillora/Quillora.cfg";
+  const std::string path = root.file("plain/quillora/Quillora.cfg");
   try {
     writeSettings(platform, path, someValues());
     FAIL() << "writing under a file succeeded";
   } catch (const FileError& error) {
-    EXPECT_NE(std::string(error.what()).find("\"" + root.path() + "/plain\""), std::string::npos)
+    EXPECT_NE(std::string(error.what()).find("\"" + root.file("plain") + "\""), std::string::npos)
         << error.what();
     EXPECT_NE(std::string(error.what()).find("Not a directory"), std::string::npos) << error.what();
   }
-  EXPECT_EQ(readText(root.path() + "/plain"), "a file, not a folder");
+  EXPECT_EQ(readFile(root.file("plain")), "a file, not a folder");
 }
 
 // brisko finds what quillora saved in the user's folder by the same rule.
 TEST(SettingsSaveTest, BriskoReadsTheSettingsSavedInTheUserFolder) {
   TempFolder root;
-  writeText(root.path() + "/list.m3u", "#EXTINF:61,Artist - Song\r\nsong.mp3\r\n");
+  writeFile(root.file("list.m3u"), "#EXTINF:61,Artist - Song\r\nsong.mp3\r\n");
   SettingsValues values;
-  values.listPath = root.path() + "/list.m3u";
-  values.savePath = root.path() + "/list.html";
+  values.listPath = root.file("list.m3u");
+  values.savePath = root.file("list.html");
   values.bgColor = values.textColor = values.tableColor = "#FFFFFF";
   values.hlColor = values.hltextColor = "#000000";
 
   FakePlatform platform;
-  platform.folder = root.path() + "/program";
+  platform.folder = root.file("program");
   platform.foldersWritable = false;
-  platform.environmentValues["XDG_CONFIG_HOME"] = root.path() + "/config";
+  platform.environmentValues["XDG_CONFIG_HOME"] = root.file("config");
   writeSettings(platform, settingsFileFor(platform), values);
 
   std::vector<std::string> explained;
@@ -181,7 +154,7 @@ TEST(SettingsSaveTest, BriskoReadsTheSettingsSavedInTheUserFolder) {
             BriskoExit::Finished);
   EXPECT_EQ(platform.boxTexts(), std::vector<std::string>{"Done!"});
   EXPECT_TRUE(explained.empty());
-  EXPECT_NE(readText(values.savePath).find("Artist - Song"), std::string::npos);
+  EXPECT_NE(readFile(values.savePath).find("Artist - Song"), std::string::npos);
 }
 
 // The real platform's answers, without relying on who runs the tests.
@@ -196,32 +169,31 @@ struct WritableCase {
   const char* name;
   const char* folder;  // "<temp>" is replaced by a fresh temporary folder
   bool expected;
-  friend void PrintTo(const WritableCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class SystemFolderWritableTest : public testing::TestWithParam<WritableCase> {};
+class SystemFolderWritableTest : public ::testing::TestWithParam<WritableCase> {};
 
 TEST_P(SystemFolderWritableTest, AnswersBySystemFolderAndAccess) {
   TempFolder temp;
-  writeText(temp.path() + "/file", "x");
+  writeFile(temp.file("file"), "x");
   std::string folder = GetParam().folder;
   if (auto at = folder.find("<temp>"); at != std::string::npos) {
-    folder.replace(at, 6, temp.path());
+    folder.replace(at, 6, temp.path().string());
   }
   RealPlatform platform;
   EXPECT_EQ(platform.folderWritable(folder), GetParam().expected) << folder;
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, SystemFolderWritableTest,
-                         testing::Values(WritableCase{"OwnFolder", "<temp>", true},
-                                         WritableCase{"MissingFolder", "<temp>/missing", false},
-                                         WritableCase{"PlainFile", "<temp>/file", false},
-                                         // Package folders are never written, even by root.
-                                         WritableCase{"UsrBin", "/usr/bin", false},
-                                         WritableCase{"UsrLocalBin", "/usr/local/bin", false},
-                                         WritableCase{"Bin", "/bin", false},
-                                         WritableCase{"Usr", "/usr", false}),
-                         [](const testing::TestParamInfo<WritableCase>& info) {
+                         ::testing::Values(WritableCase{"OwnFolder", "<temp>", true},
+                                           WritableCase{"MissingFolder", "<temp>/missing", false},
+                                           WritableCase{"PlainFile", "<temp>/file", false},
+                                           // Package folders are never written, even by root.
+                                           WritableCase{"UsrBin", "/usr/bin", false},
+                                           WritableCase{"UsrLocalBin", "/usr/local/bin", false},
+                                           WritableCase{"Bin", "/bin", false},
+                                           WritableCase{"Usr", "/usr", false}),
+                         [](const ::testing::TestParamInfo<WritableCase>& info) {
                            return info.param.name;
                          });
 
@@ -229,10 +201,9 @@ struct SystemFolderCase {
   const char* name;
   const char* folder;
   bool system;
-  friend void PrintTo(const SystemFolderCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class SystemProgramFolderTest : public testing::TestWithParam<SystemFolderCase> {};
+class SystemProgramFolderTest : public ::testing::TestWithParam<SystemFolderCase> {};
 
 TEST_P(SystemProgramFolderTest, KnowsTheSystemFolders) {
   EXPECT_EQ(isSystemProgramFolder(GetParam().folder), GetParam().system);
@@ -240,15 +211,14 @@ TEST_P(SystemProgramFolderTest, KnowsTheSystemFolders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, SystemProgramFolderTest,
-    testing::Values(SystemFolderCase{"UsrBin", "/usr/bin", true},
-                    SystemFolderCase{"Usr", "/usr", true},
-                    SystemFolderCase{"UsrLibQuillora", "/usr/lib/x86_64-linux-gnu/quillora", true},
-                    SystemFolderCase{"Sbin", "/sbin", true},
-                    SystemFolderCase{"LookalikePrefix", "/usrx/bin", false},
-                    SystemFolderCase{"HomeCopy", "/home/ann/quillora", false},
-                    SystemFolderCase{"OptCopy", "/opt/quillora", false},
-                    SystemFolderCase{"Root", "/", false}),
-    [](const testing::TestParamInfo<SystemFolderCase>& info) { return info.param.name; });
+    ::testing::Values(
+        SystemFolderCase{"UsrBin", "/usr/bin", true}, SystemFolderCase{"Usr", "/usr", true},
+        SystemFolderCase{"UsrLibQuillora", "/usr/lib/x86_64-linux-gnu/quillora", true},
+        SystemFolderCase{"Sbin", "/sbin", true},
+        SystemFolderCase{"LookalikePrefix", "/usrx/bin", false},
+        SystemFolderCase{"HomeCopy", "/home/ann/quillora", false},
+        SystemFolderCase{"OptCopy", "/opt/quillora", false}, SystemFolderCase{"Root", "/", false}),
+    [](const ::testing::TestParamInfo<SystemFolderCase>& info) { return info.param.name; });
 
 // HOME wins; without it the user database answers.
 TEST(SystemHomeFolderTest, TakesHomeElseTheUserDatabase) {
@@ -271,12 +241,12 @@ TEST(SystemHomeFolderTest, TakesHomeElseTheUserDatabase) {
 TEST(SystemCreateFoldersTest, MakesEveryMissingFolderPrivate) {
   TempFolder temp;
   RealPlatform platform;
-  const std::string deep = temp.path() + "/a/b/c";
+  const std::string deep = temp.file("a/b/c");
   const mode_t mask = ::umask(022);
   platform.createFolders(deep);
   platform.createFolders(deep + "/");  // existing folders are left as they are
   ::umask(mask);
-  for (const auto& folder : {temp.path() + "/a", temp.path() + "/a/b", deep}) {
+  for (const auto& folder : {temp.file("a"), temp.file("a/b"), deep}) {
     struct stat info {};
     ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
     EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
