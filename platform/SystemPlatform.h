@@ -12,11 +12,6 @@ class SystemPlatform : public Platform {
   std::unique_ptr<ByteSource> openForReading(const std::string& path) override;
   std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
                                              Durability durability) override;
-  bool fileExists(const std::string& path) override;
-  bool folderWritable(const std::string& folder) override;
-  std::string environment(const std::string& name) override;
-  std::string homeFolder() override;
-  void createFolders(const std::string& folder) override;
 };
 
 }  // namespace quillora

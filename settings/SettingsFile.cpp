@@ -86,8 +86,9 @@ std::string settingsText(const SettingsValues& values) {
 }
 
 void writeSettings(Platform& platform, const std::string& path, const SettingsValues& values) {
-  const std::string folder = folderOf(path);
-  if (!folder.empty()) platform.createFolders(folder);
+  // The per-user folder is made on the first save; any other folder must exist.
+  const std::string user = userSettingsPath(platform);
+  if (!user.empty() && path == user) platform.createFolders(folderOf(path));
   auto file = platform.openForReplacing(path, Durability::Synced);
   file->write(settingsText(values));
   file->commit();

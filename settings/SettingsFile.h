@@ -54,9 +54,10 @@ std::string userSettingsPath(Platform& platform);
 // The fifteen lines, each ended by CR LF, in the order the file keeps them.
 std::string settingsText(const SettingsValues& values);
 
-// Replaces the file at `path` as a whole, creating its folder (and the folders
-// above it, mode 0700) when missing. Throws FileError; the earlier file stays
-// intact when writing fails.
+// Replaces the file at `path` as a whole. When `path` is the user's settings
+// file (userSettingsPath), its folder and the missing folders above it are
+// made first (mode 0700); any other folder must exist. Throws FileError; the
+// earlier file stays intact when writing fails.
 void writeSettings(Platform& platform, const std::string& path, const SettingsValues& values);
 
 enum class SettingsReadStatus {

@@ -121,7 +121,11 @@ TEST(SettingsSaveTest, FolderThatCannotBeMadeFailsNamingIt) {
   TempFolder root;
   writeFile(root.file("plain"), "a file, not a folder");
   FakePlatform platform;
-  const std::string path = root.file("plain/quillora/Quillora.cfg");
+  platform.folder = root.file("program");
+  platform.foldersWritable = false;
+  platform.environmentValues["XDG_CONFIG_HOME"] = root.file("plain");
+  const std::string path = settingsFileFor(platform);
+  ASSERT_EQ(path, root.file("plain/quillora/Quillora.cfg"));
   try {
     writeSettings(platform, path, someValues());
     FAIL() << "writing under a file succeeded";
@@ -131,6 +135,18 @@ TEST(SettingsSaveTest, FolderThatCannotBeMadeFailsNamingIt) {
     EXPECT_NE(std::string(error.what()).find("Not a directory"), std::string::npos) << error.what();
   }
   EXPECT_EQ(readFile(root.file("plain")), "a file, not a folder");
+}
+
+// Only the user's folder is made: a program folder that is gone stays gone.
+TEST(SettingsSaveTest, MissingProgramFolderIsNotMade) {
+  TempFolder root;
+  FakePlatform platform;
+  platform.folder = root.file("gone");
+  platform.environmentValues["XDG_CONFIG_HOME"] = root.file("config");
+  const std::string path = settingsFileFor(platform);
+  ASSERT_EQ(path, root.file("gone/Quillora.cfg"));
+  EXPECT_THROW(writeSettings(platform, path, someValues()), FileError);
+  EXPECT_EQ(root.entries(), std::vector<std::string>{});
 }
 
 // brisko finds what quillora saved in the user's folder by the same rule.
