@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/PosixFiles.h"
+#include "platform/PosixFolders.h"
 
 namespace quillora {
 
@@ -75,7 +76,8 @@ std::vector<std::string> FakePlatform::boxTexts() const {
 
 std::unique_ptr<ByteSource> FakePlatform::openForReading(const std::string& path) {
   auto source = openPosixSource(path);
-  if (readFailsAfter) return std::make_unique<FailingSource>(std::move(source), *readFailsAfter, path);
+  if (readFailsAfter)
+    return std::make_unique<FailingSource>(std::move(source), *readFailsAfter, path);
   return source;
 }
 
@@ -87,5 +89,16 @@ std::unique_ptr<ByteSink> FakePlatform::openForReplacing(const std::string& path
   }
   return sink;
 }
+
+bool FakePlatform::fileExists(const std::string& path) { return posixPathExists(path); }
+
+bool FakePlatform::folderWritable(const std::string&) { return foldersWritable; }
+
+std::string FakePlatform::environment(const std::string& name) {
+  auto found = environmentValues.find(name);
+  return found == environmentValues.end() ? std::string() : found->second;
+}
+
+void FakePlatform::createFolders(const std::string& folder) { createPosixFolders(folder); }
 
 }  // namespace quillora
