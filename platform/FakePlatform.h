@@ -28,7 +28,7 @@ struct WriteFault {
   std::size_t afterBytes = 0;  // for Write: bytes accepted before the failure
 };
 
-class FakePlatform : public Platform {
+class FakePlatform : public virtual Platform {
  public:
   MessageResult messageBox(std::string_view text, std::string_view title,
                            MessageStyle style) override;
