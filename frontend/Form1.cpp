@@ -179,7 +179,7 @@ void Form1::connectHandlers() {
   connect(command1_, &QPushButton::clicked, this, [this] { endProgram(); });
   connect(btnHelp_, &QPushButton::clicked, this, [this] { showHelp(); });
   connect(btnAbout_, &QPushButton::clicked, this, [this] { showAbout(); });
-  // The hidden dedication (Part 3.4).
+  // The hidden dedication.
   connect(lblFile_, &ColorLabel::clicked, this, [this] { startDedication(); });
   connect(rows_[0].label, &ColorLabel::clicked, this,
           [this] { addDedicationToken(QStringLiteral("ux")); });

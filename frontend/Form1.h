@@ -1,4 +1,4 @@
-// The main window of quillora (Part 3.1): the playlist and page paths, five
+// The main window of quillora: the playlist and page paths, five
 // colours and the table alignment, held in the window's own controls, and
 // the buttons that choose them, preview them, save them and compile the page.
 #pragma once
@@ -30,13 +30,13 @@ inline constexpr std::string_view kPlaylistFilter =
     "Winamp Playlist Files (*.m3u, *.pls)|*.m3u;*.m3u8;*.pls";
 inline constexpr std::string_view kPageFilter = "Web Page (*.html)|*.html";
 
-// Width in twips of every colour label. The Part gives lblText and lblTable
+// Width in twips of every colour label. The classic layout gives lblText and lblTable
 // 735, in which a colour text such as "#DDDDDD" does not fit at any readable
 // size; all five get the 975 of the other three rows, which still ends
 // 105 twips before the swatch.
 inline constexpr int kColorLabelWidth = 975;
 
-// The hidden dedication (Part 3.4).
+// The hidden dedication.
 inline constexpr std::string_view kDedicationCode = "moteuxqilantern";
 
 class Form1 : public QWidget {

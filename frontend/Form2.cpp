@@ -74,7 +74,7 @@ void Form2::createControls() {
 }
 
 void Form2::copyColors() {
-  // Each assignment reads its swatch afresh, in the order of Part 3.2.
+  // Each assignment reads its swatch afresh, in a fixed order: panel, cells, then text.
   auto colorOf = [this](Swatch swatch) {
     const ColorLabel* label = swatches_[swatch];
     return label != nullptr ? label->backColor() : label1_->backColor();

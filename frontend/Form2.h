@@ -1,4 +1,4 @@
-// The colour preview window (Part 3.2): a fixed sample of the page's track
+// The colour preview window: a fixed sample of the page's track
 // table, coloured from the main window's five swatches each time the window
 // becomes active.
 #pragma once

@@ -1,4 +1,4 @@
-// The about window (Part 3.3): what the program is, its version, date of
+// The about window: what the program is, its version, date of
 // publication and its author's contact details; the e-mail and web labels
 // hand their addresses to the desktop.
 #pragma once

@@ -22,7 +22,7 @@ struct Place {
   int height;  // twips
 };
 
-// The tightest places of the four layouts (Parts 3.1 to 3.3).
+// The tightest places of the four layouts.
 constexpr Place kPlaces[] = {
     // Main window.
     {"Choose List", Kind::Button, 1095, 255},

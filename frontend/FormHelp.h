@@ -1,4 +1,4 @@
-// The help window (Part 3.3): the product's help page, shipped with the
+// The help window: the product's help page, shipped with the
 // program as a Qt resource, in a browser with "Back" and "Close". Web and
 // mail links open in the desktop's own programs.
 #pragma once

@@ -1,4 +1,4 @@
-// The hidden dedication (Part 3.4): click sequences and colour relations.
+// The hidden dedication: click sequences and colour relations.
 #include <QtTest>
 
 #include "TestSupport.h"

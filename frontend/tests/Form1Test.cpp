@@ -1,4 +1,4 @@
-// The main window (Part 3.1 with the mends of issue 3), driven through its
+// The main window, driven through its
 // controls with the scripted platform.
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -80,7 +80,7 @@ std::string settingsFor(const QString& list, const QString& save, const QStringL
   return settingsText(values);
 }
 
-// The page a compile run writes (Part 1.4), for colours in the order
+// The page a compile run writes, for colours in the order
 // Background, Text, Table BG, Highlight BG, Highlight Text.
 struct Row {
   QString title;

@@ -62,7 +62,7 @@ class ScreenshotTest : public QObject {
       click(&main, "Command4");
       shown = main.previewWindow();
     } else if (which == QLatin1String("formAbout")) {
-      // The Part's e-mail label is wider than the window; its text is short.
+      // The classic layout's e-mail label is wider than the window; its text is short.
       outside << QStringLiteral("Label6");
       click(&main, "btnAbout");
       shown = main.aboutWindow();

@@ -1,5 +1,5 @@
-// The preview window (Part 3.2), the about and help windows (Part 3.3) and
-// how closing the main window closes them (Part 3.1).
+// The preview window, the about and help windows and
+// how closing the main window closes them.
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTextBlock>
