@@ -44,7 +44,8 @@ extern "C" {
 __attribute__((visibility("default"))) void* quilloraOpenDesktopBoxes(const char* programTitle) {
   // A display that cannot be reached must not end the program: try the real
   // platforms first and fall back to "offscreen", which we then refuse.
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+  const char* chosen = std::getenv("QT_QPA_PLATFORM");
+  if (chosen == nullptr || *chosen == '\0') {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool preferWayland = wayland != nullptr && *wayland != '\0';
     ::setenv("QT_QPA_PLATFORM", preferWayland ? "wayland;xcb;offscreen" : "xcb;wayland;offscreen",

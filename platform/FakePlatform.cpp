@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/PosixFiles.h"
+#include "platform/PosixFolders.h"
 
 namespace quillora {
 
@@ -88,5 +89,16 @@ std::unique_ptr<ByteSink> FakePlatform::openForReplacing(const std::string& path
   }
   return sink;
 }
+
+bool FakePlatform::fileExists(const std::string& path) { return posixPathExists(path); }
+
+bool FakePlatform::folderWritable(const std::string&) { return foldersWritable; }
+
+std::string FakePlatform::environment(const std::string& name) {
+  auto found = environmentValues.find(name);
+  return found == environmentValues.end() ? std::string() : found->second;
+}
+
+void FakePlatform::createFolders(const std::string& folder) { createPosixFolders(folder); }
 
 }  // namespace quillora

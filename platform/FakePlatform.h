@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ struct WriteFault {
   std::size_t afterBytes = 0;  // for Write: bytes accepted before the failure
 };
 
-class FakePlatform : public Platform {
+class FakePlatform : public virtual Platform {
  public:
   MessageResult messageBox(std::string_view text, std::string_view title,
                            MessageStyle style) override;
@@ -45,6 +46,18 @@ class FakePlatform : public Platform {
   std::deque<MessageResult> answers;          // for Yes/No boxes; default No
   std::optional<std::size_t> readFailsAfter;  // bytes delivered before a read error
   WriteFault writeFault;
+
+  // Where the settings live. fileExists and createFolders use the real file
+  // system; writability, the environment and the home folder come from here.
+  bool fileExists(const std::string& path) override;
+  bool folderWritable(const std::string& folder) override;
+  std::string environment(const std::string& name) override;
+  std::string homeFolder() override { return home; }
+  void createFolders(const std::string& folder) override;
+
+  bool foldersWritable = true;  // the answer of folderWritable for every folder
+  std::map<std::string, std::string> environmentValues;  // unset when absent
+  std::string home = "/nonexistent-home";
 };
 
 }  // namespace quillora
