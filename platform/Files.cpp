@@ -110,7 +110,7 @@ void LineWriter::flush() {
 
 void LineWriter::writeLarge(std::string_view text) {
   flush();
-  if (text.size() < capacity_) {
+  if (text.size() <= capacity_) {
     *this << text;
   } else {
     sink_.write(text);
