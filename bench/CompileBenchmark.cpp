@@ -91,8 +91,8 @@ double runFloor(const std::string& playlist, const std::string& output, std::uin
   return secondsSince(start);
 }
 
-void compileVersusFloor(benchmark::State& state, PlaylistSpec spec) {
-  const std::string name = playlistFileName(spec);
+void compileVersusFloor(benchmark::State& state, PlaylistKind kind) {
+  const std::string name = playlistFileName(kind);
   const fs::path playlist = workFolder / name;
   const fs::path page = workFolder / ("page-" + name + ".html");
   const fs::path floorFile = workFolder / ("floor-" + name + ".out");
@@ -187,8 +187,8 @@ void printTable(std::FILE* out) {
   std::fprintf(out, "%-24s %8s %8s %11s %11s %11s %11s %7s %7s %10s\n", "playlist", "list MB",
                "page MB", "compile ms", "floor ms", "compile ms", "floor ms", "ratio", "ratio",
                "page MB/s");
-  for (const auto& spec : standardPlaylists()) {
-    auto found = results().find(playlistFileName(spec));
+  for (const auto& kind : standardPlaylists()) {
+    auto found = results().find(playlistFileName(kind));
     if (found == results().end()) continue;
     const Result& r = found->second;
     std::fprintf(out, "%-24s %8.2f %8.2f %11.3f %11.3f %11.3f %11.3f %7.2f %7.2f %10.1f\n",
@@ -202,11 +202,11 @@ void printTable(std::FILE* out) {
 
 bool writeSummary(const std::string& path) {
   std::ofstream out(path);
-  for (const auto& spec : standardPlaylists()) {
-    auto found = results().find(playlistFileName(spec));
+  for (const auto& kind : standardPlaylists()) {
+    auto found = results().find(playlistFileName(kind));
     if (found == results().end()) continue;
     const Result& r = found->second;
-    out << formatName(spec.format) << '\t' << spec.tracks << '\t' << lineEndingName(spec.lineEnding)
+    out << formatName(kind.format) << '\t' << kind.tracks << '\t' << lineEndingName(kind.lineEnding)
         << '\t' << r.compileSeconds << '\t' << r.floorSeconds << '\t'
         << r.compileSeconds / r.floorSeconds << '\t' << r.fastestCompile << '\t' << r.fastestFloor
         << '\t' << r.fastestCompile / r.fastestFloor << '\t' << r.pageBytes << '\n';
@@ -236,20 +236,20 @@ int main(int argc, char** argv) {
     fs::create_directories(workFolder, error);
   }
 
-  for (const auto& spec : standardPlaylists()) {
-    const fs::path path = workFolder / playlistFileName(spec);
+  for (const auto& kind : standardPlaylists()) {
+    const fs::path path = workFolder / playlistFileName(kind);
     try {
-      if (ownFolder || !fs::exists(path)) writePlaylist(spec, path.string());
+      if (ownFolder || !fs::exists(path)) writePlaylist(kind, path.string());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());
       return 1;
     }
     auto* bench = benchmark::RegisterBenchmark(
-        ("compile_vs_floor/" + playlistFileName(spec)).c_str(), compileVersusFloor, spec);
+        ("compile_vs_floor/" + playlistFileName(kind)).c_str(), compileVersusFloor, kind);
     bench->UseManualTime()->Unit(benchmark::kMillisecond);
     // A million tracks take a good part of a second: a fixed count gives a
     // steady median without a warm-up estimate.
-    if (spec.tracks >= 1'000'000) bench->Iterations(15);
+    if (kind.tracks >= 1'000'000) bench->Iterations(15);
   }
 
   benchmark::RunSpecifiedBenchmarks();

@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
   try {
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    for (const auto& spec : quillora::bench::standardPlaylists()) {
-      const std::filesystem::path path = folder / quillora::bench::playlistFileName(spec);
-      quillora::bench::writePlaylist(spec, path.string());
+    for (const auto& kind : quillora::bench::standardPlaylists()) {
+      const std::filesystem::path path = folder / quillora::bench::playlistFileName(kind);
+      quillora::bench::writePlaylist(kind, path.string());
       std::printf("%s\t%llu bytes\n", path.c_str(),
                   static_cast<unsigned long long>(std::filesystem::file_size(path)));
     }

@@ -250,30 +250,30 @@ const char* lineEndingName(LineEnding lineEnding) {
   return lineEnding == LineEnding::Lf ? "lf" : "crlf";
 }
 
-std::string playlistFileName(const PlaylistSpec& spec) {
-  return "tracks-" + std::to_string(spec.tracks) + "-" + lineEndingName(spec.lineEnding) + "." +
-         formatName(spec.format);
+std::string playlistFileName(const PlaylistKind& kind) {
+  return "tracks-" + std::to_string(kind.tracks) + "-" + lineEndingName(kind.lineEnding) + "." +
+         formatName(kind.format);
 }
 
-std::vector<PlaylistSpec> standardPlaylists() {
-  std::vector<PlaylistSpec> specs;
+std::vector<PlaylistKind> standardPlaylists() {
+  std::vector<PlaylistKind> kinds;
   for (PlaylistFormat format : {PlaylistFormat::M3u, PlaylistFormat::Pls}) {
     for (std::uint64_t tracks : {10ull, 10'000ull, 1'000'000ull}) {
       for (LineEnding lineEnding : {LineEnding::Lf, LineEnding::CrLf}) {
-        specs.push_back({format, tracks, lineEnding});
+        kinds.push_back({format, tracks, lineEnding});
       }
     }
   }
-  return specs;
+  return kinds;
 }
 
-void writePlaylist(const PlaylistSpec& spec, const std::string& path) {
+void writePlaylist(const PlaylistKind& kind, const std::string& path) {
   Random random(0x5175696C6C6F7261ull);  // "Quillora"
-  Output out(path, spec.lineEnding);
-  if (spec.format == PlaylistFormat::M3u) {
-    writeM3u(spec.tracks, out, random);
+  Output out(path, kind.lineEnding);
+  if (kind.format == PlaylistFormat::M3u) {
+    writeM3u(kind.tracks, out, random);
   } else {
-    writePls(spec.tracks, out, random);
+    writePls(kind.tracks, out, random);
   }
   out.close();
 }
