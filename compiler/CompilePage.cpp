@@ -60,7 +60,10 @@ CompileOutcome compilePage(const PageSettings& settings, std::string_view footer
     std::unique_ptr<ByteSource> playlist = platform.openForReading(settings.listPath);
     std::unique_ptr<ByteSink> pageFile =
         platform.openForReplacing(settings.savePath, Durability::Normal);
-    LineWriter out(*pageFile);
+    // Every write also stamps the file's times in the file system's journal:
+    // a big page costs the system less in fewer, larger writes.
+    constexpr std::size_t kPageBlock = 512 * 1024;
+    LineWriter out(*pageFile, kPageBlock);
     PageWriter page(out, settings);
     page.writeHead();
     if (type == PlaylistType::Unknown) {

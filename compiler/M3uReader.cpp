@@ -85,7 +85,7 @@ void M3uReader::read(LineReader& lines, PageWriter& page, std::uint64_t& trackNu
       }
       page.writeNumberCell(++trackNumber);
       page.writeTitleCell(titleFromMediaLine(trimTrailingBlanks(body)));
-      page.writeLengthCell({});
+      page.writeLengthCell(kUnknownLength);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "compiler/PageSettings.h"
+#include "compiler/TrackLength.h"
 #include "platform/Files.h"
 
 namespace quillora {
@@ -23,6 +24,7 @@ void appendHtmlEscaped(std::string& out, std::string_view text);
 
 // Writes the page's lines. Texts from the settings and the playlist are
 // HTML-escaped on the way in, so they can never add markup of their own.
+// A length cell shows lengthText of its seconds: empty for kUnknownLength.
 class PageWriter {
  public:
   PageWriter(LineWriter& out, const PageSettings& settings);
@@ -30,12 +32,10 @@ class PageWriter {
   void writeHead();
   void writeNumberCell(std::uint64_t trackNumber);
   void writeTitleCell(std::string_view title);
-  void writeLengthCell(std::string_view lengthText);
+  void writeLengthCell(std::int64_t seconds);
   void writeFoot(std::string_view footerStyle);
 
  private:
-  void writeEscaped(std::string_view text);
-
   LineWriter& out_;
   std::string bgColor_, textColor_, hlColor_, hltextColor_, tableColor_, tableAlign_;
   // Fixed parts of the row lines, built once per page.

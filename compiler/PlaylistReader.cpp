@@ -4,12 +4,6 @@
 
 namespace quillora {
 
-std::string_view skipBlanks(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  return text.substr(i);
-}
-
 std::string excerpt(std::string_view text) {
   constexpr std::size_t kLimit = 60;
   std::string out = "\"";
@@ -26,10 +20,10 @@ void writeLength(PageWriter& page, std::string_view text, std::uint64_t lineNumb
     case ParsedLength::Kind::Invalid:
       throw PlaylistError(lineNumber, "the length " + excerpt(text) + " is not a number");
     case ParsedLength::Kind::Unknown:
-      page.writeLengthCell({});
+      page.writeLengthCell(kUnknownLength);
       return;
     case ParsedLength::Kind::Seconds:
-      page.writeLengthCell(lengthText(length.seconds));
+      page.writeLengthCell(length.seconds);
       return;
   }
 }

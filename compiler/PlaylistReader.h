@@ -32,7 +32,11 @@ class PlaylistReader {
 };
 
 // Helpers shared by the readers.
-std::string_view skipBlanks(std::string_view text);
+inline std::string_view skipBlanks(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  return text.substr(i);
+}
 // A short, printable excerpt of a playlist text for an error message.
 std::string excerpt(std::string_view text);
 // Writes the length cell for a length text, or throws PlaylistError.

@@ -1,5 +1,6 @@
 #include "compiler/TrackLength.h"
 
+#include <charconv>
 #include <limits>
 
 namespace quillora {
@@ -24,8 +25,11 @@ ParsedLength parseLength(std::string_view text) {
   std::int64_t value = 0;
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    int digit = text[i] - '0';
-    if (value > (kMax - digit) / 10) return {ParsedLength::Kind::Invalid};
+    const int digit = text[i] - '0';
+    // value * 10 + digit would pass kMax (compared with constants only).
+    if (value > kMax / 10 || (value == kMax / 10 && digit > kMax % 10)) {
+      return {ParsedLength::Kind::Invalid};
+    }
     value = value * 10 + digit;
   }
   if (i == digitsStart) return {ParsedLength::Kind::Invalid};
@@ -41,18 +45,36 @@ ParsedLength parseLength(std::string_view text) {
 }
 
 std::string lengthText(std::int64_t seconds) {
-  if (seconds < 0) return {};
-  auto twoPlaces = [](std::int64_t n) {
-    return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+  char text[kLengthTextMax];
+  return std::string(text, putLengthText(text, seconds));
+}
+
+char* putLengthText(char* out, std::int64_t seconds) {
+  if (seconds < 0) return out;
+  auto twoPlaces = [](char* at, std::int64_t n) {  // n is 0 to 99
+    at[0] = static_cast<char>('0' + n / 10);
+    at[1] = static_cast<char>('0' + n % 10);
+    return at + 2;
   };
-  std::int64_t minutes = seconds / 60;
+  const std::int64_t minutes = seconds / 60;
   if (minutes > 59) {
-    std::int64_t hours = minutes / 60;
-    std::int64_t rest = seconds - 3600 * hours;
-    std::int64_t m = rest / 60;
-    return std::to_string(hours) + ":" + twoPlaces(m) + ":" + twoPlaces(rest - 60 * m);
+    const std::int64_t hours = minutes / 60;
+    const std::int64_t rest = seconds - 3600 * hours;
+    const std::int64_t m = rest / 60;
+    out = std::to_chars(out, out + kLengthTextMax, hours).ptr;
+    *out++ = ':';
+    out = twoPlaces(out, m);
+    *out++ = ':';
+    return twoPlaces(out, rest - 60 * m);
   }
-  return std::to_string(minutes) + ":" + twoPlaces(seconds - 60 * minutes);
+  // m:ss; the minutes are one or two digits.
+  if (minutes < 10) {
+    *out++ = static_cast<char>('0' + minutes);
+  } else {
+    out = twoPlaces(out, minutes);
+  }
+  *out++ = ':';
+  return twoPlaces(out, seconds - 60 * minutes);
 }
 
 }  // namespace quillora

@@ -24,4 +24,14 @@ ParsedLength parseLength(std::string_view text);
 // on, and empty text for an unknown (negative) length.
 std::string lengthText(std::int64_t seconds);
 
+// A length that is not known (streams give -1): shown as an empty cell.
+inline constexpr std::int64_t kUnknownLength = -1;
+
+// The longest text lengthText gives: "2562047788015215:30:07".
+inline constexpr std::size_t kLengthTextMax = 22;
+
+// Writes lengthText(seconds) at `out`, which has room for kLengthTextMax
+// bytes, and returns its end.
+char* putLengthText(char* out, std::int64_t seconds);
+
 }  // namespace quillora

@@ -1,7 +1,10 @@
 #include "platform/Files.h"
 
-#include <charconv>
 #include <cstring>
+#if __has_include(<experimental/simd>)
+#include <experimental/simd>
+#define QUILLORA_HAS_SIMD 1
+#endif
 
 namespace quillora {
 
@@ -16,7 +19,45 @@ bool LineReader::fill() {
   return end_ != 0;
 }
 
+std::size_t LineReader::lineEnd(std::size_t from) const {
+  const char* const bytes = buffer_.get();
+#ifdef QUILLORA_HAS_SIMD
+  // Sixteen bytes are compared at a time, the last few one by one.
+  using Block = std::experimental::fixed_size_simd<char, 16>;
+  for (; from + Block::size() <= end_; from += Block::size()) {
+    const Block block(bytes + from, std::experimental::element_aligned);
+    const auto ends = block == '\r' || block == '\n';
+    if (std::experimental::any_of(ends)) {
+      return from + static_cast<std::size_t>(std::experimental::find_first_set(ends));
+    }
+  }
+#endif
+  for (; from < end_; ++from) {
+    if (bytes[from] == '\r' || bytes[from] == '\n') return from;
+  }
+  return end_;
+}
+
 bool LineReader::next(std::string_view& line) {
+  // The common case: the whole line is in the buffer.
+  std::size_t from = begin_;
+  if (skipLf_ && from != end_ && buffer_[from] == '\n') ++from;
+  if (from != end_) {
+    begin_ = from;
+    skipLf_ = false;
+    const std::size_t stop = lineEnd(begin_);
+    if (stop != end_) {
+      line = std::string_view(buffer_.get() + begin_, stop - begin_);
+      skipLf_ = buffer_[stop] == '\r';
+      begin_ = stop + 1;
+      ++lineNumber_;
+      return true;
+    }
+  }
+  return nextSlow(line);
+}
+
+bool LineReader::nextSlow(std::string_view& line) {
   long_.clear();
   bool spansBuffers = false;
   for (;;) {
@@ -36,10 +77,8 @@ bool LineReader::next(std::string_view& line) {
     }
     const char* start = buffer_.get() + begin_;
     const std::size_t available = end_ - begin_;
-    const char* stop = start;
-    const char* const limit = start + available;
-    while (stop != limit && *stop != '\r' && *stop != '\n') ++stop;
-    if (stop == limit) {
+    const char* stop = buffer_.get() + lineEnd(begin_);
+    if (stop == start + available) {
       // No line end in the buffer: keep the piece and read on.
       long_.append(start, available);
       begin_ = end_;
@@ -61,26 +100,29 @@ bool LineReader::next(std::string_view& line) {
 }
 
 LineWriter::LineWriter(ByteSink& sink, std::size_t bufferSize)
-    : sink_(sink), threshold_(bufferSize) {
-  buffer_.reserve(bufferSize + 1024);
-}
-
-LineWriter& LineWriter::operator<<(std::uint64_t number) {
-  char digits[24];
-  auto result = std::to_chars(digits, digits + sizeof digits, number);
-  buffer_.append(digits, result.ptr);
-  return *this;
-}
-
-void LineWriter::endLine() {
-  buffer_.append("\r\n", 2);
-  if (buffer_.size() >= threshold_) flush();
-}
+    : sink_(sink), buffer_(new char[bufferSize]), capacity_(bufferSize) {}
 
 void LineWriter::flush() {
-  if (buffer_.empty()) return;
-  sink_.write(buffer_);
-  buffer_.clear();
+  if (size_ == 0) return;
+  sink_.write(std::string_view(buffer_.get(), size_));
+  size_ = 0;
+}
+
+void LineWriter::writeLarge(std::string_view text) {
+  flush();
+  if (text.size() <= capacity_) {
+    *this << text;
+  } else {
+    sink_.write(text);
+  }
+}
+
+void LineWriter::makeRoom(std::size_t size) {
+  flush();
+  if (size > capacity_) {
+    buffer_.reset(new char[size]);
+    capacity_ = size;
+  }
 }
 
 void LineWriter::commit() {

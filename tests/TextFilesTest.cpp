@@ -1,6 +1,9 @@
-// Line splitting and playlist text decoding.
+// Line splitting, line writing and playlist text decoding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "MemorySource.h"
@@ -66,6 +69,101 @@ TEST(LineReaderTest, CountsLines) {
   ASSERT_TRUE(reader.next(line));
   EXPECT_EQ(reader.lineNumber(), 3u);
   EXPECT_FALSE(reader.next(line));
+}
+
+// The lines of `bytes` by the rule itself, one byte at a time: CR, LF or
+// CR LF ends a line, and the last line needs no line end.
+std::vector<std::string> linesByTheRule(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') {
+      line.push_back(bytes[i]);
+      open = true;
+      continue;
+    }
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    lines.push_back(line);
+    line.clear();
+    open = false;
+  }
+  if (open) lines.push_back(line);
+  return lines;
+}
+
+TEST(LineReaderTest, AgreesWithTheRuleWhereverLineEndsFall) {
+  // Short texts of "x", CR and LF: over many of them every line end, CR LF
+  // pair and run of line ends meets every buffer and read edge.
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes(random() % 80, 'x');
+    for (char& c : bytes) c = "xxx\r\n"[random() % 5];
+    const std::vector<std::string> expected = linesByTheRule(bytes);
+    for (std::size_t bufferSize : {1, 2, 3, 7, 16, 17, 33, 64 * 1024}) {
+      for (std::size_t chunk : {1, 3, 1 << 20}) {
+        MemorySource source(bytes, chunk);
+        LineReader reader(source, bufferSize);
+        std::vector<std::string> lines;
+        std::string_view line;
+        while (reader.next(line)) lines.emplace_back(line);
+        ASSERT_EQ(lines, expected)
+            << "bytes \"" << bytes << "\", buffer " << bufferSize << ", chunk " << chunk;
+        ASSERT_EQ(reader.lineNumber(), expected.size());
+      }
+    }
+  }
+}
+
+// A sink that keeps every write.
+class RecordingSink : public ByteSink {
+ public:
+  void write(std::string_view bytes) override {
+    this->bytes.append(bytes);
+    writes.push_back(bytes.size());
+  }
+  void commit() override { committed = true; }
+
+  std::string bytes;
+  std::vector<std::size_t> writes;
+  bool committed = false;
+};
+
+TEST(LineWriterTest, HandsOnEveryByteInOrderAndHoldsNoMoreThanItsBuffer) {
+  const std::string huge(100'000, 'h');
+  for (std::size_t bufferSize : {1, 2, 5, 16, 64 * 1024}) {
+    RecordingSink sink;
+    LineWriter out(sink, bufferSize);
+    std::string expected;
+    out << ""
+        << "a" << 'b' << std::string(40, 'c');
+    expected += "ab" + std::string(40, 'c');
+    out.endLine();
+    expected += "\r\n";
+    out << std::uint64_t{0} << "," << std::uint64_t{12345} << ","
+        << std::numeric_limits<std::uint64_t>::max();
+    expected += "0,12345,18446744073709551615";
+    out << huge;
+    expected += huge;
+    char* at = out.room(6);
+    std::copy_n("roomXX", 6, at);
+    out.added(4);  // only what was added counts
+    expected += "room";
+    out.endLine();
+    expected += "\r\n";
+    out.commit();
+
+    EXPECT_EQ(sink.bytes, expected) << "buffer " << bufferSize;
+    EXPECT_TRUE(sink.committed);
+    // Nothing piles up: a write is at most one buffer (grown to the 20 bytes
+    // of a number where it was smaller) or one text larger than the buffer,
+    // passed on as it is.
+    for (std::size_t size : sink.writes) {
+      EXPECT_TRUE(size <= std::max<std::size_t>(bufferSize, 20) || size == 40 ||
+                  size == huge.size())
+          << "a write of " << size << " bytes, buffer " << bufferSize;
+    }
+  }
 }
 
 struct DecodeCase {

@@ -32,7 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"245", "4:05"}, LengthCase{"600", "10:00"},
                       LengthCase{"3599", "59:59"}, LengthCase{"3600", "1:00:00"},
                       LengthCase{"3725", "1:02:05"}, LengthCase{"7322", "2:02:02"},
-                      LengthCase{"18000", "5:00:00"}, LengthCase{"360000", "100:00:00"}));
+                      LengthCase{"18000", "5:00:00"}, LengthCase{"360000", "100:00:00"},
+                      // The largest length there is: its text is the longest.
+                      LengthCase{"9223372036854775807", "2562047788015215:30:07"}));
 
 INSTANTIATE_TEST_SUITE_P(UnknownLengths, TrackLengthTest,
                          ::testing::Values(LengthCase{"-1", ""}, LengthCase{"", ""},
@@ -53,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(NotLengths, TrackLengthTest,
                                            LengthCase{";asljasdfii11)))00", nullptr},
                                            LengthCase{"-", nullptr}, LengthCase{".5", nullptr},
                                            LengthCase{"99999999999999999999", nullptr},
+                                           LengthCase{"9223372036854775808", nullptr},
                                            LengthCase{"blah", nullptr}));
 
 }  // namespace

@@ -1,0 +1,37 @@
+// Realistic synthetic playlists for the benchmarks: the same bytes for the
+// same kind on every machine, so runs can be compared.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillora::bench {
+
+enum class PlaylistFormat { M3u, Pls };
+enum class LineEnding { Lf, CrLf };
+
+struct PlaylistKind {
+  PlaylistFormat format;
+  std::uint64_t tracks;
+  LineEnding lineEnding;
+};
+
+// "m3u" or "pls"; "lf" or "crlf".
+const char* formatName(PlaylistFormat format);
+const char* lineEndingName(LineEnding lineEnding);
+
+// "tracks-1000000-crlf.m3u": names every kind apart.
+std::string playlistFileName(const PlaylistKind& kind);
+
+// Both formats, both line endings, 10, 10,000 and 1,000,000 tracks.
+std::vector<PlaylistKind> standardPlaylists();
+
+// Writes the playlist to `path`, replacing it. Titles hold commas, quotes,
+// "&", "<" and non-ASCII UTF-8; lengths run from -1 (streams) to 5 hours,
+// some fractional, some followed by IPTV attributes. A few M3U tracks are
+// bare media lines and comment lines sit between entries. The track list is
+// the same in both formats. Throws std::runtime_error when writing fails.
+void writePlaylist(const PlaylistKind& kind, const std::string& path);
+
+}  // namespace quillora::bench
