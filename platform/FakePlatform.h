@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,10 +23,31 @@ struct RecordedBox {
 
 // Where a replaced file's writing fails.
 struct WriteFault {
-  enum class Stage { None, Write, Commit };
+  enum class Stage {
+    None,
+    Write,   // a write() fails once `afterBytes` bytes have been accepted
+    Flush,   // commit() fails while it makes the data durable, before the rename
+    Rename,  // commit() fails at the final rename over the old file
+    Commit = Rename,
+  };
   Stage stage = Stage::None;
   std::size_t afterBytes = 0;  // for Write: bytes accepted before the failure
 };
+
+// The reasons the injected faults give, as the system would word them.
+inline constexpr const char* kInjectedReadReason = "Input/output error";
+inline constexpr const char* kInjectedWriteReason = "No space left on device";
+inline constexpr const char* kInjectedFlushReason = "Input/output error";
+inline constexpr const char* kInjectedRenameReason = "Read-only file system";
+
+// Wraps a source so that its reads fail once `limit` bytes were delivered
+// (at the end of the data too); `path` names the file in the message.
+std::unique_ptr<ByteSource> withReadFault(std::unique_ptr<ByteSource> source, std::size_t limit,
+                                          std::string path);
+// Wraps a sink so that it fails as `fault` says. A failing commit() does not
+// commit the wrapped sink, which then discards its bytes when destroyed.
+std::unique_ptr<ByteSink> withWriteFault(std::unique_ptr<ByteSink> sink, WriteFault fault,
+                                         std::string path);
 
 class FakePlatform : public Platform {
  public:
@@ -42,9 +64,14 @@ class FakePlatform : public Platform {
 
   // Script and faults, set by the test.
   std::string folder = "/nonexistent";
-  std::deque<MessageResult> answers;  // for Yes/No boxes; default No
+  std::deque<MessageResult> answers;          // for Yes/No boxes; default No
   std::optional<std::size_t> readFailsAfter;  // bytes delivered before a read error
   WriteFault writeFault;
+  // When set, the faults hit only the file at this path (as opened).
+  std::optional<std::string> faultyPath;
+
+ private:
+  bool faulty(const std::string& path) const { return !faultyPath || *faultyPath == path; }
 };
 
 }  // namespace quillora

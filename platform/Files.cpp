@@ -77,6 +77,15 @@ void LineWriter::endLine() {
   if (buffer_.size() >= threshold_) flush();
 }
 
+void LineWriter::writeLarge(std::string_view text) {
+  flush();
+  if (text.size() >= threshold_) {
+    sink_.write(text);
+  } else {
+    buffer_.append(text);
+  }
+}
+
 void LineWriter::flush() {
   if (buffer_.empty()) return;
   sink_.write(buffer_);

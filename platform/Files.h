@@ -71,8 +71,11 @@ class LineWriter {
   explicit LineWriter(ByteSink& sink, std::size_t bufferSize = 64 * 1024);
 
   LineWriter& operator<<(std::string_view text) {
-    buffer_.append(text);
-    if (buffer_.size() >= threshold_) flush();  // keeps one huge line from piling up
+    if (buffer_.size() + text.size() < threshold_) {
+      buffer_.append(text);
+    } else {
+      writeLarge(text);  // keeps one huge line from piling up
+    }
     return *this;
   }
   LineWriter& operator<<(char c) {
@@ -89,6 +92,9 @@ class LineWriter {
 
  private:
   void flush();
+  // Flushes the buffer and hands a piece of a buffer's size or more straight
+  // to the sink, so that a huge title is not copied.
+  void writeLarge(std::string_view text);
 
   ByteSink& sink_;
   std::string buffer_;
