@@ -23,8 +23,7 @@ constexpr std::array<ColorCheck, 5> kColorChecks{{
     {&PageSettings::bgColor, kBackgroundPlaceholder, "Please enter a Background color!"},
     {&PageSettings::textColor, kTextPlaceholder, "Please enter a Text color!"},
     {&PageSettings::hlColor, kHighlightPlaceholder, "Please enter a Highlight color!"},
-    {&PageSettings::hltextColor, kHighlightTextPlaceholder,
-     "Please enter a Highlight Text color!"},
+    {&PageSettings::hltextColor, kHighlightTextPlaceholder, "Please enter a Highlight Text color!"},
     {&PageSettings::tableColor, kTablePlaceholder, "Please enter a Table color!"},
 }};
 

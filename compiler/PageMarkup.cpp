@@ -80,8 +80,7 @@ void PageWriter::writeHead() {
   out_ << "<html><body bgcolor=\"" << bgColor_ << "\" text=\"" << textColor_ << "\" link=\""
        << textColor_ << "\">";
   out_.endLine();
-  out_ << "<center><table align=\"" << tableAlign_
-       << "\" border=\"0\" cellspacing=\"4\">";
+  out_ << "<center><table align=\"" << tableAlign_ << "\" border=\"0\" cellspacing=\"4\">";
   out_.endLine();
   const std::string_view words[] = {"Track", "Title", "Length"};
   for (int i = 0; i < 3; ++i) {

@@ -90,7 +90,8 @@ bool PlaylistText::decodeMore() {
         oddByte_ = static_cast<unsigned char>(rawBlock_[i]);
         break;
       }
-      const char16_t unit = static_cast<char16_t>(little ? first | (second << 8) : (first << 8) | second);
+      const char16_t unit =
+          static_cast<char16_t>(little ? first | (second << 8) : (first << 8) | second);
       if (unit >= 0xD800 && unit <= 0xDBFF) {
         if (highSurrogate_ != 0) appendCodePoint(kReplacement);
         highSurrogate_ = unit;

@@ -24,11 +24,11 @@ class PlaylistText : public ByteSource {
 
   ByteSource& raw_;
   Form form_ = Form::Unknown;
-  std::string peeked_;      // raw bytes read while looking for a mark
-  std::string decoded_;     // UTF-8 not yet handed out
+  std::string peeked_;   // raw bytes read while looking for a mark
+  std::string decoded_;  // UTF-8 not yet handed out
   std::size_t decodedPos_ = 0;
   std::string rawBlock_;
-  int oddByte_ = -1;          // first byte of a code unit split across blocks
+  int oddByte_ = -1;  // first byte of a code unit split across blocks
   char16_t highSurrogate_ = 0;
   bool rawEnd_ = false;
 };

@@ -54,8 +54,8 @@ DesktopBoxes::~DesktopBoxes() {
 
 MessageResult DesktopBoxes::show(std::string_view text, std::string_view title,
                                  MessageStyle style) {
-  int result = show_(boxes_, std::string(text).c_str(), std::string(title).c_str(),
-                     static_cast<int>(style));
+  int result =
+      show_(boxes_, std::string(text).c_str(), std::string(title).c_str(), static_cast<int>(style));
   return static_cast<MessageResult>(result);
 }
 

@@ -33,6 +33,10 @@ QMessageBox::Icon iconFor(int style) {
   }
 }
 
+// Qt's own complaints while it looks for a display would spoil brisko's
+// one-line-per-message output when it falls back to the terminal.
+void ignoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 }  // namespace
 
 extern "C" {
@@ -40,7 +44,8 @@ extern "C" {
 __attribute__((visibility("default"))) void* quilloraOpenDesktopBoxes(const char* programTitle) {
   // A display that cannot be reached must not end the program: try the real
   // platforms first and fall back to "offscreen", which we then refuse.
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+  const char* chosen = std::getenv("QT_QPA_PLATFORM");
+  if (chosen == nullptr || *chosen == '\0') {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool preferWayland = wayland != nullptr && *wayland != '\0';
     ::setenv("QT_QPA_PLATFORM", preferWayland ? "wayland;xcb;offscreen" : "xcb;wayland;offscreen",
@@ -48,7 +53,9 @@ __attribute__((visibility("default"))) void* quilloraOpenDesktopBoxes(const char
   }
   auto boxes = std::make_unique<Boxes>();
   boxes->programTitle = programTitle;
+  const QtMessageHandler previous = qInstallMessageHandler(ignoreMessage);
   boxes->application = std::make_unique<QApplication>(boxes->argc, boxes->argv);
+  qInstallMessageHandler(previous);
   const QString platform = QGuiApplication::platformName();
   if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
     return nullptr;  // no screen to show a box on
@@ -61,7 +68,8 @@ __attribute__((visibility("default"))) int quilloraShowDesktopBox(void* handle, 
   auto* boxes = static_cast<Boxes*>(handle);
   QString caption = QString::fromUtf8(*title != '\0' ? title : boxes->programTitle.c_str());
   QString message = QString::fromUtf8(text);
-  message.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  message.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
   const bool yesNo = (style & 0x0F) == 4;
   QMessageBox box(iconFor(style), caption, message,
                   yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);

@@ -42,9 +42,12 @@ class BriskoPlatform : public SystemPlatform {
 void printUsage(std::ostream& out) {
   out << "Usage: brisko [--help | --version]\n"
          "\n"
-         "Makes the playlist's web page again from the settings saved in Quillora\n"
-         "(Quillora.cfg beside the program), then ends. Messages show as message\n"
-         "boxes on a desktop, else as lines on standard output and standard error.\n"
+         "Makes the playlist's web page again from the settings saved in Quillora,\n"
+         "then ends. Settings: Quillora.cfg beside the program when that folder\n"
+         "holds one or can be written, else $XDG_CONFIG_HOME/quillora/Quillora.cfg\n"
+         "(~/.config/quillora/Quillora.cfg when XDG_CONFIG_HOME is unset).\n"
+         "Messages show as message boxes on a desktop, else as lines on standard\n"
+         "output and standard error.\n"
          "Exit status: 0 when the page was made, 1 otherwise.\n";
 }
 

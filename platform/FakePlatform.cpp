@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/PosixFiles.h"
+#include "platform/PosixFolders.h"
 
 namespace quillora {
 
@@ -105,5 +106,16 @@ std::unique_ptr<ByteSink> FakePlatform::openForReplacing(const std::string& path
   if (faulty(path)) return withWriteFault(std::move(sink), writeFault, path);
   return sink;
 }
+
+bool FakePlatform::fileExists(const std::string& path) { return posixPathExists(path); }
+
+bool FakePlatform::folderWritable(const std::string&) { return foldersWritable; }
+
+std::string FakePlatform::environment(const std::string& name) {
+  auto found = environmentValues.find(name);
+  return found == environmentValues.end() ? std::string() : found->second;
+}
+
+void FakePlatform::createFolders(const std::string& folder) { createPosixFolders(folder); }
 
 }  // namespace quillora

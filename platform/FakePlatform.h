@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,7 +50,7 @@ std::unique_ptr<ByteSource> withReadFault(std::unique_ptr<ByteSource> source, st
 std::unique_ptr<ByteSink> withWriteFault(std::unique_ptr<ByteSink> sink, WriteFault fault,
                                          std::string path);
 
-class FakePlatform : public Platform {
+class FakePlatform : public virtual Platform {
  public:
   MessageResult messageBox(std::string_view text, std::string_view title,
                            MessageStyle style) override;
@@ -67,6 +68,19 @@ class FakePlatform : public Platform {
   std::deque<MessageResult> answers;          // for Yes/No boxes; default No
   std::optional<std::size_t> readFailsAfter;  // bytes delivered before a read error
   WriteFault writeFault;
+
+  // Where the settings live. fileExists and createFolders use the real file
+  // system; writability, the environment and the home folder come from here.
+  bool fileExists(const std::string& path) override;
+  bool folderWritable(const std::string& folder) override;
+  std::string environment(const std::string& name) override;
+  std::string homeFolder() override { return home; }
+  void createFolders(const std::string& folder) override;
+
+  bool foldersWritable = true;  // the answer of folderWritable for every folder
+  std::map<std::string, std::string> environmentValues;  // unset when absent
+  std::string home = "/nonexistent-home";
+
   // When set, the faults hit only the file at this path (as opened).
   std::optional<std::string> faultyPath;
 

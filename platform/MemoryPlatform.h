@@ -28,6 +28,16 @@ class MemoryPlatform : public Platform {
   std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
                                              Durability durability) override;
 
+  // Where the settings live: answered from the files in memory alone, never
+  // from the real system (no environment, no home folder, every folder writable).
+  bool fileExists(const std::string& path) override {
+    return files.contains(path) || generated.contains(path);
+  }
+  bool folderWritable(const std::string&) override { return true; }
+  std::string environment(const std::string&) override { return {}; }
+  std::string homeFolder() override { return {}; }
+  void createFolders(const std::string&) override {}
+
   // Sources and sinks handed out and not yet destroyed (the open "files").
   int openHandles() const { return *open_; }
 

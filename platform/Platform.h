@@ -44,6 +44,28 @@ class Platform {
   // commit() renames over it. Throws FileError with the system's reason.
   virtual std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
                                                      Durability durability) = 0;
+
+  // What the choice of the settings folder needs (settings/SettingsFile.h).
+  // Each gives the real system's answer (platform/Platform.cpp) unless a
+  // platform overrides it, as the fake for tests does.
+
+  // Whether `path` names something that exists (a link counts when its target does).
+  virtual bool fileExists(const std::string& path);
+
+  // Whether the program may keep its own files in `folder`: it exists, the user
+  // may write into it, and it is none of the system's program folders (/usr/...,
+  // /bin, /sbin), which an installed copy never writes, not even as root.
+  virtual bool folderWritable(const std::string& folder);
+
+  // The value of an environment variable; empty when it is unset.
+  virtual std::string environment(const std::string& name);
+
+  // The user's home folder: HOME, else the user database; empty when neither says.
+  virtual std::string homeFolder();
+
+  // Creates `folder` and each missing folder above it with mode 0700; folders
+  // that exist are left as they are. Throws FileError with the system's reason.
+  virtual void createFolders(const std::string& folder);
 };
 
 }  // namespace quillora

@@ -25,8 +25,43 @@ std::string settingsPath(std::string_view programFolder) {
   return path;
 }
 
+namespace {
+
+std::string withoutTrailingSlashes(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// "/a/b" gives "/a" and "/x" gives "/"; empty when the path names no folder.
+std::string folderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string userSettingsPath(Platform& platform) {
+  // The XDG base directory rules: an unset, empty or relative value counts as unset.
+  std::string base = platform.environment("XDG_CONFIG_HOME");
+  if (base.empty() || base.front() != '/') {
+    const std::string home = platform.homeFolder();
+    if (home.empty()) return {};
+    base = withoutTrailingSlashes(home);
+    if (base.back() != '/') base.push_back('/');
+    base.append(".config");
+  }
+  base = withoutTrailingSlashes(std::move(base));
+  if (base.back() != '/') base.push_back('/');
+  return settingsPath(base + "quillora");
+}
+
 std::string settingsFileFor(Platform& platform) {
-  return settingsPath(platform.programFolder());
+  const std::string folder = platform.programFolder();
+  const std::string beside = settingsPath(folder);
+  if (platform.fileExists(beside) || platform.folderWritable(folder)) return beside;
+  const std::string user = userSettingsPath(platform);
+  return user.empty() ? beside : user;
 }
 
 std::string settingsText(const SettingsValues& values) {
@@ -51,6 +86,9 @@ std::string settingsText(const SettingsValues& values) {
 }
 
 void writeSettings(Platform& platform, const std::string& path, const SettingsValues& values) {
+  // The per-user folder is made on the first save; any other folder must exist.
+  const std::string user = userSettingsPath(platform);
+  if (!user.empty() && path == user) platform.createFolders(folderOf(path));
   auto file = platform.openForReplacing(path, Durability::Synced);
   file->write(settingsText(values));
   file->commit();
@@ -169,8 +207,8 @@ SettingsReadResult readSettings(ByteSource& source, SettingsValues& values,
   return {};
 }
 
-SettingsReadResult readSettings(Platform& platform, const std::string& path,
-                                SettingsValues& values, SwatchLines swatchLines) {
+SettingsReadResult readSettings(Platform& platform, const std::string& path, SettingsValues& values,
+                                SwatchLines swatchLines) {
   std::unique_ptr<ByteSource> source;
   try {
     source = platform.openForReading(path);

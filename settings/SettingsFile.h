@@ -40,14 +40,24 @@ struct SettingsValues {
 // Program folder, "/" unless the folder already ends in one, file name.
 std::string settingsPath(std::string_view programFolder);
 
-// The settings file both programs use on this machine.
+// The settings file both programs use on this machine: "Quillora.cfg" in the
+// program folder when that folder holds one or may be written (a portable
+// copy, a build tree); else, for a copy installed in a system folder, the one
+// in the user's folder (userSettingsPath).
 std::string settingsFileFor(Platform& platform);
+
+// $XDG_CONFIG_HOME/quillora/Quillora.cfg, or ~/.config/quillora/Quillora.cfg
+// when XDG_CONFIG_HOME is unset, empty or relative. Empty when no home folder
+// is known either.
+std::string userSettingsPath(Platform& platform);
 
 // The fifteen lines, each ended by CR LF, in the order the file keeps them.
 std::string settingsText(const SettingsValues& values);
 
-// Replaces the file at `path` as a whole. Throws FileError; the earlier file
-// stays intact when writing fails.
+// Replaces the file at `path` as a whole. When `path` is the user's settings
+// file (userSettingsPath), its folder and the missing folders above it are
+// made first (mode 0700); any other folder must exist. Throws FileError; the
+// earlier file stays intact when writing fails.
 void writeSettings(Platform& platform, const std::string& path, const SettingsValues& values);
 
 enum class SettingsReadStatus {
@@ -73,8 +83,8 @@ enum class SwatchLines { Apply, Skip };
 
 // Applies the file's lines one by one over `values`. Reading stops at the
 // first bad line; the lines before it stay applied.
-SettingsReadResult readSettings(Platform& platform, const std::string& path,
-                                SettingsValues& values, SwatchLines swatchLines);
+SettingsReadResult readSettings(Platform& platform, const std::string& path, SettingsValues& values,
+                                SwatchLines swatchLines);
 SettingsReadResult readSettings(ByteSource& source, SettingsValues& values,
                                 SwatchLines swatchLines);
 

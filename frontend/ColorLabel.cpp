@@ -1,0 +1,82 @@
+#include "frontend/ColorLabel.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include "frontend/ColorNumbers.h"
+#include "settings/SettingsFile.h"
+
+namespace quillora {
+
+ColorLabel::ColorLabel(QWidget* parent)
+    : QLabel(parent), backColor_(kButtonFaceColor), foreColor_(kButtonTextColor) {
+  setTextFormat(Qt::PlainText);
+  applyColors();
+}
+
+void ColorLabel::setBackColor(std::int32_t number) {
+  backColor_ = number;
+  applyColors();
+}
+
+void ColorLabel::setForeColor(std::int32_t number) {
+  foreColor_ = number;
+  applyColors();
+}
+
+void ColorLabel::setOpaque(bool opaque) {
+  opaque_ = opaque;
+  setAutoFillBackground(opaque);
+  update();
+}
+
+void ColorLabel::setElideMode(Qt::TextElideMode mode) {
+  elideMode_ = mode;
+  update();
+}
+
+void ColorLabel::applyColors() {
+  // System colour references follow the application's palette.
+  const QPalette system = QGuiApplication::palette();
+  QPalette colors = palette();
+  colors.setColor(QPalette::Window, colorForNumber(backColor_, system));
+  colors.setColor(QPalette::WindowText, colorForNumber(foreColor_, system));
+  setPalette(colors);
+}
+
+bool ColorLabel::event(QEvent* event) {
+  if (event->type() == QEvent::ApplicationPaletteChange) applyColors();
+  return QLabel::event(event);
+}
+
+void ColorLabel::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  QLabel::mousePressEvent(event);
+}
+
+void ColorLabel::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click =
+      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  pressed_ = false;
+  QLabel::mouseReleaseEvent(event);
+  if (click) emit clicked();
+}
+
+void ColorLabel::paintEvent(QPaintEvent* event) {
+  const QRect area = contentsRect();
+  const QString whole = text();
+  if (elideMode_ == Qt::ElideNone || fontMetrics().horizontalAdvance(whole) <= area.width()) {
+    setToolTip(QString());
+    QLabel::paintEvent(event);
+    return;
+  }
+  setToolTip(whole);
+  QPainter painter(this);
+  const QString shown = fontMetrics().elidedText(whole, elideMode_, area.width());
+  style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()),
+                        palette(), isEnabled(), shown, foregroundRole());
+}
+
+}  // namespace quillora

@@ -1,0 +1,55 @@
+// A label of the classic kind: a back colour and a text colour held as
+// colour numbers (ColorNumbers.h), and a click signal. Swatches, the
+// preview's cells and the about window's links are ColorLabels.
+#pragma once
+
+#include <QLabel>
+#include <cstdint>
+
+namespace quillora {
+
+class ColorLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit ColorLabel(QWidget* parent = nullptr);
+
+  // The back colour; shown only by an opaque label.
+  std::int32_t backColor() const { return backColor_; }
+  void setBackColor(std::int32_t number);
+
+  std::int32_t foreColor() const { return foreColor_; }
+  void setForeColor(std::int32_t number);
+
+  // An opaque label fills itself with its back colour; a transparent one
+  // shows what lies behind it.
+  bool isOpaque() const { return opaque_; }
+  void setOpaque(bool opaque);
+
+  // A text wider than the label is shown shortened at this place, with the
+  // whole text as tool tip; the text itself stays whole. Qt::ElideNone
+  // (the default) cuts it off at the edge.
+  void setElideMode(Qt::TextElideMode mode);
+  Qt::TextElideMode elideMode() const { return elideMode_; }
+
+ signals:
+  // A click of the left button: pressed and released over the label.
+  void clicked();
+
+ protected:
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void applyColors();
+
+  std::int32_t backColor_;
+  std::int32_t foreColor_;
+  bool opaque_ = false;
+  bool pressed_ = false;
+  Qt::TextElideMode elideMode_ = Qt::ElideNone;
+};
+
+}  // namespace quillora

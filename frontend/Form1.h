@@ -1,0 +1,125 @@
+// The main window of quillora: the playlist and page paths, five
+// colours and the table alignment, held in the window's own controls, and
+// the buttons that choose them, preview them, save them and compile the page.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "settings/SettingsFile.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace quillora {
+
+class ColorLabel;
+class DesktopPlatform;
+class Form2;
+class FormAbout;
+class FormHelp;
+
+// The open chooser's title and filter. The description stays as the
+// classic program had it; the patterns also take *.m3u8, read as M3U.
+inline constexpr std::string_view kOpenPlaylistTitle = "Open Playlist";
+inline constexpr std::string_view kPlaylistFilter =
+    "Winamp Playlist Files (*.m3u, *.pls)|*.m3u;*.m3u8;*.pls";
+inline constexpr std::string_view kPageFilter = "Web Page (*.html)|*.html";
+
+// Width in twips of every colour label. The classic layout gives lblText and lblTable
+// 735, in which a colour text such as "#DDDDDD" does not fit at any readable
+// size; all five get the 975 of the other three rows, which still ends
+// 105 twips before the swatch.
+inline constexpr int kColorLabelWidth = 975;
+
+// The hidden dedication.
+inline constexpr std::string_view kDedicationCode = "moteuxqilantern";
+
+class Form1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Form1(DesktopPlatform& platform, QWidget* parent = nullptr);
+  ~Form1() override;
+
+  // The secondary windows while they exist (shown or hidden).
+  Form2* previewWindow() const;
+  FormAbout* aboutWindow() const;
+  FormHelp* helpWindow() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // One of the five colour rows of Frame1.
+  struct ColorRow {
+    ColorLabel* label = nullptr;   // the colour text
+    ColorLabel* swatch = nullptr;  // the colour number
+    QPushButton* button = nullptr;
+  };
+
+  void createControls();
+  void createPathRows();
+  void createColorFrame();
+  void createAlignmentFrame();
+  void createButtons();
+  void arrangeTabOrder();
+  void connectHandlers();
+  void loadSettings();
+
+  // The controls as the settings file holds them, and back.
+  SettingsValues settingsFromControls() const;
+  void applySettings(const SettingsValues& values);
+
+  // Handlers.
+  void choosePlaylist();
+  void choosePage();
+  void chooseColor(std::size_t row);
+  void saveSettings();
+  void compile();
+  void showPreview();
+  void showAbout();
+  void showHelp();
+  void endProgram();
+
+  // The hidden dedication.
+  void startDedication();
+  void addDedicationToken(const QString& token);
+  void checkDedication();
+
+  // Existence test: can the file be opened for reading?
+  bool canRead(const std::string& path);
+
+  DesktopPlatform& platform_;
+
+  ColorLabel* lblFile_ = nullptr;
+  QPushButton* btnFile_ = nullptr;
+  ColorLabel* lblSave_ = nullptr;
+  QPushButton* command2_ = nullptr;
+  QGroupBox* frame1_ = nullptr;
+  std::array<ColorRow, 5> rows_{};  // Background, Text, Table BG, Highlight BG, Highlight Text
+  QGroupBox* frame2_ = nullptr;
+  QButtonGroup* optTable_ = nullptr;
+  std::array<QRadioButton*, 3> options_{};  // Left, Center, Right
+  QPushButton* command1_ = nullptr;         // E&xit
+  QPushButton* btnHelp_ = nullptr;
+  QPushButton* btnAbout_ = nullptr;
+  QPushButton* command4_ = nullptr;  // &Preview Colors
+  QPushButton* btnSet_ = nullptr;
+  QPushButton* btnCompile_ = nullptr;
+  ColorLabel* label1_ = nullptr;     // Version 1.1.0.1
+  QPushButton* command3_ = nullptr;  // hidden, holds the focus
+
+  QPointer<Form2> preview_;
+  QPointer<FormAbout> about_;
+  QPointer<FormHelp> help_;
+
+  QString dedicationTokens_;
+};
+
+}  // namespace quillora

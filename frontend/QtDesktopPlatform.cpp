@@ -1,0 +1,151 @@
+#include "frontend/QtDesktopPlatform.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QUrl>
+#include <vector>
+
+#include "frontend/ColorNumbers.h"
+#include "frontend/Text.h"
+#include "platform/PosixFiles.h"
+
+namespace quillora {
+
+namespace {
+
+// Lifts a busy cursor while a box or chooser waits for the user, and puts
+// it back afterwards.
+class CursorPause {
+ public:
+  CursorPause() {
+    while (const QCursor* cursor = QGuiApplication::overrideCursor()) {
+      saved_.push_back(*cursor);
+      QGuiApplication::restoreOverrideCursor();
+    }
+  }
+  ~CursorPause() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      QGuiApplication::setOverrideCursor(*it);
+    }
+  }
+  CursorPause(const CursorPause&) = delete;
+  CursorPause& operator=(const CursorPause&) = delete;
+
+ private:
+  std::vector<QCursor> saved_;
+};
+
+QMessageBox::Icon iconFor(MessageStyle style) {
+  switch (style) {
+    case MessageStyle::Critical:
+      return QMessageBox::Critical;
+    case MessageStyle::Exclamation:
+    case MessageStyle::YesNoExclamation:
+      return QMessageBox::Warning;
+    case MessageStyle::Plain:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// "description|p1;p2|..." as Qt's name filters. The patterns go in a last
+// pair of parentheses, which the chooser reads and hides, so that it shows
+// each description exactly as given.
+QStringList nameFilters(std::string_view filter) {
+  QStringList filters;
+  for (const FileFilter& entry : parseFilterList(filter)) {
+    QStringList patterns;
+    for (const std::string& pattern : entry.patterns) patterns << qText(pattern);
+    filters << QStringLiteral("%1 (%2)").arg(qText(entry.description), patterns.join(u' '));
+  }
+  return filters;
+}
+
+std::optional<std::string> chooseFile(QFileDialog::AcceptMode mode, std::string_view title,
+                                      std::string_view filter, std::string_view startPath) {
+  CursorPause pause;
+  QFileDialog dialog(QApplication::activeWindow(), qText(title));
+  dialog.setAcceptMode(mode);
+  // The program tests for an existing file itself and asks its own question.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setNameFilters(nameFilters(filter));
+  if (!startPath.empty())
+    dialog.selectFile(
+        QFile::decodeName(QByteArray(startPath.data(), static_cast<qsizetype>(startPath.size()))));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return QFile::encodeName(chosen.front()).toStdString();
+}
+
+}  // namespace
+
+MessageResult QtDesktopPlatform::messageBox(std::string_view text, std::string_view title,
+                                            MessageStyle style) {
+  CursorPause pause;
+  QString message = qText(text);
+  message.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+  const bool yesNo = style == MessageStyle::YesNoExclamation;
+  QMessageBox box(iconFor(style), qText(title.empty() ? kQuilloraTitle : title), message,
+                  yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+  // Wide enough for its title, which a short text ("Done!") would hide.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 120;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  const int pressed = box.exec();
+  if (pressed == QMessageBox::Yes) return MessageResult::Yes;
+  if (pressed == QMessageBox::No) return MessageResult::No;
+  return MessageResult::Ok;
+}
+
+std::string QtDesktopPlatform::programFolder() { return executableFolder(); }
+
+std::unique_ptr<ByteSource> QtDesktopPlatform::openForReading(const std::string& path) {
+  return openPosixSource(path);
+}
+
+std::unique_ptr<ByteSink> QtDesktopPlatform::openForReplacing(const std::string& path,
+                                                              Durability durability) {
+  return openPosixReplacement(path, durability == Durability::Synced);
+}
+
+std::optional<std::int32_t> QtDesktopPlatform::chooseColor(std::int32_t initial) {
+  CursorPause pause;
+  QColorDialog dialog(colorForNumber(initial, QGuiApplication::palette()),
+                      QApplication::activeWindow());
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return numberForColor(dialog.selectedColor());
+}
+
+std::optional<std::string> QtDesktopPlatform::chooseOpenFile(std::string_view title,
+                                                             std::string_view filter,
+                                                             std::string_view startPath) {
+  return chooseFile(QFileDialog::AcceptOpen, title, filter, startPath);
+}
+
+std::optional<std::string> QtDesktopPlatform::chooseSaveFile(std::string_view title,
+                                                             std::string_view filter,
+                                                             std::string_view startPath) {
+  return chooseFile(QFileDialog::AcceptSave, title, filter, startPath);
+}
+
+void QtDesktopPlatform::openUrl(std::string_view address) {
+  // The desktop's default program; whether one answered is not looked at.
+  QDesktopServices::openUrl(QUrl(qText(address), QUrl::TolerantMode));
+}
+
+void QtDesktopPlatform::endProgram() { QCoreApplication::exit(0); }
+
+}  // namespace quillora

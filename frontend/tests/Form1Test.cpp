@@ -1,0 +1,845 @@
+// The main window, driven through its
+// controls with the scripted platform.
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "compiler/PageMarkup.h"
+#include "frontend/Form1.h"
+#include "frontend/Form2.h"
+#include "frontend/FormAbout.h"
+#include "frontend/FormHelp.h"
+#include "frontend/Twips.h"
+
+using namespace quillora;
+using namespace quillora::testing;
+
+namespace {
+
+QString captionOf(QWidget* widget) {
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+  if (auto* frame = qobject_cast<QGroupBox*>(widget)) return frame->title();
+  return QStringLiteral("<no caption>");
+}
+
+QRect twipsRect(const QWidget* widget, int left, int top, int width, int height) {
+  const int dpiX = widget->logicalDpiX();
+  const int dpiY = widget->logicalDpiY();
+  const int x = twipsToPixels(left, dpiX);
+  const int y = twipsToPixels(top, dpiY);
+  return QRect(x, y, twipsToPixels(left + width, dpiX) - x, twipsToPixels(top + height, dpiY) - y);
+}
+
+const char* const kLabels[5] = {"lblBg", "lblText", "lblTable", "lblHl", "lblHltext"};
+const char* const kSwatches[5] = {"rgb1", "rgb2", "rgb3", "rgb4", "rgb5"};
+const char* const kColorButtons[5] = {"btnBg", "btnTxt", "btnTable", "btnHl", "btnHltext"};
+
+QStringList colorTexts(QWidget* window) {
+  QStringList texts;
+  for (const char* name : kLabels) texts << label(window, name);
+  return texts;
+}
+
+QList<int> swatchNumbers(QWidget* window) {
+  QList<int> numbers;
+  for (const char* name : kSwatches) numbers << control<ColorLabel>(window, name)->backColor();
+  return numbers;
+}
+
+QString alignment(QWidget* window) {
+  QString chosen;
+  for (int i = 0; i < 3; ++i) {
+    const QByteArray name = "optTable_" + QByteArray::number(i);
+    chosen += control<QRadioButton>(window, name.constData())->isChecked() ? u'1' : u'0';
+  }
+  return chosen;
+}
+
+const QStringList kPlaceholders = {"Background", "Text", "Table BG", "Highlight BG",
+                                   "Highlight Text"};
+const QList<int> kUncoloured = {kButtonFaceColor, kButtonFaceColor, kButtonFaceColor,
+                                kButtonFaceColor, kButtonFaceColor};
+
+// A settings file for the given state, written as the writer writes it.
+std::string settingsFor(const QString& list, const QString& save, const QStringList& colors,
+                        const QList<int>& swatches, const QString& align) {
+  SettingsValues values;
+  values.listPath = list.toStdString();
+  values.savePath = save.toStdString();
+  values.bgColor = colors[0].toStdString();
+  values.textColor = colors[1].toStdString();
+  values.tableColor = colors[2].toStdString();
+  values.hlColor = colors[3].toStdString();
+  values.hltextColor = colors[4].toStdString();
+  for (int i = 0; i < 5; ++i) values.swatches[static_cast<std::size_t>(i)] = swatches[i];
+  for (int i = 0; i < 3; ++i) values.alignment[static_cast<std::size_t>(i)] = align[i] == u'1';
+  return settingsText(values);
+}
+
+// The page a compile run writes, for colours in the order
+// Background, Text, Table BG, Highlight BG, Highlight Text.
+struct Row {
+  QString title;
+  QString length;
+};
+QByteArray expectedPage(const QStringList& c, const QString& align, const QList<Row>& rows) {
+  QStringList lines;
+  lines << QStringLiteral("<html><body bgcolor=\"%1\" text=\"%2\" link=\"%2\">").arg(c[0], c[1])
+        << QStringLiteral("<center><table align=\"%1\" border=\"0\" cellspacing=\"4\">").arg(align);
+  const QString head = QStringLiteral(
+      "<td bgcolor=\"%1\"><b><center><font color=\"%2\">%3</font></center></b></td>");
+  lines << QLatin1String("<tr>") + head.arg(c[3], c[4], QStringLiteral("Track"))
+        << head.arg(c[3], c[4], QStringLiteral("Title"))
+        << head.arg(c[3], c[4], QStringLiteral("Length")) + QLatin1String("</tr>");
+  int number = 0;
+  for (const Row& row : rows) {
+    lines << QStringLiteral("<tr><td bgcolor=\"%1\"><b><font color=\"%2\">%3</font></b></td>")
+                 .arg(c[3], c[4])
+                 .arg(++number)
+          << QStringLiteral("<td bgcolor=\"%1\">%2</td>").arg(c[2], row.title)
+          << QStringLiteral("<td bgcolor=\"%1\">%2</td></tr>").arg(c[2], row.length);
+  }
+  lines << QStringLiteral("</table></center>")
+        << QStringLiteral("<div align=\"right\" style=\"position:static;BOTTOM:5;RIGHT:10\">")
+        << QStringLiteral("<table border=\"0\"><tr><td bgcolor=\"%1\"><font color=\"%2\">")
+               .arg(c[3], c[4])
+        << QStringLiteral(
+               "This page was made with <a href=\"https://quillora.app/\">Quillora "
+               "1.1.0.1</a></font></td></tr></table></div>")
+        << QStringLiteral("</body></html>");
+  return (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
+}
+
+// Records whether a busy cursor was up whenever a file was opened for
+// reading.
+class CursorWatchingPlatform : public FakeDesktopPlatform {
+ public:
+  std::unique_ptr<ByteSource> openForReading(const std::string& path) override {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    busyWhileReading.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+    return FakeDesktopPlatform::openForReading(path);
+  }
+  std::vector<bool> busyWhileReading;
+};
+
+// Compares pages line by line first, so a difference shows where it is.
+#define COMPARE_PAGE(actualBytes, expectedBytes)                                 \
+  do {                                                                           \
+    const QByteArray actualPage = QByteArray::fromStdString(actualBytes);        \
+    const QByteArray expectedPageBytes = (expectedBytes);                        \
+    QCOMPARE(QString::fromUtf8(actualPage).split(QLatin1String("\r\n")),         \
+             QString::fromUtf8(expectedPageBytes).split(QLatin1String("\r\n"))); \
+    QCOMPARE(actualPage, expectedPageBytes);                                     \
+  } while (false)
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<Row>)
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { useQuilloraStyle(); }
+
+  // --- Start state ---------------------------------------------------------
+
+  void startControls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twips");  // left, top, width, height
+    auto row = [](const char* name, const char* parent, const char* caption, QRect twips) {
+      QTest::newRow(name) << name << parent << caption << twips;
+    };
+    row("lblFile", "Form1", "", {120, 120, 3495, 255});
+    row("btnFile", "Form1", "Choose &List", {3720, 120, 1095, 255});
+    row("lblSave", "Form1", "", {120, 480, 3495, 255});
+    row("Command2", "Form1", "S&ave As", {3720, 480, 1095, 255});
+    row("Frame1", "Form1", "Webpage Color Settings", {120, 840, 2895, 2055});
+    row("lblBg", "Frame1", "Background", {120, 240, kColorLabelWidth, 255});
+    row("rgb1", "Frame1", "", {1200, 240, 375, 255});
+    row("btnBg", "Frame1", "&Background", {1680, 240, 1095, 255});
+    row("lblText", "Frame1", "Text", {120, 600, kColorLabelWidth, 255});
+    row("rgb2", "Frame1", "", {1200, 600, 375, 255});
+    row("btnTxt", "Frame1", "Text", {1680, 600, 1095, 255});
+    row("lblTable", "Frame1", "Table BG", {120, 960, kColorLabelWidth, 255});
+    row("rgb3", "Frame1", "", {1200, 960, 375, 255});
+    row("btnTable", "Frame1", "Table BG", {1680, 960, 1095, 255});
+    row("lblHl", "Frame1", "Highlight BG", {120, 1320, kColorLabelWidth, 255});
+    row("rgb4", "Frame1", "", {1200, 1320, 375, 255});
+    row("btnHl", "Frame1", "Highlight BG", {1680, 1320, 1095, 255});
+    row("lblHltext", "Frame1", "Highlight Text", {120, 1680, kColorLabelWidth, 255});
+    row("rgb5", "Frame1", "", {1200, 1680, 375, 255});
+    row("btnHltext", "Frame1", "Highlight Text", {1680, 1680, 1095, 255});
+    row("Frame2", "Form1", "Table Alignment", {3120, 840, 1695, 1095});
+    row("optTable_0", "Frame2", "Left", {120, 240, 1095, 255});
+    row("optTable_1", "Frame2", "Center", {120, 480, 1095, 255});
+    row("optTable_2", "Frame2", "Right", {120, 720, 1095, 255});
+    row("Command1", "Form1", "E&xit", {3120, 2040, 495, 255});
+    row("btnHelp", "Form1", "Help", {3600, 2040, 495, 255});
+    row("btnAbout", "Form1", "About", {4080, 2040, 735, 255});
+    row("Command4", "Form1", "&Preview Colors", {3120, 2280, 1695, 255});
+    row("btnSet", "Form1", "&Save Settings", {3120, 2520, 1695, 255});
+    row("btnCompile", "Form1", "&Compile", {3120, 2760, 1695, 375});
+    row("Label1", "Form1", "Version 1.1.0.1", {120, 2930, 2055, 255});
+    row("Command3", "Form1", "Command3", {1320, 3840, 855, 375});
+  }
+
+  void startControls() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QString, caption);
+    QFETCH(QRect, twips);
+    Desk desk;
+    Form1 main(desk.platform);
+    QWidget* widget = control<QWidget>(&main, name.toLatin1().constData());
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(captionOf(widget), caption);
+    QCOMPARE(widget->geometry(),
+             twipsRect(widget, twips.x(), twips.y(), twips.width(), twips.height()));
+  }
+
+  void startWindow() {
+    Desk desk;
+    Form1 main(desk.platform);
+    QCOMPARE(main.windowTitle(), QStringLiteral("Quillora"));
+    QCOMPARE(main.size(), QSize(twipsToPixels(4920, main.logicalDpiX()),
+                                twipsToPixels(3210, main.logicalDpiY())));
+    if (main.logicalDpiX() == 96) QCOMPARE(main.size(), QSize(328, 214));
+    QCOMPARE(colorTexts(&main), kPlaceholders);
+    QCOMPARE(swatchNumbers(&main), kUncoloured);
+    QCOMPARE(alignment(&main), QStringLiteral("010"));
+    QCOMPARE(label(&main, "lblFile"), QString());
+    QCOMPARE(label(&main, "lblSave"), QString());
+    // An uncoloured swatch shows the palette's button colour.
+    for (const char* name : kSwatches) {
+      auto* swatch = control<ColorLabel>(&main, name);
+      QVERIFY(swatch->autoFillBackground());
+      QCOMPARE(swatch->palette().color(QPalette::Window),
+               QGuiApplication::palette().color(QPalette::Button));
+    }
+    // The hidden button lies below the client area.
+    QVERIFY(!main.rect().intersects(control<QWidget>(&main, "Command3")->geometry()));
+    QVERIFY(desk.platform.events.empty());
+  }
+
+  void startFocusAndTabOrder() {
+    Desk desk;
+    Form1 main(desk.platform);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(&main, "Command3"));
+    const QStringList expected = {"btnFile",  "Command2",  "btnBg",      "btnTxt",     "btnTable",
+                                  "btnHl",    "btnHltext", "optTable_1", "Command1",   "btnHelp",
+                                  "btnAbout", "Command4",  "btnSet",     "btnCompile", "Command3"};
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, expected);
+  }
+
+  void startKeysDoNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+
+  void startKeysDoNothing() {
+    QFETCH(int, key);
+    Desk desk;
+    Form1 main(desk.platform);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY(desk.platform.events.empty());
+    QVERIFY(main.previewWindow() == nullptr);
+    QCOMPARE(readBytes(desk.settingsFile()), std::string("<missing>"));
+  }
+
+  void accessKeys_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("event");
+    QTest::newRow("Choose &List") << "btnFile" << int(Qt::Key_L) << "open";
+    QTest::newRow("S&ave As") << "Command2" << int(Qt::Key_A) << "save";
+    QTest::newRow("&Background") << "btnBg" << int(Qt::Key_B) << "color";
+    QTest::newRow("&Compile") << "btnCompile" << int(Qt::Key_C) << "box";  // Missing color!
+    QTest::newRow("E&xit") << "Command1" << int(Qt::Key_X) << "end";
+    QTest::newRow("&Save Settings") << "btnSet" << int(Qt::Key_S) << "";
+    QTest::newRow("&Preview Colors") << "Command4" << int(Qt::Key_P) << "";
+  }
+
+  void accessKeys() {
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    QFETCH(QString, event);
+    Desk desk;
+    Form1 main(desk.platform);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    auto* button = control<QPushButton>(&main, name.toLatin1().constData());
+    QCOMPARE(QKeySequence::mnemonic(button->text()), QKeySequence(Qt::ALT | Qt::Key(key)));
+    bool pressed = false;
+    connect(button, &QPushButton::clicked, this, [&pressed] { pressed = true; });
+    QTest::keyClick(&main, Qt::Key(key), Qt::AltModifier);
+    QTRY_VERIFY(pressed);  // an access key clicks with a short animation
+    QCOMPARE(qStrings(desk.platform.events), event.isEmpty() ? QStringList() : QStringList{event});
+    if (name == QLatin1String("btnSet")) QVERIFY(QFile::exists(desk.settingsFile()));
+    if (name == QLatin1String("Command4")) QVERIFY(main.previewWindow() != nullptr);
+  }
+
+  // --- Settings file -------------------------------------------------------
+
+  void settingsLoad_data() {
+    QTest::addColumn<QByteArray>("file");  // null: no file
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QStringList>("colors");
+    QTest::addColumn<QList<int>>("swatches");
+    QTest::addColumn<QString>("align");
+
+    const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
+    const QList<int> numbers = {0, 15790320, 13990714, 14540253, 12303291};
+    QTest::newRow("no file") << QByteArray() << ""
+                             << "" << kPlaceholders << kUncoloured << "010";
+    QTest::newRow("empty file") << QByteArray("") << ""
+                                << "" << kPlaceholders << kUncoloured << "010";
+    QTest::newRow("written with everything chosen")
+        << QByteArray::fromStdString(
+               settingsFor("/music/a.m3u", "/www/a.html", colors, numbers, "001"))
+        << "/music/a.m3u"
+        << "/www/a.html" << colors << numbers << "001";
+    QTest::newRow("written before any colour was chosen")
+        << QByteArray::fromStdString(settingsFor("", "", kPlaceholders, kUncoloured, "010")) << ""
+        << "" << kPlaceholders << kUncoloured << "010";
+    QTest::newRow("short line stops, earlier lines stay")
+        << QByteArray("list/a.m3u\r\nback#000000\r\nab\r\ntext#FFFFFF\r\nali0True\r\n") << "/a.m3u"
+        << "" << QStringList{"#000000", "Text", "Table BG", "Highlight BG", "Highlight Text"}
+        << kUncoloured << "010";
+    QTest::newRow("blank line stops") << QByteArray("save/b.html\r\n\r\nlist/a.m3u\r\n") << ""
+                                      << "/b.html" << kPlaceholders << kUncoloured << "010";
+    QTest::newRow("bad swatch stops")
+        << QByteArray("rgb1255\r\nrgb2abc\r\nrgb3255\r\n") << ""
+        << "" << kPlaceholders
+        << QList<int>{255, kButtonFaceColor, kButtonFaceColor, kButtonFaceColor, kButtonFaceColor}
+        << "010";
+    QTest::newRow("bad alignment stops")
+        << QByteArray("ali0True\r\nali1maybe\r\nali2True\r\n") << ""
+        << "" << kPlaceholders << kUncoloured << "100";
+    QTest::newRow("all three alignments false")
+        << QByteArray("ali0False\r\nali1False\r\nali2False\r\n") << ""
+        << "" << kPlaceholders << kUncoloured << "000";
+    QTest::newRow("alignment as numbers and any case")
+        << QByteArray("ali0TRUE\r\nali2-1\r\nali1 0\r\n") << ""
+        << "" << kPlaceholders << kUncoloured << "001";
+    QTest::newRow("key is the first four characters")
+        << QByteArray("listing.m3u\r\nsave") << "ing.m3u"
+        << "" << kPlaceholders << kUncoloured << "010";
+    QTest::newRow("keys are case-sensitive")
+        << QByteArray("List/x.m3u\r\nLIST/y.m3u\r\nhigh#123456\r\n") << ""
+        << "" << QStringList{"Background", "Text", "Table BG", "#123456", "Highlight Text"}
+        << kUncoloured << "010";
+    QTest::newRow("later line wins, spaces kept")
+        << QByteArray("back#111111\r\nback  #222222 \r\n") << ""
+        << "" << QStringList{"  #222222 ", "Text", "Table BG", "Highlight BG", "Highlight Text"}
+        << kUncoloured << "010";
+    QTest::newRow("system colour reference")
+        << QByteArray("rgb4-2147483643\r\n") << ""
+        << "" << kPlaceholders
+        << QList<int>{kButtonFaceColor, kButtonFaceColor, kButtonFaceColor, -2147483643,
+                      kButtonFaceColor}
+        << "010";
+  }
+
+  void settingsLoad() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, list);
+    QFETCH(QString, save);
+    QFETCH(QStringList, colors);
+    QFETCH(QList<int>, swatches);
+    QFETCH(QString, align);
+    Desk desk;
+    if (!file.isNull()) writeBytes(desk.settingsFile(), file.toStdString());
+    Form1 main(desk.platform);
+    QCOMPARE(label(&main, "lblFile"), list);
+    QCOMPARE(label(&main, "lblSave"), save);
+    QCOMPARE(colorTexts(&main), colors);
+    QCOMPARE(swatchNumbers(&main), swatches);
+    QCOMPARE(alignment(&main), align);
+    QVERIFY(desk.platform.events.empty());  // silent, whatever the file holds
+  }
+
+  void settingsRoundTrip_data() {
+    QTest::addColumn<QByteArray>("file");
+    const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
+    const QList<int> numbers = {0, 15790320, 13990714, 14540253, 12303291};
+    auto row = [](const char* name, const std::string& bytes) {
+      QTest::newRow(name) << QByteArray::fromStdString(bytes);
+    };
+    row("everything chosen", settingsFor("/music/a b.m3u", "/www/a.html", colors, numbers, "100"));
+    row("nothing chosen", settingsFor("", "", kPlaceholders, kUncoloured, "010"));
+    row("no alignment", settingsFor("x.pls", "", kPlaceholders, numbers, "000"));
+    row("spaces and non-ASCII",
+        settingsFor(" /Müsik/ä.m3u ", "/www/ß.html ", colors, kUncoloured, "001"));
+  }
+
+  void settingsRoundTrip() {
+    QFETCH(QByteArray, file);
+    Desk desk;
+    writeBytes(desk.settingsFile(), file.toStdString());
+    Form1 main(desk.platform);
+    std::remove(desk.settingsFile().toLocal8Bit().constData());
+    click(&main, "btnSet");
+    const std::string first = readBytes(desk.settingsFile());
+    QCOMPARE(QByteArray::fromStdString(first), file);
+    click(&main, "btnSet");
+    QCOMPARE(readBytes(desk.settingsFile()), first);  // byte-identical second save
+    QVERIFY(desk.platform.events.empty());            // no message on success
+  }
+
+  void settingsSaveStartState() {
+    Desk desk;
+    Form1 main(desk.platform);
+    click(&main, "btnSet");
+    QCOMPARE(readBytes(desk.settingsFile()),
+             std::string("list\r\nsave\r\nbackBackground\r\ntextText\r\ntablTable BG\r\n"
+                         "highHighlight BG\r\nhlteHighlight Text\r\nrgb1-2147483633\r\n"
+                         "rgb2-2147483633\r\nrgb3-2147483633\r\nrgb4-2147483633\r\n"
+                         "rgb5-2147483633\r\nali0False\r\nali1True\r\nali2False\r\n"));
+  }
+
+  void settingsSaveFailure_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("no such folder") << "folder";
+    QTest::newRow("write fails") << "write";
+    QTest::newRow("replacing fails") << "commit";
+  }
+
+  void settingsSaveFailure() {
+    QFETCH(QString, fault);
+    Desk desk;
+    const std::string earlier = settingsFor("/a.m3u", "/a.html", kPlaceholders, kUncoloured, "010");
+    writeBytes(desk.settingsFile(), earlier);
+    Form1 main(desk.platform);
+    click(&main, "optTable_0");  // something to save
+    if (fault == QLatin1String("folder")) desk.platform.folder = desk.stdPath("missing");
+    if (fault == QLatin1String("write")) desk.platform.writeFault = {WriteFault::Stage::Write, 20};
+    if (fault == QLatin1String("commit")) desk.platform.writeFault = {WriteFault::Stage::Commit, 0};
+    click(&main, "btnSet");
+    QCOMPARE(desk.platform.boxes.size(), std::size_t(1));
+    const RecordedBox& box = desk.platform.boxes.front();
+    QCOMPARE(box.title, std::string("Quillora"));
+    QCOMPARE(box.style, MessageStyle::Exclamation);
+    const std::string intro = "The settings could not be saved.\n";
+    QVERIFY2(box.text.rfind(intro, 0) == 0, box.text.c_str());
+    QVERIFY2(box.text.size() > intro.size(), "the box says why");
+    QCOMPARE(readBytes(desk.settingsFile()), earlier);  // the earlier file is intact
+    // The program keeps running: with the fault gone, saving works.
+    desk.platform.folder = desk.folder.path().toStdString();
+    desk.platform.writeFault = {};
+    click(&main, "btnSet");
+    QCOMPARE(desk.platform.boxes.size(), std::size_t(1));
+    QVERIFY(readBytes(desk.settingsFile()).find("ali0True") != std::string::npos);
+  }
+
+  // --- Colour choosers -----------------------------------------------------
+
+  void colorChooser_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("loaded");          // the row holds #3A7BD5 / 13990714 from the file
+    QTest::addColumn<QStringList>("answers");  // a number, or "cancel"
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("swatch");
+    QTest::addColumn<QList<int>>("openedAt");  // initial colour of each chooser call
+    const int loadedNumber = 13990714;
+    for (int row = 0; row < 5; ++row) {
+      const QString name = QString::fromLatin1(kColorButtons[row]);
+      QTest::addRow("%s OK", kColorButtons[row])
+          << row << false << QStringList{"255"} << "#FF0000" << 255 << QList<int>{kButtonFaceColor};
+      QTest::addRow("%s cancel on first use", kColorButtons[row])
+          << row << false << QStringList{"cancel"} << kPlaceholders[row] << kButtonFaceColor
+          << QList<int>{kButtonFaceColor};
+    }
+    QTest::newRow("cancel keeps a loaded colour") << 2 << true << QStringList{"cancel"} << "#3A7BD5"
+                                                  << loadedNumber << QList<int>{loadedNumber};
+    QTest::newRow("OK then cancel keeps the chosen colour")
+        << 1 << false << QStringList{"32768", "cancel"} << "#008000" << 32768
+        << QList<int>{kButtonFaceColor, 32768};
+    QTest::newRow("loaded then OK then OK")
+        << 3 << true << QStringList{"16711680", "15790320"} << "#F0F0F0" << 15790320
+        << QList<int>{loadedNumber, 16711680};
+  }
+
+  void colorChooser() {
+    QFETCH(int, row);
+    QFETCH(bool, loaded);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, text);
+    QFETCH(int, swatch);
+    QFETCH(QList<int>, openedAt);
+    Desk desk;
+    if (loaded) {
+      QStringList colors = kPlaceholders;
+      QList<int> numbers = kUncoloured;
+      colors[row] = QStringLiteral("#3A7BD5");
+      numbers[row] = 13990714;
+      writeBytes(desk.settingsFile(), settingsFor("", "", colors, numbers, "010"));
+    }
+    Form1 main(desk.platform);
+    const QStringList before = colorTexts(&main);
+    const QList<int> swatchesBefore = swatchNumbers(&main);
+    for (const QString& answer : answers) {
+      desk.platform.colorAnswers.push_back(answer == QLatin1String("cancel")
+                                               ? std::nullopt
+                                               : std::optional<std::int32_t>(answer.toInt()));
+      click(&main, kColorButtons[row]);
+    }
+    QList<int> initial;
+    for (const ChooserCall& call : desk.platform.chooserCalls) {
+      QCOMPARE(call.kind, ChooserCall::Kind::Color);
+      initial << call.initialColor;
+    }
+    QCOMPARE(initial, openedAt);
+    QCOMPARE(label(&main, kLabels[row]), text);
+    QCOMPARE(control<ColorLabel>(&main, kSwatches[row])->backColor(), swatch);
+    // The other rows are untouched.
+    for (int other = 0; other < 5; ++other) {
+      if (other == row) continue;
+      QCOMPARE(label(&main, kLabels[other]), before[other]);
+      QCOMPARE(swatchNumbers(&main)[other], swatchesBefore[other]);
+    }
+    QVERIFY(desk.platform.boxes.empty());
+  }
+
+  void colorChooserShowsTheColor() {
+    Desk desk;
+    Form1 main(desk.platform);
+    desk.platform.colorAnswers.push_back(13990714);  // #3A7BD5
+    click(&main, "btnTable");
+    QCOMPARE(control<ColorLabel>(&main, "rgb3")->palette().color(QPalette::Window),
+             QColor(0x3A, 0x7B, 0xD5));
+  }
+
+  // --- Open chooser (Choose &List) -----------------------------------------
+
+  void openChooser_data() {
+    QTest::addColumn<QStringList>("files");    // files that exist
+    QTest::addColumn<QString>("loaded");       // lblFile from the settings file
+    QTest::addColumn<QStringList>("answers");  // a file name, or "cancel"
+    QTest::addColumn<QString>("shown");        // lblFile afterwards
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("boxes");  // texts; %1 is the folder
+
+    QTest::newRow("existing file") << QStringList{"a.m3u"} << "" << QStringList{"a.m3u"} << "a.m3u"
+                                   << QStringList{"open"} << QStringList{};
+    QTest::newRow("m3u8 file") << QStringList{"a.m3u8"} << "" << QStringList{"a.m3u8"} << "a.m3u8"
+                               << QStringList{"open"} << QStringList{};
+    QTest::newRow("cancel keeps the loaded path")
+        << QStringList{"old.m3u"} << "old.m3u" << QStringList{"cancel"} << "old.m3u"
+        << QStringList{"open"} << QStringList{};
+    QTest::newRow("cancel on first use keeps it empty")
+        << QStringList{} << "" << QStringList{"cancel"} << "" << QStringList{"open"}
+        << QStringList{};
+    QTest::newRow("missing, then an existing file")
+        << QStringList{"b.pls"} << "" << QStringList{"gone.m3u", "b.pls"} << "b.pls"
+        << QStringList{"open", "box", "open"} << QStringList{"%1/gone.m3u does not exist."};
+    QTest::newRow("missing, then missing again is taken")
+        << QStringList{} << "" << QStringList{"gone.m3u", "gone2.m3u"} << "gone2.m3u"
+        << QStringList{"open", "box", "open"} << QStringList{"%1/gone.m3u does not exist."};
+    QTest::newRow("missing, then cancel keeps the loaded path")
+        << QStringList{"old.m3u"} << "old.m3u" << QStringList{"gone.m3u", "cancel"} << "old.m3u"
+        << QStringList{"open", "box", "open"} << QStringList{"%1/gone.m3u does not exist."};
+    QTest::newRow("a folder is no playlist")
+        << QStringList{"dir/x"} << "" << QStringList{"dir", "cancel"} << ""
+        << QStringList{"open", "box", "open"} << QStringList{"%1/dir does not exist."};
+  }
+
+  void openChooser() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, loaded);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, boxes);
+    Desk desk;
+    for (const QString& file : files) {
+      QDir().mkpath(QFileInfo(desk.path(file)).path());
+      writeBytes(desk.path(file), "#EXTM3U\r\n");
+    }
+    const QString loadedPath = loaded.isEmpty() ? QString() : desk.path(loaded);
+    writeBytes(desk.settingsFile(), "list" + loadedPath.toStdString() + "\r\n");
+    Form1 main(desk.platform);
+    for (const QString& answer : answers) {
+      desk.platform.openAnswers.push_back(answer == QLatin1String("cancel")
+                                              ? std::nullopt
+                                              : std::optional<std::string>(desk.stdPath(answer)));
+    }
+    click(&main, "btnFile");
+    QCOMPARE(label(&main, "lblFile"), shown.isEmpty() ? QString() : desk.path(shown));
+    QCOMPARE(qStrings(desk.platform.events), events);
+    QStringList texts;
+    for (const QString& box : boxes) texts << box.arg(desk.folder.path());
+    QCOMPARE(qStrings(desk.platform.boxTexts()), texts);
+    for (const RecordedBox& box : desk.platform.boxes) {
+      QCOMPARE(box.title, std::string("Open Playlist"));
+      QCOMPARE(box.style, MessageStyle::Exclamation);
+    }
+    // Every open chooser: its title and filter, started at the path shown,
+    // or at the missing file on the second chance.
+    for (std::size_t i = 0; i < desk.platform.chooserCalls.size(); ++i) {
+      const ChooserCall& call = desk.platform.chooserCalls[i];
+      QCOMPARE(call.kind, ChooserCall::Kind::Open);
+      QCOMPARE(call.title, std::string("Open Playlist"));
+      QCOMPARE(call.filter, std::string("Winamp Playlist Files (*.m3u, *.pls)|*.m3u;*.m3u8;*.pls"));
+      QCOMPARE(QString::fromStdString(call.startPath), i == 0 ? loadedPath : desk.path(answers[0]));
+    }
+  }
+
+  void openChooserFilterParts() {
+    const std::vector<FileFilter> filters = parseFilterList(kPlaylistFilter);
+    QCOMPARE(filters.size(), std::size_t(1));
+    QCOMPARE(filters[0].description, std::string("Winamp Playlist Files (*.m3u, *.pls)"));
+    QCOMPARE(filters[0].patterns, (std::vector<std::string>{"*.m3u", "*.m3u8", "*.pls"}));
+  }
+
+  // --- Save chooser (S&ave As) ---------------------------------------------
+
+  void saveChooser_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("loaded");       // lblSave from the settings file
+    QTest::addColumn<QStringList>("answers");  // a file name, or "cancel"
+    QTest::addColumn<QStringList>("replies");  // "yes" or "no" to the replace prompt
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("new file, no prompt") << QStringList{} << "" << QStringList{"new.html"}
+                                         << QStringList{} << "new.html" << QStringList{"save"};
+    QTest::newRow("cancel keeps the loaded path")
+        << QStringList{"old.html"} << "old.html" << QStringList{"cancel"} << QStringList{}
+        << "old.html" << QStringList{"save"};
+    QTest::newRow("cancel on first use: no prompt, stays empty")
+        << QStringList{} << "" << QStringList{"cancel"} << QStringList{} << ""
+        << QStringList{"save"};
+    QTest::newRow("existing, Yes")
+        << QStringList{"page.html"} << "" << QStringList{"page.html"} << QStringList{"yes"}
+        << "page.html" << QStringList{"save", "box"};
+    QTest::newRow("existing, No, another existing file is taken without a prompt")
+        << QStringList{"page.html", "other.html"} << "" << QStringList{"page.html", "other.html"}
+        << QStringList{"no"} << "other.html" << QStringList{"save", "box", "save"};
+    QTest::newRow("existing, No, cancel keeps the loaded path")
+        << QStringList{"page.html", "old.html"} << "old.html" << QStringList{"page.html", "cancel"}
+        << QStringList{"no"} << "old.html" << QStringList{"save", "box", "save"};
+    QTest::newRow("existing, No, a new file")
+        << QStringList{"page.html"} << "" << QStringList{"page.html", "fresh.html"}
+        << QStringList{"no"} << "fresh.html" << QStringList{"save", "box", "save"};
+  }
+
+  void saveChooser() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, loaded);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, replies);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, events);
+    Desk desk;
+    for (const QString& file : files) writeBytes(desk.path(file), "<html>\r\n");
+    const QString loadedPath = loaded.isEmpty() ? QString() : desk.path(loaded);
+    writeBytes(desk.settingsFile(), "save" + loadedPath.toStdString() + "\r\n");
+    Form1 main(desk.platform);
+    for (const QString& answer : answers) {
+      desk.platform.saveAnswers.push_back(answer == QLatin1String("cancel")
+                                              ? std::nullopt
+                                              : std::optional<std::string>(desk.stdPath(answer)));
+    }
+    for (const QString& reply : replies) {
+      desk.platform.answers.push_back(reply == QLatin1String("yes") ? MessageResult::Yes
+                                                                    : MessageResult::No);
+    }
+    click(&main, "Command2");
+    QCOMPARE(label(&main, "lblSave"), shown.isEmpty() ? QString() : desk.path(shown));
+    QCOMPARE(qStrings(desk.platform.events), events);
+    for (const RecordedBox& box : desk.platform.boxes) {
+      QCOMPARE(box.text, desk.stdPath(answers[0]) + " already exists.\rDo you want to replace it?");
+      QCOMPARE(box.title, std::string("Save As"));
+      QCOMPARE(box.style, MessageStyle::YesNoExclamation);
+    }
+    for (std::size_t i = 0; i < desk.platform.chooserCalls.size(); ++i) {
+      const ChooserCall& call = desk.platform.chooserCalls[i];
+      QCOMPARE(call.kind, ChooserCall::Kind::Save);
+      QCOMPARE(call.title, std::string());
+      QCOMPARE(call.filter, std::string("Web Page (*.html)|*.html"));
+      QCOMPARE(QString::fromStdString(call.startPath), i == 0 ? loadedPath : desk.path(answers[0]));
+    }
+    // Choosing writes nothing.
+    for (const QString& file : files)
+      QCOMPARE(readBytes(desk.path(file)), std::string("<html>\r\n"));
+  }
+
+  // --- Compile -------------------------------------------------------------
+
+  void compile_data() {
+    QTest::addColumn<QString>("playlist");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("align");
+    QTest::addColumn<QString>("alignText");
+    QTest::addColumn<QList<Row>>("rows");
+
+    QTest::newRow("m3u, center")
+        << "list.m3u"
+        << QByteArray(
+               "#EXTM3U\r\n#EXTINF:245,Band - One\r\na.mp3\r\n#EXTINF:62,Two, Too\r\nb.mp3\r\n")
+        << "010"
+        << "center" << QList<Row>{{"Band - One", "4:05"}, {"Two, Too", "1:02"}};
+    QTest::newRow("pls, left")
+        << "list.pls"
+        << QByteArray(
+               "[playlist]\r\nFile1=a.mp3\r\nTitle1=First\r\nLength1=3725\r\n"
+               "NumberOfEntries=1\r\n")
+        << "100"
+        << "left" << QList<Row>{{"First", "1:02:05"}};
+    QTest::newRow("m3u8, right") << "list.m3u8"
+                                 << QByteArray("#EXTM3U\n#EXTINF:5,Short\nshort.mp3\n") << "001"
+                                 << "right" << QList<Row>{{"Short", "0:05"}};
+    QTest::newRow("no alignment") << "list.m3u" << QByteArray("#EXTM3U\r\n") << "000"
+                                  << "" << QList<Row>{};
+  }
+
+  void compile() {
+    QFETCH(QString, playlist);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, align);
+    QFETCH(QString, alignText);
+    QFETCH(QList<Row>, rows);
+    const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
+    const QList<int> numbers = {0, 15790320, 13990714, 14540253, 12303291};
+    Desk desk;
+    CursorWatchingPlatform platform;
+    platform.folder = desk.folder.path().toStdString();
+    writeBytes(desk.path(playlist), content.toStdString());
+    writeBytes(desk.settingsFile(),
+               settingsFor(desk.path(playlist), desk.path("page.html"), colors, numbers, align));
+    Form1 main(platform);
+    platform.busyWhileReading.clear();  // the settings file was read while loading
+    click(&main, "btnCompile");
+    COMPARE_PAGE(readBytes(desk.path("page.html")), expectedPage(colors, alignText, rows));
+    QCOMPARE(qStrings(platform.boxTexts()), QStringList{"Done!"});
+    QCOMPARE(platform.boxes.front().title, std::string());  // the program's title shows
+    // A busy cursor while the run reads, and none afterwards.
+    QCOMPARE(platform.busyWhileReading, std::vector<bool>{true});
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+  }
+
+  void compileTypicalRoad() {
+    // Everything chosen through the window's own choosers, then compiled.
+    Desk desk;
+    writeBytes(desk.path("songs.m3u"), "#EXTM3U\r\n#EXTINF:600,Band - Ten\r\nten.mp3\r\n");
+    Form1 main(desk.platform);
+    desk.platform.openAnswers.push_back(desk.stdPath("songs.m3u"));
+    click(&main, "btnFile");
+    desk.platform.saveAnswers.push_back(desk.stdPath("songs.html"));
+    click(&main, "Command2");
+    const int numbers[5] = {0, 16777215, 255, 65280, 16711680};
+    for (int row = 0; row < 5; ++row) {
+      desk.platform.colorAnswers.push_back(numbers[row]);
+      click(&main, kColorButtons[row]);
+    }
+    click(&main, "optTable_2");
+    click(&main, "optTable_1");
+    click(&main, "btnCompile");
+    const QStringList colors = {"#000000", "#FFFFFF", "#FF0000", "#00FF00", "#0000FF"};
+    COMPARE_PAGE(readBytes(desk.path("songs.html")),
+                 expectedPage(colors, "center", {{"Band - Ten", "10:00"}}));
+    QCOMPARE(qStrings(desk.platform.boxTexts()), QStringList{"Done!"});
+  }
+
+  void compileProblems_data() {
+    QTest::addColumn<QString>("playlist");  // "" for a missing playlist
+    QTest::addColumn<QStringList>("colors");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("titles");  // of the boxes shown
+    QTest::addColumn<QStringList>("texts");   // their texts; "*" ends a prefix
+    QTest::addColumn<bool>("pageWritten");
+    const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
+    QStringList missingText = colors;
+    missingText[1] = QStringLiteral("Text");
+    QTest::newRow("missing playlist") << "" << colors << "page.html" << QStringList{"Quillora"}
+                                      << QStringList{"The page could not be made.\n*"} << false;
+    QTest::newRow("missing colour wins")
+        << "" << missingText << "page.html" << QStringList{"Missing color!"}
+        << QStringList{"Please enter a Text color!"} << false;
+    QTest::newRow("page folder missing")
+        << "a.m3u" << colors << "nowhere/page.html" << QStringList{"Quillora"}
+        << QStringList{"The page could not be made.\n*"} << false;
+    // The core replaces a page only when the run completes.
+    QTest::newRow("bad PLS line") << "a.pls" << colors << "page.html" << QStringList{"Quillora"}
+                                  << QStringList{"The page could not be made.\n*"} << false;
+    QTest::newRow("wrong page type")
+        << "a.m3u" << colors << "page.htm" << QStringList{"Wrong File Type!", ""}
+        << QStringList{"Output file MUST be a .html file!", "Done!"} << true;
+  }
+
+  void compileProblems() {
+    QFETCH(QString, playlist);
+    QFETCH(QStringList, colors);
+    QFETCH(QString, page);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, pageWritten);
+    Desk desk;
+    QString listPath = desk.path(QStringLiteral("missing.m3u"));
+    if (!playlist.isEmpty()) {
+      listPath = desk.path(playlist);
+      writeBytes(listPath, playlist.endsWith(QLatin1String(".pls"))
+                               ? "[playlist]\r\nTitle1 no equals sign\r\n"
+                               : "#EXTM3U\r\n#EXTINF:1,A\r\n");
+    }
+    writeBytes(desk.settingsFile(),
+               settingsFor(listPath, desk.path(page), colors, kUncoloured, "010"));
+    Form1 main(desk.platform);
+    click(&main, "btnCompile");
+    QStringList shownTitles;
+    for (const RecordedBox& box : desk.platform.boxes)
+      shownTitles << QString::fromStdString(box.title);
+    QCOMPARE(shownTitles, titles);
+    for (int i = 0; i < texts.size(); ++i) {
+      const QString text = QString::fromStdString(desk.platform.boxes[std::size_t(i)].text);
+      if (texts[i].endsWith(u'*')) {
+        const QString prefix = texts[i].chopped(1);
+        QVERIFY2(text.startsWith(prefix) && text.size() > prefix.size(), qPrintable(text));
+        QCOMPARE(desk.platform.boxes[std::size_t(i)].style, MessageStyle::Critical);
+      } else {
+        QCOMPARE(text, texts[i]);
+      }
+    }
+    QCOMPARE(QFile::exists(desk.path(page)), pageWritten);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+  }
+
+  // --- Exit and closing ----------------------------------------------------
+
+  void exitEndsAtOnce() {
+    Desk desk;
+    Form1 main(desk.platform);
+    main.show();
+    click(&main, "Command4");
+    click(&main, "btnAbout");
+    click(&main, "Command1");
+    QCOMPARE(desk.platform.endProgramCalls, 1);
+    // No close handling: the other windows are left as they were.
+    QVERIFY(main.previewWindow() != nullptr && main.previewWindow()->isVisible());
+    QVERIFY(main.aboutWindow() != nullptr && main.aboutWindow()->isVisible());
+    QVERIFY(main.isVisible());
+    QVERIFY(!QFile::exists(desk.settingsFile()));  // nothing saved
+  }
+};
+
+QTEST_MAIN(Form1Test)
+#include "Form1Test.moc"

@@ -1,0 +1,88 @@
+// Renders every window to a PNG in the build folder (screenshots/) for a
+// person to look at, and checks that no caption is cut off.
+#include <QDir>
+#include <QPushButton>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "frontend/Form1.h"
+#include "frontend/Form2.h"
+#include "frontend/FormAbout.h"
+#include "frontend/FormHelp.h"
+
+using namespace quillora;
+using namespace quillora::testing;
+
+namespace {
+
+// A window state worth looking at: paths, colours and an alignment.
+std::string loadedSettings(const Desk& desk) {
+  return "list" + desk.stdPath(QStringLiteral("music/My Favourite Songs of the Year.m3u")) +
+         "\r\nsave" + desk.stdPath(QStringLiteral("site/playlist.html")) +
+         "\r\nback#000000\r\ntext#F0F0F0\r\ntabl#3A7BD5\r\nhigh#DDDDDD\r\nhlte#BBBBBB\r\n"
+         "rgb10\r\nrgb215790320\r\nrgb313990714\r\nrgb414540253\r\nrgb512303291\r\n"
+         "ali0False\r\nali1False\r\nali2True\r\n";
+}
+
+}  // namespace
+
+class ScreenshotTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    useQuilloraStyle();
+    QVERIFY(QDir().mkpath(QStringLiteral(QUILLORA_SCREENSHOT_DIR)));
+  }
+
+  void window_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("Form1-start") << "Form1" << false;
+    QTest::newRow("Form1-loaded") << "Form1" << true;
+    QTest::newRow("Form2-start") << "Form2" << false;
+    QTest::newRow("Form2-loaded") << "Form2" << true;
+    QTest::newRow("formAbout") << "formAbout" << false;
+    QTest::newRow("formHelp") << "formHelp" << false;
+  }
+
+  void window() {
+    QFETCH(QString, which);
+    QFETCH(bool, loaded);
+    Desk desk;
+    if (loaded) writeBytes(desk.settingsFile(), loadedSettings(desk));
+    Form1 main(desk.platform);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QWidget* shown = &main;
+    QStringList outside;
+    if (which == QLatin1String("Form1")) {
+      outside << QStringLiteral("Command3");  // hidden below the client area on purpose
+    } else if (which == QLatin1String("Form2")) {
+      click(&main, "Command4");
+      shown = main.previewWindow();
+    } else if (which == QLatin1String("formAbout")) {
+      // The classic layout's e-mail label is wider than the window; its text is short.
+      outside << QStringLiteral("Label6");
+      click(&main, "btnAbout");
+      shown = main.aboutWindow();
+    } else {
+      click(&main, "btnHelp");
+      shown = main.helpWindow();
+    }
+    QVERIFY(shown != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QCoreApplication::processEvents();
+
+    const QString file = QStringLiteral(QUILLORA_SCREENSHOT_DIR "/%1.png")
+                             .arg(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(shown->grab().save(file));
+    qInfo("wrote %s (%dx%d, font %s %gpt)", qPrintable(file), shown->width(), shown->height(),
+          qPrintable(shown->font().family()), shown->font().pointSizeF());
+    const QStringList problems = clippedCaptions(shown, outside);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("\n"))));
+  }
+};
+
+QTEST_MAIN(ScreenshotTest)
+#include "ScreenshotTest.moc"

@@ -1,0 +1,563 @@
+// The preview window, the about and help windows and
+// how closing the main window closes them.
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "frontend/Form1.h"
+#include "frontend/Form2.h"
+#include "frontend/FormAbout.h"
+#include "frontend/FormHelp.h"
+#include "frontend/Twips.h"
+
+using namespace quillora;
+using namespace quillora::testing;
+
+namespace {
+
+QRect twipsRect(const QWidget* widget, const QRect& twips) {
+  const int dpiX = widget->logicalDpiX();
+  const int dpiY = widget->logicalDpiY();
+  const int x = twipsToPixels(twips.x(), dpiX);
+  const int y = twipsToPixels(twips.y(), dpiY);
+  return QRect(x, y, twipsToPixels(twips.x() + twips.width(), dpiX) - x,
+               twipsToPixels(twips.y() + twips.height(), dpiY) - y);
+}
+
+QString captionOf(QWidget* widget) {
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+  if (auto* frame = qobject_cast<QGroupBox*>(widget)) return frame->title();
+  return QStringLiteral("<no caption>");
+}
+
+// Settings with the given swatch numbers (rgb1..rgb5) and chosen colours.
+std::string swatchSettings(const QList<int>& swatches) {
+  SettingsValues values;
+  for (int i = 0; i < 5; ++i) values.swatches[static_cast<std::size_t>(i)] = swatches[i];
+  return settingsText(values);
+}
+
+void deleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Expected colours of the preview's cells for swatches rgb1..rgb5.
+void verifyPreviewColors(Form2* preview, const QList<int>& s) {
+  QCOMPARE(control<ColorLabel>(preview, "Label1")->backColor(), s[0]);
+  for (int i = 0; i < 6; ++i) {
+    const QByteArray head = "Label2_" + QByteArray::number(i);
+    const QByteArray cell = "Label3_" + QByteArray::number(i);
+    QCOMPARE(control<ColorLabel>(preview, head.constData())->backColor(), s[3]);
+    QCOMPARE(control<ColorLabel>(preview, cell.constData())->backColor(), s[2]);
+    QCOMPARE(control<ColorLabel>(preview, head.constData())->foreColor(), s[4]);
+    QCOMPARE(control<ColorLabel>(preview, cell.constData())->foreColor(), s[1]);
+  }
+}
+
+// Records the order in which windows receive their close event.
+class CloseRecorder : public QObject {
+ public:
+  QStringList closed;
+  void watch(QWidget* window) {
+    if (window != nullptr) window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) closed << watched->objectName();
+    return false;
+  }
+};
+
+const QList<int> kLoaded = {0, 15790320, 13990714, 14540253, 12303291};
+
+}  // namespace
+
+class SecondaryWindowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { useQuilloraStyle(); }
+
+  // --- Preview -------------------------------------------------------------
+
+  void previewLayout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("Label1") << "Label1"
+                            << "" << QRect(120, 120, 3735, 1575);
+    const char* heads[6] = {"Track", "Title", "Length", "1", "2", "3"};
+    const QRect headPlaces[6] = {{360, 240, 495, 255},  {960, 240, 1815, 255},
+                                 {2880, 240, 735, 255}, {360, 600, 495, 255},
+                                 {360, 960, 495, 255},  {360, 1320, 495, 255}};
+    const char* cells[6] = {"Random Band - Track 1",
+                            "Random Band - Track 2",
+                            "Random Band - Track 3",
+                            "5:24",
+                            "2:18",
+                            "7:47"};
+    const QRect cellPlaces[6] = {{960, 600, 1815, 255},  {960, 960, 1815, 255},
+                                 {960, 1320, 1815, 255}, {2880, 600, 735, 255},
+                                 {2880, 960, 735, 255},  {2880, 1320, 735, 255}};
+    for (int i = 0; i < 6; ++i) {
+      QTest::addRow("Label2_%d", i)
+          << QStringLiteral("Label2_%1").arg(i) << heads[i] << headPlaces[i];
+      QTest::addRow("Label3_%d", i)
+          << QStringLiteral("Label3_%1").arg(i) << cells[i] << cellPlaces[i];
+    }
+    QTest::newRow("Command1") << "Command1"
+                              << "OK" << QRect(2640, 1800, 1215, 375);
+  }
+
+  void previewLayout() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, twips);
+    Desk desk;
+    writeBytes(desk.path("list.m3u"), "#EXTM3U\r\n#EXTINF:1,Other\r\n");
+    writeBytes(desk.settingsFile(), "list" + desk.stdPath("list.m3u") + "\r\n");
+    Form1 main(desk.platform);
+    click(&main, "Command4");
+    Form2* preview = main.previewWindow();
+    QVERIFY(preview != nullptr);
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Preview Colors"));
+    QCOMPARE(preview->size(), QSize(twipsToPixels(3960, preview->logicalDpiX()),
+                                    twipsToPixels(2280, preview->logicalDpiY())));
+    QVERIFY(preview->parentWidget() == nullptr);  // no owner window
+    QWidget* widget = control<QWidget>(preview, name.toLatin1().constData());
+    QCOMPARE(captionOf(widget), caption);  // fixed, whatever the playlist
+    QCOMPARE(widget->geometry(), twipsRect(widget, twips));
+  }
+
+  void previewColorsAfterActivation_data() {
+    QTest::addColumn<QList<int>>("swatches");
+    QTest::newRow("start state: every cell in the swatches' start colour") << QList<int>{
+        kButtonFaceColor, kButtonFaceColor, kButtonFaceColor, kButtonFaceColor, kButtonFaceColor};
+    QTest::newRow("loaded colours") << kLoaded;
+    QTest::newRow("system colour references")
+        << QList<int>{-2147483643, -2147483640, kButtonFaceColor, -2147483635, -2147483634};
+  }
+
+  void previewColorsAfterActivation() {
+    QFETCH(QList<int>, swatches);
+    Desk desk;
+    writeBytes(desk.settingsFile(), swatchSettings(swatches));
+    Form1 main(desk.platform);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    click(&main, "Command4");
+    Form2* preview = main.previewWindow();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    verifyPreviewColors(preview, swatches);
+    // What is shown: the swatches' own colours, system references resolved.
+    QCOMPARE(control<ColorLabel>(preview, "Label1")->palette().color(QPalette::Window),
+             control<ColorLabel>(&main, "rgb1")->palette().color(QPalette::Window));
+    QCOMPARE(control<ColorLabel>(preview, "Label3_0")->palette().color(QPalette::WindowText),
+             control<ColorLabel>(&main, "rgb2")->palette().color(QPalette::Window));
+  }
+
+  void previewFollowsOnlyOnActivation() {
+    Desk desk;
+    writeBytes(desk.settingsFile(), swatchSettings(kLoaded));
+    Form1 main(desk.platform);
+    main.show();
+    click(&main, "Command4");
+    Form2* preview = main.previewWindow();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    verifyPreviewColors(preview, kLoaded);
+    // Back to the main window: a new Background colour.
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    desk.platform.colorAnswers.push_back(255);
+    click(&main, "btnBg");
+    verifyPreviewColors(preview, kLoaded);  // the preview does not follow yet
+    // Clicking back on the preview changes only the panel.
+    preview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    QList<int> changed = kLoaded;
+    changed[0] = 255;
+    verifyPreviewColors(preview, changed);
+  }
+
+  void previewButtonAgainRecolours() {
+    Desk desk;
+    writeBytes(desk.settingsFile(), swatchSettings(kLoaded));
+    Form1 main(desk.platform);
+    main.show();
+    click(&main, "Command4");
+    Form2* preview = main.previewWindow();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    desk.platform.colorAnswers.push_back(65280);
+    click(&main, "btnHltext");
+    click(&main, "Command4");
+    QCOMPARE(main.previewWindow(), preview);  // the same window, in front
+    QVERIFY(preview->isVisible());
+    QList<int> changed = kLoaded;
+    changed[4] = 65280;
+    verifyPreviewColors(preview, changed);
+  }
+
+  void previewOkHidesAndCloseDiscards() {
+    Desk desk;
+    writeBytes(desk.settingsFile(), swatchSettings(kLoaded));
+    Form1 main(desk.platform);
+    main.show();
+    click(&main, "Command4");
+    QPointer<Form2> preview = main.previewWindow();
+    preview->move(40, 50);
+    click(preview, "Command1");  // OK
+    QVERIFY(!preview->isVisible());
+    deleteClosedWindows();
+    QVERIFY(preview != nullptr);
+    click(&main, "Command4");
+    QCOMPARE(main.previewWindow(), preview.data());
+    QCOMPARE(preview->pos(), QPoint(40, 50));
+    QCOMPARE(label(&main, "lblBg"), QStringLiteral("Background"));  // settings untouched
+    QVERIFY(desk.platform.events.empty());
+    // The close box discards it; the next click makes a new one.
+    preview->close();
+    deleteClosedWindows();
+    QVERIFY(preview == nullptr);
+    QVERIFY(main.previewWindow() == nullptr);
+    click(&main, "Command4");
+    QVERIFY(main.previewWindow() != nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(main.previewWindow()));
+    verifyPreviewColors(main.previewWindow(), kLoaded);
+  }
+
+  // --- About ---------------------------------------------------------------
+
+  void aboutLayout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twips");
+    auto row = [](const char* name, const char* caption, QRect twips) {
+      QTest::newRow(name) << name << caption << twips;
+    };
+    row("Label2", "Application:", {120, 120, 855, 255});
+    row("Label1", "Quillora (version 1.1.0.1)", {1080, 120, 2895, 255});
+    row("Label11", "Published:", {120, 600, 855, 255});
+    row("Label12", "8/26/2002", {1080, 600, 1935, 255});
+    row("Label3", "Author:", {120, 1080, 855, 255});
+    row("Label4", "The Quillora Team (quillora)", {1080, 1080, 2535, 255});
+    row("Label5", "E-Mail:", {120, 1560, 855, 255});
+    row("Label6", "team@quillora.app", {1080, 1560, 3255, 255});
+    row("Label7", "Web Page:", {120, 2040, 855, 255});
+    row("Label8", "https://quillora.app/", {1080, 2040, 3015, 255});
+    row("Label9", "Use:", {120, 2520, 855, 255});
+    row("Label10",
+        "Make a customized HTML page showing the files in your playlist without having Winamp "
+        "open.",
+        {1080, 2520, 3015, 615});
+    row("Command1", "&Close", {3000, 3360, 1095, 375});
+  }
+
+  void aboutLayout() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, twips);
+    Desk desk;
+    Form1 main(desk.platform);
+    click(&main, "btnAbout");
+    FormAbout* about = main.aboutWindow();
+    QVERIFY(about != nullptr);
+    QVERIFY(about->isVisible());
+    QVERIFY(about->parentWidget() == nullptr);
+    QCOMPARE(about->windowTitle(), QStringLiteral("About Quillora"));
+    QCOMPARE(about->size(), QSize(twipsToPixels(4215, about->logicalDpiX()),
+                                  twipsToPixels(3840, about->logicalDpiY())));
+    QWidget* widget = control<QWidget>(about, name.toLatin1().constData());
+    QCOMPARE(captionOf(widget), caption);
+    QCOMPARE(widget->geometry(), twipsRect(widget, twips));
+    QVERIFY(!caption.contains(QLatin1String("Quillora Team")) ||
+            caption.startsWith(QLatin1String("The Quillora Team")));
+  }
+
+  void aboutLinks_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("e-mail") << "Label6"
+                            << "mailto:team@quillora.app";
+    QTest::newRow("web page") << "Label8"
+                              << "https://quillora.app/";
+  }
+
+  void aboutLinks() {
+    QFETCH(QString, name);
+    QFETCH(QString, address);
+    Desk desk;
+    Form1 main(desk.platform);
+    click(&main, "btnAbout");
+    auto* link = control<ColorLabel>(main.aboutWindow(), name.toLatin1().constData());
+    // Pure blue, no underline, no special pointer.
+    QCOMPARE(link->foreColor(), 255 * 65536);
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QVERIFY(!link->font().underline());
+    QVERIFY(!link->testAttribute(Qt::WA_SetCursor));
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(qStrings(desk.platform.openedUrls), QStringList{address});
+    QCOMPARE(qStrings(desk.platform.events), QStringList{"url"});
+    // A press that ends outside the label is no click.
+    QTest::mousePress(link, Qt::LeftButton);
+    QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-5, -5));
+    QCOMPARE(desk.platform.openedUrls.size(), std::size_t(1));
+  }
+
+  void aboutCloseHidesAndAboutShowsTheSameWindow() {
+    Desk desk;
+    Form1 main(desk.platform);
+    main.show();
+    click(&main, "btnAbout");
+    QPointer<FormAbout> about = main.aboutWindow();
+    click(&main, "btnAbout");
+    QCOMPARE(main.aboutWindow(), about.data());  // no second window
+    click(about, "Command1");                    // &Close
+    QVERIFY(!about->isVisible());
+    deleteClosedWindows();
+    QVERIFY(about != nullptr);
+    click(&main, "btnAbout");
+    QCOMPARE(main.aboutWindow(), about.data());
+    QVERIFY(about->isVisible());
+    QVERIFY(main.isVisible());  // the main window stays usable
+    about->close();             // the close box discards it
+    deleteClosedWindows();
+    QVERIFY(about == nullptr);
+    click(&main, "btnAbout");
+    QVERIFY(main.aboutWindow() != nullptr);
+  }
+
+  // --- Help ----------------------------------------------------------------
+
+  void helpLayout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("Frame1") << "Frame1"
+                            << "formHelp"
+                            << "Version" << QRect(120, 4560, 1215, 495);
+    QTest::newRow("Label1") << "Label1"
+                            << "Frame1"
+                            << "1.1.0.1" << QRect(120, 240, 975, 255);
+    QTest::newRow("Command1") << "Command1"
+                              << "formHelp"
+                              << "Back" << QRect(3720, 4680, 735, 375);
+    QTest::newRow("Command2") << "Command2"
+                              << "formHelp"
+                              << "Close" << QRect(5400, 4680, 735, 375);
+  }
+
+  void helpLayout() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QString, caption);
+    QFETCH(QRect, twips);
+    Desk desk;
+    Form1 main(desk.platform);
+    click(&main, "btnHelp");
+    FormHelp* help = main.helpWindow();
+    QVERIFY(help != nullptr && help->isVisible());
+    QVERIFY(help->parentWidget() == nullptr);
+    QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
+    QCOMPARE(help->size(), QSize(twipsToPixels(6375, help->logicalDpiX()),
+                                 twipsToPixels(5160, help->logicalDpiY())));
+    QCOMPARE(control<QWidget>(help, "webHelp")->geometry(),
+             twipsRect(help, QRect(120, 120, 6135, 4455)));
+    QWidget* widget = control<QWidget>(help, name.toLatin1().constData());
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(captionOf(widget), caption);
+    QCOMPARE(widget->geometry(), twipsRect(widget, twips));
+    if (name == QLatin1String("Label1")) {
+      QCOMPARE(control<QLabel>(help, "Label1")->alignment() & Qt::AlignHorizontal_Mask,
+               Qt::AlignHCenter);
+    }
+  }
+
+  void helpPageTells_data() {
+    QTest::addColumn<QString>("phrase");
+    for (const char* phrase : {"Quillora Help",
+                               "Choose List",
+                               "Save As",
+                               "Webpage Color Settings",
+                               "Background",
+                               "Text",
+                               "Table BG",
+                               "Highlight BG",
+                               "Highlight Text",
+                               "Table Alignment",
+                               "Left",
+                               "Center",
+                               "Right",
+                               "Exit",
+                               "Help",
+                               "About",
+                               "Preview Colors",
+                               "Save Settings",
+                               "Compile",
+                               "Quillora.cfg",
+                               "ali0",
+                               "rgb1",
+                               "hlte",
+                               "brisko",
+                               "Back",
+                               "Close",
+                               "https://quillora.app/help.html",
+                               "team@quillora.app",
+                               ".m3u8"}) {
+      QTest::newRow(phrase) << phrase;
+    }
+  }
+
+  void helpPageTells() {
+    QFETCH(QString, phrase);
+    Desk desk;
+    Form1 main(desk.platform);
+    click(&main, "btnHelp");
+    QTextBrowser* browser = main.helpWindow()->browser();
+    QCOMPARE(browser->source(), QUrl(QStringLiteral("qrc:/help/help.html")));
+    QCOMPARE(browser->documentTitle(), QStringLiteral("Quillora Help"));
+    QVERIFY2(browser->toPlainText().contains(phrase), qPrintable(phrase));
+  }
+
+  void helpPageLinksLeadSomewhere() {
+    Desk desk;
+    Form1 main(desk.platform);
+    click(&main, "btnHelp");
+    QTextDocument* page = main.helpWindow()->browser()->document();
+    QStringList names;
+    QStringList hrefs;
+    for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        if (!format.isAnchor()) continue;
+        names << format.anchorNames();
+        if (!format.anchorHref().isEmpty()) hrefs << format.anchorHref();
+      }
+    }
+    QVERIFY(hrefs.size() >= 8);
+    for (const QString& href : hrefs) {
+      if (href.startsWith(u'#')) {
+        QVERIFY2(names.contains(href.mid(1)), qPrintable(href));
+      } else {
+        QVERIFY2(href.startsWith(QLatin1String("https://quillora.app/")) ||
+                     href == QLatin1String("mailto:team@quillora.app"),
+                 qPrintable(href));
+      }
+    }
+  }
+
+  void helpBackWithoutHistoryDoesNothing() {
+    Desk desk;
+    Form1 main(desk.platform);
+    click(&main, "btnHelp");
+    FormHelp* help = main.helpWindow();
+    click(help, "Command1");  // Back
+    QCOMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/help/help.html")));
+    QVERIFY(help->isVisible());
+    QVERIFY(desk.platform.events.empty());
+  }
+
+  void helpFollowBackAndClose() {
+    Desk desk;
+    Form1 main(desk.platform);
+    main.show();
+    click(&main, "btnHelp");
+    QPointer<FormHelp> help = main.helpWindow();
+    QTextBrowser* browser = help->browser();
+    const QUrl page(QStringLiteral("qrc:/help/help.html"));
+    emit browser->anchorClicked(QUrl(QStringLiteral("#settings")));
+    QCOMPARE(browser->source(), QUrl(QStringLiteral("qrc:/help/help.html#settings")));
+    click(help, "Command1");  // Back
+    QCOMPARE(browser->source(), page);
+    emit browser->anchorClicked(QUrl(QStringLiteral("#brisko")));
+    click(help, "Command2");  // Close: hidden, then back at the help page
+    QVERIFY(!help->isVisible());
+    QCOMPARE(browser->source(), page);
+    click(&main, "btnHelp");
+    QCOMPARE(main.helpWindow(), help.data());
+    QVERIFY(help->isVisible());
+    QCOMPARE(browser->source(), page);
+    // The history lives on while the window does: Back goes past the help page.
+    click(help, "Command1");
+    QCOMPARE(browser->source(), QUrl(QStringLiteral("qrc:/help/help.html#brisko")));
+    QVERIFY(desk.platform.events.empty());
+    // The close box discards the window; the next one starts afresh.
+    help->close();
+    deleteClosedWindows();
+    QVERIFY(help == nullptr);
+    click(&main, "btnHelp");
+    QCOMPARE(main.helpWindow()->browser()->source(), page);
+    QVERIFY(!main.helpWindow()->browser()->isBackwardAvailable());
+  }
+
+  void helpWebLinksOpenInTheDesktop_data() {
+    QTest::addColumn<QString>("link");
+    QTest::newRow("online help") << "https://quillora.app/help.html";
+    QTest::newRow("home page") << "https://quillora.app/";
+    QTest::newRow("mail") << "mailto:team@quillora.app";
+  }
+
+  void helpWebLinksOpenInTheDesktop() {
+    QFETCH(QString, link);
+    Desk desk;
+    Form1 main(desk.platform);
+    click(&main, "btnHelp");
+    QTextBrowser* browser = main.helpWindow()->browser();
+    emit browser->anchorClicked(QUrl(link));
+    QCOMPARE(qStrings(desk.platform.openedUrls), QStringList{link});
+    QCOMPARE(browser->source(), QUrl(QStringLiteral("qrc:/help/help.html")));
+  }
+
+  // --- Closing the main window ---------------------------------------------
+
+  void closingMainClosesTheOthers_data() {
+    QTest::addColumn<QStringList>("opened");  // in the order they are opened
+    QTest::addColumn<QStringList>("hidden");  // opened, then hidden with their own button
+    QTest::addColumn<QStringList>("closed");  // close events while the main window closes
+    QTest::newRow("all three, opened in another order")
+        << QStringList{"btnHelp", "btnAbout", "Command4"} << QStringList{}
+        << QStringList{"Form2", "formAbout", "formHelp"};
+    QTest::newRow("hidden ones too")
+        << QStringList{"Command4", "btnAbout", "btnHelp"} << QStringList{"Form2", "formHelp"}
+        << QStringList{"Form2", "formAbout", "formHelp"};
+    QTest::newRow("only help") << QStringList{"btnHelp"} << QStringList{}
+                               << QStringList{"formHelp"};
+    QTest::newRow("none") << QStringList{} << QStringList{} << QStringList{};
+  }
+
+  void closingMainClosesTheOthers() {
+    QFETCH(QStringList, opened);
+    QFETCH(QStringList, hidden);
+    QFETCH(QStringList, closed);
+    Desk desk;
+    auto* main = new Form1(desk.platform);
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->show();
+    for (const QString& button : opened) click(main, button.toLatin1().constData());
+    QPointer<QWidget> windows[3] = {main->previewWindow(), main->aboutWindow(), main->helpWindow()};
+    CloseRecorder recorder;
+    for (QWidget* window : windows) recorder.watch(window);
+    for (QWidget* window : windows) {
+      if (window != nullptr && hidden.contains(window->objectName())) {
+        const char* button =
+            window->objectName() == QLatin1String("formHelp") ? "Command2" : "Command1";
+        click(window, button);
+        QVERIFY(!window->isVisible());
+      }
+    }
+    QPointer<Form1> mainAlive = main;
+    QVERIFY(main->close());
+    QCOMPARE(recorder.closed, closed);
+    deleteClosedWindows();
+    QVERIFY(mainAlive == nullptr);
+    for (const QPointer<QWidget>& window : windows) QVERIFY(window == nullptr);
+    QVERIFY(desk.platform.events.empty());
+  }
+};
+
+QTEST_MAIN(SecondaryWindowsTest)
+#include "SecondaryWindowsTest.moc"

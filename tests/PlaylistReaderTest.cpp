@@ -1,0 +1,270 @@
+// What the M3U and PLS readers make of playlist lines, and of real playlists
+// written by other programs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "CompileFixture.h"
+#include "compiler/M3uReader.h"
+
+namespace quillora {
+namespace {
+
+using testing::CompileFixture;
+using testing::PrintTo;
+using testing::Row;
+
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+struct ReaderCase {
+  const char* name;
+  const char* listName;
+  std::string playlist;
+  std::vector<Row> rows;
+};
+
+class ReaderTest : public CompileFixture, public ::testing::WithParamInterface<ReaderCase> {};
+
+TEST_P(ReaderTest, MakesRows) {
+  ASSERT_EQ(compile(GetParam().playlist, GetParam().listName), CompileOutcome::Finished) << failure;
+  EXPECT_EQ(rows(), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    M3u, ReaderTest,
+    ::testing::Values(
+        ReaderCase{"titleKeepsItsCommas",
+                   "a.m3u",
+                   "#EXTINF:245,Artist, The - Song\r\n",
+                   {{"1", "Artist, The - Song", "4:05"}}},
+        ReaderCase{"commaInQuotedAttribute",
+                   "a.m3u",
+                   "#EXTINF:-1 tvg-name=\"A, B\" tvg-logo=\"x,y\",News 24\n",
+                   {{"1", "News 24", ""}}},
+        ReaderCase{"unbalancedQuoteFallsBackToFirstComma",
+                   "a.m3u",
+                   "#EXTINF:5 \"x,Title\n",
+                   {{"1", "Title", "0:05"}}},
+        ReaderCase{"emptyTitleAndLength", "a.m3u", "#EXTINF:,\n", {{"1", "", ""}}},
+        ReaderCase{
+            "indentedMark", "a.m3u", " \t#EXTINF:5,Indented\r\n", {{"1", "Indented", "0:05"}}},
+        ReaderCase{"markIsCaseSensitive", "a.m3u", "#extinf:5,x\n#EXTM3U\n", {}},
+        ReaderCase{"lfOnlyLines",
+                   "a.m3u",
+                   "#EXTM3U\n#EXTINF:1,a\nA.mp3\n#EXTINF:2,b\nB.mp3\n",
+                   {{"1", "a", "0:01"}, {"2", "b", "0:02"}}},
+        ReaderCase{"crOnlyLines",
+                   "a.m3u",
+                   "#EXTINF:1,a\rA.mp3\r#EXTINF:2,b\rB.mp3",
+                   {{"1", "a", "0:01"}, {"2", "b", "0:02"}}},
+        ReaderCase{"utf8MarkSkipped",
+                   "a.m3u",
+                   "\xEF\xBB\xBF#EXTINF:1,\xC3\xA9t\xC3\xA9\n",
+                   {{"1", "\xC3\xA9t\xC3\xA9", "0:01"}}},
+        ReaderCase{"utf16Playlist",
+                   "a.m3u",
+                   std::string("\xFF\xFE#\0E\0X\0T\0I\0N\0F\0:\0"
+                               "1\0,\0\xE9\0\n\0",
+                               26),
+                   {{"1", "\xC3\xA9", "0:01"}}},
+        ReaderCase{
+            "otherBytesPassThrough", "a.m3u", "#EXTINF:1,caf\xE9\n", {{"1", "caf\xE9", "0:01"}}},
+        ReaderCase{"plainMediaLines",
+                   "a.m3u",
+                   "/music/Artist - Song.mp3\nC:\\Music\\Old.wma\n  relative/noext  \n"
+                   ".hidden\nhttp://radio.example/live%20now.mp3?x=1\nhttp://radio.example/\n",
+                   {{"1", "Artist - Song", ""},
+                    {"2", "Old", ""},
+                    {"3", "noext", ""},
+                    {"4", ".hidden", ""},
+                    {"5", "live now", ""},
+                    {"6", "http://radio.example/", ""}}},
+        ReaderCase{"percentKeptOutsideUrls",
+                   "a.m3u",
+                   "/music/100%25 Hits.mp3\n",
+                   {{"1", "100%25 Hits", ""}}},
+        ReaderCase{"mediaLineAfterMarkBelongsToIt",
+                   "a.m3u",
+                   "#EXTINF:1,one\n\n# comment\n#EXTVLCOPT:x\none.mp3\ntwo.mp3\n",
+                   {{"1", "one", "0:01"}, {"2", "two", ""}}},
+        ReaderCase{"secondMarkBeforeMedia",
+                   "a.m3u",
+                   "#EXTINF:1,one\n#EXTINF:2,two\nx.mp3\n",
+                   {{"1", "one", "0:01"}, {"2", "two", "0:02"}}},
+        ReaderCase{"trackNumbersArePlainDecimal",
+                   "a.m3u",
+                   repeated("#EXTINF:0,\n", 11),
+                   {{"1", "", "0:00"},
+                    {"2", "", "0:00"},
+                    {"3", "", "0:00"},
+                    {"4", "", "0:00"},
+                    {"5", "", "0:00"},
+                    {"6", "", "0:00"},
+                    {"7", "", "0:00"},
+                    {"8", "", "0:00"},
+                    {"9", "", "0:00"},
+                    {"10", "", "0:00"},
+                    {"11", "", "0:00"}}},
+        ReaderCase{"markupEscaped",
+                   "a.m3u",
+                   "#EXTINF:1,<b>&\"x\"</b>\n",
+                   {{"1", "&lt;b&gt;&amp;&quot;x&quot;&lt;/b&gt;", "0:01"}}}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Pls, ReaderTest,
+    ::testing::Values(
+        ReaderCase{"titleAfterFirstEquals",
+                   "a.pls",
+                   "Title1=a=b==\nLength1=61\n",
+                   {{"1", "a=b==", "1:01"}}},
+        ReaderCase{"emptyTitle", "a.pls", "Title4=\nLength4=5\n", {{"1", "", "0:05"}}},
+        ReaderCase{
+            "indentedKeys", "a.pls", "  Title1=x\n\tLength1=3600\n", {{"1", "x", "1:00:00"}}},
+        ReaderCase{"keysAreCaseSensitive", "a.pls", "title1=x\nlength1=5\nFile1=x.mp3\n", {}},
+        ReaderCase{"streamLength", "a.pls", "Title1=Radio\nLength1=-1\n", {{"1", "Radio", ""}}},
+        ReaderCase{"emptyLength", "a.pls", "Title1=x\nLength1=\n", {{"1", "x", ""}}},
+        ReaderCase{"crlfAndHeader",
+                   "a.pls",
+                   "[playlist]\r\nFile1=a.mp3\r\nTitle1=A\r\nLength1=5\r\nNumberOfEntries=1\r\n",
+                   {{"1", "A", "0:05"}}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CompileFixture, PlsCellsFollowPlaylistOrder) {
+  // A length before its title closes a row that was never opened; the page
+  // keeps the playlist's order, as it always has.
+  ASSERT_EQ(compile("Length1=5\nTitle1=x\n", "a.pls"), CompileOutcome::Finished);
+  std::vector<std::string> lines = pageLines();
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[5], "<td bgcolor=\"#C0C0C0\">0:05</td></tr>");
+  EXPECT_EQ(lines[6], "<tr><td bgcolor=\"#000080\"><b><font color=\"#FFFF00\">1</font></b></td>");
+  EXPECT_EQ(lines[7], "<td bgcolor=\"#C0C0C0\">x</td>");
+}
+
+struct BrokenCase {
+  const char* name;
+  const char* listName;
+  std::string playlist;
+  std::string failure;
+};
+
+class BrokenPlaylistTest : public CompileFixture,
+                           public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenPlaylistTest, FailsWithLineAndReason) {
+  EXPECT_EQ(compile(GetParam().playlist, GetParam().listName), CompileOutcome::Failed);
+  EXPECT_EQ(failure, GetParam().failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BrokenPlaylistTest,
+    ::testing::Values(
+        BrokenCase{"m3uNoComma", "a.m3u", "#EXTINF:1,a\n#EXTINF:10\n",
+                   "playlist line 2: the #EXTINF line has no comma before the title: "
+                   "\"#EXTINF:10\""},
+        BrokenCase{"m3uBareMark", "a.m3u", "#EXTINF:",
+                   "playlist line 1: the #EXTINF line has no comma before the title: "
+                   "\"#EXTINF:\""},
+        BrokenCase{"m3uBadLength", "a.m3u", "\n\n#EXTINF:1:30,x\n",
+                   "playlist line 3: the length \"1:30\" is not a number"},
+        BrokenCase{"plsTitleWithoutEquals", "a.pls", "Title1\n",
+                   "playlist line 1: the Title line has no \"=\": \"Title1\""},
+        BrokenCase{"plsLengthWithoutEquals", "a.pls", "Title1=x\nLength1 5\n",
+                   "playlist line 2: the Length line has no \"=\": \"Length1 5\""},
+        BrokenCase{"plsBadLength", "a.pls", "Title1=x\nLength1=blah\n",
+                   "playlist line 2: the length \"blah\" is not a number"},
+        BrokenCase{"longTextIsCut", "a.m3u", "#EXTINF:" + std::string(100, 'x') + "\n",
+                   "playlist line 1: the #EXTINF line has no comma before the title: \"#EXTINF:" +
+                       std::string(52, 'x') + "...\""}),
+    [](const auto& info) { return info.param.name; });
+
+// Real playlists: every one gives a page, except the few that are broken on
+// purpose, which fail with the line that cannot be read.
+TEST(CorpusTest, EveryRealPlaylistGivesAPageOrAClearFailure) {
+  const std::string corpus = testing::corpusFolder();
+  if (corpus.empty()) GTEST_SKIP() << "no playlist corpus at " << QUILLORA_CORPUS_DIR;
+  const std::map<std::string, std::string> broken{
+      {"nightingale-media-player__nightingale-hacking__win_parse.m3u",
+       "playlist line 4: the #EXTINF line has no comma before the title: \"#EXTINF:\""},
+      {"nightingale-media-player__nightingale-hacking__win_parse.pls",
+       "playlist line 7: the length \"blah\" is not a number"},
+      {"videojs__m3u8-parser__extinf.m3u8",
+       "playlist line 6: the #EXTINF line has no comma before the title: \"#EXTINF:10\""},
+  };
+  int pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    const std::string name = entry.path().filename().string();
+    if (playlistTypeOf(name) == PlaylistType::Unknown) continue;
+    testing::TempFolder folder;
+    FakePlatform platform;
+    PageSettings settings = testing::coloredSettings();
+    settings.listPath = entry.path().string();
+    settings.savePath = folder.file("page.html");
+    std::string failure;
+    CompileOutcome outcome = compilePage(settings, kQuilloraFooterStyle, platform, &failure);
+    if (auto it = broken.find(name); it != broken.end()) {
+      EXPECT_EQ(outcome, CompileOutcome::Failed) << name;
+      EXPECT_EQ(failure, it->second) << name;
+      EXPECT_EQ(folder.entries(), std::vector<std::string>{}) << name;
+    } else {
+      EXPECT_EQ(outcome, CompileOutcome::Finished) << name << ": " << failure;
+      ++pages;
+    }
+  }
+  EXPECT_GT(pages, 0);
+}
+
+// A few real playlists, row by row.
+struct CorpusCase {
+  const char* name;
+  const char* file;
+  std::vector<Row> firstRows;
+  std::size_t rowCount;
+};
+
+class CorpusRowsTest : public CompileFixture, public ::testing::WithParamInterface<CorpusCase> {};
+
+TEST_P(CorpusRowsTest, ReadsRealPlaylist) {
+  const std::string corpus = testing::corpusFolder();
+  if (corpus.empty()) GTEST_SKIP() << "no playlist corpus at " << QUILLORA_CORPUS_DIR;
+  settings.listPath = corpus + "/" + GetParam().file;
+  ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform, &failure),
+            CompileOutcome::Finished)
+      << failure;
+  std::vector<Row> all = rows();
+  EXPECT_EQ(all.size(), GetParam().rowCount);
+  all.resize(std::min(all.size(), GetParam().firstRows.size()));
+  EXPECT_EQ(all, GetParam().firstRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CorpusRowsTest,
+    ::testing::Values(
+        CorpusCase{"utf16WithMark",
+                   "navidrome__navidrome__bom-test-utf16.m3u",
+                   {{"1", "Test Artist - Test Song", "2:03"}},
+                   1},
+        CorpusCase{"tabIndentedCrlf", "GNOME__totem-pl-parser__O_G_Money_Snoop_Dogg.m3u", {}, 1},
+        CorpusCase{"iptvAttributes",
+                   "freearhey__iptv-playlist-parser__base.m3u",
+                   {{"1", "Channel 1 (Tested)", ""}, {"2", "Channel 2", "0:16"}},
+                   7},
+        CorpusCase{"plainM3u", "GNOME__totem-pl-parser__relative.m3u", {}, 1},
+        CorpusCase{"crOnly", "navidrome__navidrome__cr-ended.m3u", {}, 2},
+        CorpusCase{
+            "percentEncodedUrl",
+            "navidrome__navidrome__pls-with-name.m3u",
+            {{"1", "test", ""}, {"2", "test", ""}, {"3", "01 Invisible (RED) Edit Version", ""}},
+            3},
+        CorpusCase{"streamPls", "clementine-player__Clementine__pls_somafm.pls", {}, 4},
+        CorpusCase{"bigLibrary", "clementine-player__Clementine__test.m3u", {}, 239},
+        CorpusCase{"emptyFile", "mopidy__mopidy__empty.m3u", {}, 0}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace quillora

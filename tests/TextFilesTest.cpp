@@ -1,0 +1,120 @@
+// Line splitting and playlist text decoding.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "MemorySource.h"
+#include "TestFiles.h"
+#include "compiler/PlaylistText.h"
+#include "platform/Files.h"
+
+namespace quillora {
+namespace {
+
+using testing::MemorySource;
+using testing::PrintTo;
+
+std::vector<std::string> linesOf(ByteSource& source, std::size_t bufferSize) {
+  LineReader reader(source, bufferSize);
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.next(line)) lines.emplace_back(line);
+  return lines;
+}
+
+struct SplitCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+class LineReaderTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(LineReaderTest, SplitsAtEveryKindOfLineEnd) {
+  // Every buffer size from one byte up puts block edges inside CR LF pairs
+  // and long lines.
+  for (std::size_t bufferSize : {1, 2, 3, 5, 64 * 1024}) {
+    for (std::size_t chunk : {1, 2, 7, 1 << 20}) {
+      MemorySource source(GetParam().bytes, chunk);
+      EXPECT_EQ(linesOf(source, bufferSize), GetParam().lines)
+          << "buffer " << bufferSize << ", chunk " << chunk;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, LineReaderTest,
+    ::testing::Values(
+        SplitCase{"empty", "", {}}, SplitCase{"crlf", "one\r\ntwo\r\n", {"one", "two"}},
+        SplitCase{"cr", "one\rtwo\r", {"one", "two"}},
+        SplitCase{"lf", "one\ntwo\n", {"one", "two"}},
+        SplitCase{"mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        SplitCase{"lastWithoutEnd", "one\r\ntwo", {"one", "two"}},
+        SplitCase{"blankLines", "\r\n\r\nx\n\n", {"", "", "x", ""}},
+        SplitCase{"lfCr", "a\n\rb", {"a", "", "b"}},
+        SplitCase{"nulBytes", std::string("a\0b\r\nc", 6), {std::string("a\0b", 3), "c"}},
+        SplitCase{"longLine", std::string(1000, 'x') + "\r\ny", {std::string(1000, 'x'), "y"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(LineReaderTest, CountsLines) {
+  MemorySource source("a\r\nb\nc");
+  LineReader reader(source);
+  std::string_view line;
+  ASSERT_TRUE(reader.next(line));
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(reader.lineNumber(), 2u);
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(reader.lineNumber(), 3u);
+  EXPECT_FALSE(reader.next(line));
+}
+
+struct DecodeCase {
+  const char* name;
+  std::string bytes;
+  std::string text;
+};
+
+class PlaylistTextTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(PlaylistTextTest, GivesUtf8) {
+  for (std::size_t chunk : {1, 2, 3, 1 << 20}) {
+    MemorySource raw(GetParam().bytes, chunk);
+    PlaylistText text(raw);
+    std::string out;
+    char buffer[5];
+    while (std::size_t count = text.read(buffer, sizeof buffer)) out.append(buffer, count);
+    EXPECT_EQ(out, GetParam().text) << "chunk " << chunk;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, PlaylistTextTest,
+    ::testing::Values(DecodeCase{"plainBytesUnchanged", "caf\xE9\r\n\xFF", "caf\xE9\r\n\xFF"},
+                      DecodeCase{"shortFile", "a", "a"}, DecodeCase{"empty", "", ""},
+                      DecodeCase{"utf8MarkDropped", "\xEF\xBB\xBF#EXTM3U", "#EXTM3U"},
+                      DecodeCase{"utf8MarkOnly", "\xEF\xBB\xBF", ""},
+                      DecodeCase{"utf8MarkOnlyAtStart", "a\xEF\xBB\xBF", "a\xEF\xBB\xBF"},
+                      DecodeCase{"utf16Little",
+                                 std::string("\xFF\xFE"
+                                             "A\0\xE9\0\r\0\n\0",
+                                             10),
+                                 "A\xC3\xA9\r\n"},
+                      DecodeCase{"utf16Big", std::string("\xFE\xFF\0A\x30\x42", 6),
+                                 "A\xE3\x81\x82"},
+                      DecodeCase{"utf16SurrogatePair", std::string("\xFF\xFE\x3D\xD8\x35\xDE", 6),
+                                 "\xF0\x9F\x98\xB5"},
+                      DecodeCase{"utf16LoneSurrogates",
+                                 std::string("\xFF\xFE\x35\xDE"
+                                             "A\0\x3D\xD8",
+                                             8),
+                                 "\xEF\xBF\xBD"
+                                 "A\xEF\xBF\xBD"},
+                      DecodeCase{"utf16OddByte",
+                                 std::string("\xFF\xFE"
+                                             "A\0B",
+                                             5),
+                                 "A\xEF\xBF\xBD"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace quillora

@@ -1,0 +1,59 @@
+// Length texts of playlists and their form on the page.
+#include "compiler/TrackLength.h"
+
+#include <gtest/gtest.h>
+
+namespace quillora {
+namespace {
+
+struct LengthCase {
+  const char* text;
+  const char* shown;  // nullptr: the text is no length at all
+};
+
+void PrintTo(const LengthCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
+class TrackLengthTest : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(TrackLengthTest, ReadsAndShowsLength) {
+  ParsedLength parsed = parseLength(GetParam().text);
+  if (GetParam().shown == nullptr) {
+    EXPECT_EQ(parsed.kind, ParsedLength::Kind::Invalid);
+    return;
+  }
+  ASSERT_NE(parsed.kind, ParsedLength::Kind::Invalid);
+  std::string shown = parsed.kind == ParsedLength::Kind::Unknown ? "" : lengthText(parsed.seconds);
+  EXPECT_EQ(shown, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedValues, TrackLengthTest,
+    ::testing::Values(LengthCase{"0", "0:00"}, LengthCase{"5", "0:05"}, LengthCase{"59", "0:59"},
+                      LengthCase{"245", "4:05"}, LengthCase{"600", "10:00"},
+                      LengthCase{"3599", "59:59"}, LengthCase{"3600", "1:00:00"},
+                      LengthCase{"3725", "1:02:05"}, LengthCase{"7322", "2:02:02"},
+                      LengthCase{"18000", "5:00:00"}, LengthCase{"360000", "100:00:00"}));
+
+INSTANTIATE_TEST_SUITE_P(UnknownLengths, TrackLengthTest,
+                         ::testing::Values(LengthCase{"-1", ""}, LengthCase{"", ""},
+                                           LengthCase{"  ", ""}, LengthCase{"-300", ""},
+                                           LengthCase{"-1 tvg-id=\"x\" group-title=\"News\"", ""}));
+
+INSTANTIATE_TEST_SUITE_P(LenientForms, TrackLengthTest,
+                         ::testing::Values(LengthCase{" 245", "4:05"}, LengthCase{"245 ", "4:05"},
+                                           LengthCase{"+245", "4:05"}, LengthCase{"9.7", "0:09"},
+                                           LengthCase{"6.640", "0:06"}, LengthCase{"10.", "0:10"},
+                                           LengthCase{"-0", "0:00"}, LengthCase{"-0.5", "0:00"},
+                                           LengthCase{"\t12\ttvg-shift=\"-0.5\"", "0:12"},
+                                           LengthCase{"0 tvg-name=\"a,b\"", "0:00"}));
+
+INSTANTIATE_TEST_SUITE_P(NotLengths, TrackLengthTest,
+                         ::testing::Values(LengthCase{"abc", nullptr}, LengthCase{"12abc", nullptr},
+                                           LengthCase{"1:30", nullptr},
+                                           LengthCase{";asljasdfii11)))00", nullptr},
+                                           LengthCase{"-", nullptr}, LengthCase{".5", nullptr},
+                                           LengthCase{"99999999999999999999", nullptr},
+                                           LengthCase{"blah", nullptr}));
+
+}  // namespace
+}  // namespace quillora
