@@ -5,14 +5,20 @@ include(GoogleTest)
 set(QUILLORA_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus/playlists"
     CACHE PATH "Folder of real-world playlists used as reader fixtures")
 
-# quillora_add_test(name source...): one GoogleTest binary, registered with CTest.
+# quillora_add_test(name source... [LABELS label...]): one GoogleTest binary,
+# registered with CTest; its tests carry the labels given.
 function(quillora_add_test name)
-  add_executable(${name} ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LABELS")
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE quillora_core quillora_fake_platform GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     QUILLORA_CORPUS_DIR="${QUILLORA_CORPUS_DIR}"
     QUILLORA_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
     QUILLORA_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  set(properties)
+  if(arg_LABELS)
+    set(properties PROPERTIES LABELS "${arg_LABELS}" TIMEOUT 600)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${properties})
 endfunction()

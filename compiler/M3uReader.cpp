@@ -25,7 +25,9 @@ std::string percentDecoded(std::string_view text) {
     if (text[i] == '%' && i + 2 < text.size()) {
       int high = hexValue(text[i + 1]);
       int low = hexValue(text[i + 2]);
-      if (high >= 0 && low >= 0) {
+      // An escaped CR or LF stays as written: it would split the page's line.
+      const bool lineEnd = high == 0 && (low == 0xD || low == 0xA);
+      if (high >= 0 && low >= 0 && !lineEnd) {
         out.push_back(static_cast<char>(high * 16 + low));
         i += 2;
         continue;
@@ -50,15 +52,19 @@ std::size_t findTitleComma(std::string_view entry) {
   return entry.find(',');
 }
 
-std::string titleFromMediaLine(std::string_view line) {
+std::string_view mediaFileName(std::string_view line) {
   std::string_view name = line;
   auto slash = name.find_last_of("/\\");
   if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
   auto dot = name.rfind('.');
   if (dot != std::string_view::npos && dot != 0) name = name.substr(0, dot);
   if (name.empty()) name = line;
-  if (line.find("://") != std::string_view::npos) return percentDecoded(name);
-  return std::string(name);
+  return name;
+}
+
+std::string titleFromMediaLine(std::string_view line) {
+  if (line.find("://") != std::string_view::npos) return percentDecoded(mediaFileName(line));
+  return std::string(mediaFileName(line));
 }
 
 void M3uReader::read(LineReader& lines, PageWriter& page, std::uint64_t& trackNumber) {
@@ -84,7 +90,14 @@ void M3uReader::read(LineReader& lines, PageWriter& page, std::uint64_t& trackNu
         continue;
       }
       page.writeNumberCell(++trackNumber);
-      page.writeTitleCell(titleFromMediaLine(trimTrailingBlanks(body)));
+      const std::string_view media = trimTrailingBlanks(body);
+      // Only a URL's %XX escapes need a decoded copy; a local file name is
+      // written as it stands, so a huge line is not copied.
+      if (media.find("://") == std::string_view::npos) {
+        page.writeTitleCell(mediaFileName(media));
+      } else {
+        page.writeTitleCell(titleFromMediaLine(media));
+      }
       page.writeLengthCell(kUnknownLength);
     }
   }

@@ -21,4 +21,8 @@ std::size_t findTitleComma(std::string_view entry);
 // folder and extension, with %XX escapes decoded in URLs.
 std::string titleFromMediaLine(std::string_view line);
 
+// The file name part of a media line, before any decoding: without its folder
+// and extension, or the whole line when that leaves nothing.
+std::string_view mediaFileName(std::string_view line);
+
 }  // namespace quillora

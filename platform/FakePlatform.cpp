@@ -9,12 +9,17 @@ namespace quillora {
 
 namespace {
 
+std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+
 class FailingSource : public ByteSource {
  public:
   FailingSource(std::unique_ptr<ByteSource> inner, std::size_t limit, std::string path)
       : inner_(std::move(inner)), left_(limit), path_(std::move(path)) {}
   std::size_t read(char* buffer, std::size_t size) override {
-    if (left_ == 0) throw FileError("cannot read \"" + path_ + "\": Input/output error");
+    if (size == 0) return 0;
+    if (left_ == 0) {
+      throw FileError("cannot read " + quoted(path_) + ": " + kInjectedReadReason);
+    }
     std::size_t count = inner_->read(buffer, std::min(size, left_));
     left_ -= count;
     return count;
@@ -36,15 +41,18 @@ class FailingSink : public ByteSink {
       if (bytes.size() > room) {
         inner_->write(bytes.substr(0, room));
         written_ += room;
-        throw FileError("cannot write \"" + path_ + "\": No space left on device");
+        throw FileError("cannot write " + quoted(path_) + ": " + kInjectedWriteReason);
       }
     }
     inner_->write(bytes);
     written_ += bytes.size();
   }
   void commit() override {
-    if (fault_.stage == WriteFault::Stage::Commit) {
-      throw FileError("cannot replace \"" + path_ + "\": Read-only file system");
+    if (fault_.stage == WriteFault::Stage::Flush) {
+      throw FileError("cannot write " + quoted(path_) + ": " + kInjectedFlushReason);
+    }
+    if (fault_.stage == WriteFault::Stage::Rename) {
+      throw FileError("cannot replace " + quoted(path_) + ": " + kInjectedRenameReason);
     }
     inner_->commit();
   }
@@ -57,6 +65,17 @@ class FailingSink : public ByteSink {
 };
 
 }  // namespace
+
+std::unique_ptr<ByteSource> withReadFault(std::unique_ptr<ByteSource> source, std::size_t limit,
+                                          std::string path) {
+  return std::make_unique<FailingSource>(std::move(source), limit, std::move(path));
+}
+
+std::unique_ptr<ByteSink> withWriteFault(std::unique_ptr<ByteSink> sink, WriteFault fault,
+                                         std::string path) {
+  if (fault.stage == WriteFault::Stage::None) return sink;
+  return std::make_unique<FailingSink>(std::move(sink), fault, std::move(path));
+}
 
 MessageResult FakePlatform::messageBox(std::string_view text, std::string_view title,
                                        MessageStyle style) {
@@ -76,17 +95,15 @@ std::vector<std::string> FakePlatform::boxTexts() const {
 
 std::unique_ptr<ByteSource> FakePlatform::openForReading(const std::string& path) {
   auto source = openPosixSource(path);
-  if (readFailsAfter)
-    return std::make_unique<FailingSource>(std::move(source), *readFailsAfter, path);
+  if (readFailsAfter && faulty(path))
+    return withReadFault(std::move(source), *readFailsAfter, path);
   return source;
 }
 
 std::unique_ptr<ByteSink> FakePlatform::openForReplacing(const std::string& path,
                                                          Durability durability) {
   auto sink = openPosixReplacement(path, durability == Durability::Synced);
-  if (writeFault.stage != WriteFault::Stage::None) {
-    return std::make_unique<FailingSink>(std::move(sink), writeFault, path);
-  }
+  if (faulty(path)) return withWriteFault(std::move(sink), writeFault, path);
   return sink;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +24,31 @@ struct RecordedBox {
 
 // Where a replaced file's writing fails.
 struct WriteFault {
-  enum class Stage { None, Write, Commit };
+  enum class Stage {
+    None,
+    Write,   // a write() fails once `afterBytes` bytes have been accepted
+    Flush,   // commit() fails while it makes the data durable, before the rename
+    Rename,  // commit() fails at the final rename over the old file
+    Commit = Rename,
+  };
   Stage stage = Stage::None;
   std::size_t afterBytes = 0;  // for Write: bytes accepted before the failure
 };
+
+// The reasons the injected faults give, as the system would word them.
+inline constexpr const char* kInjectedReadReason = "Input/output error";
+inline constexpr const char* kInjectedWriteReason = "No space left on device";
+inline constexpr const char* kInjectedFlushReason = "Input/output error";
+inline constexpr const char* kInjectedRenameReason = "Read-only file system";
+
+// Wraps a source so that its reads fail once `limit` bytes were delivered
+// (at the end of the data too); `path` names the file in the message.
+std::unique_ptr<ByteSource> withReadFault(std::unique_ptr<ByteSource> source, std::size_t limit,
+                                          std::string path);
+// Wraps a sink so that it fails as `fault` says. A failing commit() does not
+// commit the wrapped sink, which then discards its bytes when destroyed.
+std::unique_ptr<ByteSink> withWriteFault(std::unique_ptr<ByteSink> sink, WriteFault fault,
+                                         std::string path);
 
 class FakePlatform : public virtual Platform {
  public:
@@ -58,6 +80,12 @@ class FakePlatform : public virtual Platform {
   bool foldersWritable = true;  // the answer of folderWritable for every folder
   std::map<std::string, std::string> environmentValues;  // unset when absent
   std::string home = "/nonexistent-home";
+
+  // When set, the faults hit only the file at this path (as opened).
+  std::optional<std::string> faultyPath;
+
+ private:
+  bool faulty(const std::string& path) const { return !faultyPath || *faultyPath == path; }
 };
 
 }  // namespace quillora

@@ -9,7 +9,9 @@
 namespace quillora {
 
 LineReader::LineReader(ByteSource& source, std::size_t bufferSize)
-    : source_(source), buffer_(new char[bufferSize]), capacity_(bufferSize) {}
+    : source_(source),
+      buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)),
+      capacity_(bufferSize) {}
 
 bool LineReader::fill() {
   if (atEnd_) return false;
@@ -100,7 +102,9 @@ bool LineReader::nextSlow(std::string_view& line) {
 }
 
 LineWriter::LineWriter(ByteSink& sink, std::size_t bufferSize)
-    : sink_(sink), buffer_(new char[bufferSize]), capacity_(bufferSize) {}
+    : sink_(sink),
+      buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)),
+      capacity_(bufferSize) {}
 
 void LineWriter::flush() {
   if (size_ == 0) return;
@@ -120,7 +124,7 @@ void LineWriter::writeLarge(std::string_view text) {
 void LineWriter::makeRoom(std::size_t size) {
   flush();
   if (size > capacity_) {
-    buffer_.reset(new char[size]);
+    buffer_ = std::make_unique_for_overwrite<char[]>(size);
     capacity_ = size;
   }
 }

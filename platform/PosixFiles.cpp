@@ -27,6 +27,11 @@ namespace {
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
+// Why a FIFO, a device or a socket is refused: it may never end (or, for a
+// FIFO without a writer, never start), so it is no playlist, settings file
+// or page.
+constexpr const char* kNotRegular = "not a regular file";
+
 // Owns a file descriptor and closes it on every path.
 class Descriptor {
  public:
@@ -106,11 +111,14 @@ class PosixReplacement : public ByteSink {
     mode_t mode = 0666;
     bool exists = ::stat(target_.c_str(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode)) fail("cannot write", EISDIR);
+    // A FIFO or a device would be swapped for a regular file by the rename.
+    if (exists && !S_ISREG(info.st_mode)) fail("cannot write", kNotRegular);
     auto slash = target_.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     if (name.empty()) fail("cannot write", EISDIR);
-    std::string pattern = folder + "." + name + ".XXXXXX";
+    // The temporary name adds 8 bytes to the file's: keep it within NAME_MAX.
+    std::string pattern = folder + "." + name.substr(0, 200) + ".XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     fd_.adopt(::mkstemp(buffer.data()));
@@ -153,8 +161,9 @@ class PosixReplacement : public ByteSink {
   }
 
  private:
-  [[noreturn]] void fail(const char* what, int error) {
-    throw FileError(std::string(what) + " " + quoted(path_) + ": " + systemReason(error));
+  [[noreturn]] void fail(const char* what, int error) { fail(what, systemReason(error)); }
+  [[noreturn]] void fail(const char* what, const std::string& reason) {
+    throw FileError(std::string(what) + " " + quoted(path_) + ": " + reason);
   }
 
   Descriptor fd_;
@@ -164,20 +173,26 @@ class PosixReplacement : public ByteSink {
   bool sync_;
 };
 
+[[noreturn]] void failOpen(const std::string& path, const std::string& reason) {
+  throw FileError("cannot open " + quoted(path) + ": " + reason);
+}
 [[noreturn]] void failOpen(const std::string& path, int error) {
-  throw FileError("cannot open " + quoted(path) + ": " + systemReason(error));
+  failOpen(path, systemReason(error));
 }
 
 }  // namespace
 
 std::unique_ptr<ByteSource> openPosixSource(const std::string& path) {
   if (path.empty()) failOpen(path, ENOENT);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO must not wait for a writer (it is refused below).
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) failOpen(path, errno);
   Descriptor guard(fd);
   struct stat info;
   if (::fstat(fd, &info) != 0) failOpen(path, errno);
   if (S_ISDIR(info.st_mode)) failOpen(path, EISDIR);
+  if (!S_ISREG(info.st_mode)) failOpen(path, kNotRegular);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<PosixSource>(guard.release(), path);
 }
 

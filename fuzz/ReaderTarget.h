@@ -1,0 +1,81 @@
+// One playlist reader fed with the fuzzer's bytes, twice: in one piece with
+// large buffers, and in small pieces through small buffers. Both runs must
+// give the same page bytes and the same error, and the page must keep the
+// markup's structure with every playlist text escaped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "compiler/PageMarkup.h"
+#include "compiler/PlaylistReader.h"
+#include "compiler/PlaylistText.h"
+#include "support/PageCheck.h"
+
+namespace quillora::fuzz {
+
+struct ReaderRun {
+  std::string page;
+  bool failed = false;
+  std::string error;
+  std::uint64_t errorLine = 0;
+  std::uint64_t tracks = 0;
+};
+
+template <typename Reader>
+ReaderRun runReader(std::string_view input, std::size_t lineBuffer, std::size_t chunk,
+                    std::size_t writeBuffer) {
+  ViewSource raw(input, chunk);
+  PlaylistText text(raw);
+  LineReader lines(text, lineBuffer);
+  StringSink sink;
+  LineWriter out(sink, writeBuffer);
+  const PageSettings settings = ordinarySettings();
+  PageWriter page(out, settings);
+  page.writeHead();
+  ReaderRun run;
+  try {
+    Reader().read(lines, page, run.tracks);
+    page.writeFoot(kBriskoFooterStyle);
+  } catch (const PlaylistError& error) {
+    run.failed = true;
+    run.error = error.what();
+    run.errorLine = error.lineNumber();
+  }
+  out.commit();
+  run.page = std::move(sink.bytes());
+  return run;
+}
+
+template <typename Reader>
+int fuzzReader(const std::uint8_t* data, std::size_t size, check::RowRule rule) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const ReaderRun whole = runReader<Reader>(input, 64 * 1024, SIZE_MAX, 64 * 1024);
+  const ReaderRun pieces = runReader<Reader>(input, 1 + size % 31, 1 + size % 17, 1 + size % 257);
+
+  require(whole.failed == pieces.failed, "the outcome depends on the buffer sizes",
+          whole.error + " | " + pieces.error);
+  require(whole.error == pieces.error && whole.errorLine == pieces.errorLine,
+          "the error depends on the buffer sizes", whole.error + " | " + pieces.error);
+  require(whole.tracks == pieces.tracks, "the track count depends on the buffer sizes");
+  require(whole.page == pieces.page, "the page depends on the buffer sizes");
+
+  if (whole.failed) {
+    require(whole.errorLine >= 1, "an error without its line", whole.error);
+    const std::string prefix = "playlist line " + std::to_string(whole.errorLine) + ": ";
+    require(whole.error.starts_with(prefix) && whole.error.size() > prefix.size(),
+            "an error message without line and reason", whole.error);
+    require(whole.error.find_first_of("\r\n") == std::string::npos,
+            "an error message over several lines", whole.error);
+  }
+  const check::PageCheck page =
+      check::checkPage(whole.page, ordinarySettings(), kBriskoFooterStyle, rule, !whole.failed);
+  require(page.ok(), page.error, whole.page);
+  std::uint64_t numbered = 0;
+  for (const check::Row& row : page.rows) numbered = std::max(numbered, row.number);
+  require(numbered == whole.tracks, "the rows do not match the track count");
+  return 0;
+}
+
+}  // namespace quillora::fuzz

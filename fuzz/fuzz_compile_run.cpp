@@ -1,0 +1,202 @@
+// libFuzzer target: whole compile runs on in-memory files.
+//
+// Input without the separator below: the playlist's bytes, compiled by
+// compilePage with chosen colours; the input's size picks the playlist type,
+// the page type and a disk fault. Each input runs once without a fault and
+// once with it.
+//
+// Input with the separator: the settings file's bytes, the separator, the
+// playlist's bytes; brisko's whole run reads the settings file from the
+// program folder and compiles the playlist that it names.
+//
+// Checked: the outcome against the messages shown; a finished run committed
+// one page that keeps the markup's structure, every line ended by CR LF and no
+// markup of the input's; a failed run committed nothing, left the old page,
+// and said why; every file opened was closed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "compiler/CompilePage.h"
+#include "compiler/PageMarkup.h"
+#include "fastcompile/Brisko.h"
+#include "platform/MemoryPlatform.h"
+#include "settings/SettingsFile.h"
+#include "support/PageCheck.h"
+
+namespace {
+
+using namespace quillora;
+using quillora::fuzz::require;
+
+constexpr std::string_view kSeparator{"\n\0playlist\0\n", 12};
+constexpr std::string_view kOldPage = "an earlier page\r\n";
+
+check::RowRule rowRule(const PageSettings& settings) {
+  const PlaylistType type = playlistTypeOf(settings.listPath);
+  const bool html = settings.savePath.ends_with("html");
+  if (type == PlaylistType::Unknown || !html) return check::RowRule::None;
+  return type == PlaylistType::M3u ? check::RowRule::M3u : check::RowRule::Pls;
+}
+
+void checkFinishedPage(MemoryPlatform& platform, const PageSettings& settings,
+                       std::string_view footer) {
+  require(platform.commits == std::vector<std::string>{settings.savePath},
+          "a finished run did not replace exactly its page");
+  const std::string& page = platform.files[settings.savePath];
+  const check::RowRule rule = rowRule(settings);
+  const check::PageCheck result = check::checkPage(page, settings, footer, rule);
+  require(result.ok(), result.error, page);
+  require(!platform.boxes.empty() &&
+              platform.boxes.back() == RecordedBox{"Done!", "", MessageStyle::Plain},
+          "a finished run without \"Done!\"");
+  std::size_t expectedBoxes = rule == check::RowRule::None ? 2 : 1;
+  require(platform.boxes.size() == expectedBoxes, "unexpected messages in a finished run");
+  if (rule == check::RowRule::None) {
+    require(platform.boxes[0].title == "Wrong File Type!", "no wrong-type message");
+  }
+}
+
+struct Run {
+  CompileOutcome outcome;
+  std::string failure;
+  std::string page;  // committed page, if any
+  std::uint64_t pageSize = 0;
+};
+
+// compilePage on the playlist with chosen colours; `fault` from 0 (none) to 7.
+Run compileOnce(std::string_view playlist, const PageSettings& settings, int fault,
+                std::size_t faultAt) {
+  MemoryPlatform platform;
+  platform.files[settings.listPath] = std::string(playlist);
+  platform.files[settings.savePath] = std::string(kOldPage);
+  platform.readChunk = 1 + playlist.size() % 509;
+  switch (fault) {
+    case 1:
+      platform.readFailsAfter = faultAt;
+      platform.faultyPath = settings.listPath;
+      break;
+    case 2:
+      platform.writeFault = {WriteFault::Stage::Write, faultAt};
+      break;
+    case 3:
+      platform.writeFault = {WriteFault::Stage::Flush};
+      break;
+    case 4:
+      platform.writeFault = {WriteFault::Stage::Rename};
+      break;
+    default:
+      break;
+  }
+  Run run;
+  run.outcome = compilePage(settings, kQuilloraFooterStyle, platform, &run.failure);
+  require(platform.openHandles() == 0, "a file was left open");
+
+  if (run.outcome == CompileOutcome::Finished) {
+    checkFinishedPage(platform, settings, kQuilloraFooterStyle);
+    run.page = platform.files[settings.savePath];
+  } else {
+    require(run.outcome == CompileOutcome::Failed, "a missing colour with every colour chosen");
+    require(platform.commits.empty(), "a failed run replaced a file");
+    require(platform.files[settings.savePath] == kOldPage, "a failed run changed the old page");
+    // A wrong-type message may come before the failure; nothing else may.
+    for (const RecordedBox& box : platform.boxes) {
+      require(box.title == "Wrong File Type!", "a failed run showed a message of its own",
+              box.text);
+    }
+    require(!run.failure.empty() && run.failure.find_first_of("\r\n") == std::string::npos,
+            "a failed run without a one-line reason", run.failure);
+  }
+  run.pageSize = platform.bytesWritten;
+  return run;
+}
+
+void fuzzCompilePage(std::string_view playlist) {
+  static const char* const kListTypes[] = {".m3u", ".m3u8", ".pls", ".M3U", ".pls"};
+  PageSettings settings = fuzz::ordinarySettings();
+  const std::size_t kind = playlist.size() % 5;
+  settings.listPath = std::string("/memory/list") + kListTypes[kind];
+  settings.savePath = kind == 4 ? "/memory/page.htm" : "/memory/page.html";
+
+  const Run clean = compileOnce(playlist, settings, 0, 0);
+  const int fault = static_cast<int>(1 + (playlist.size() / 5) % 4);
+  const std::size_t faultAt =
+      fault == 1 ? playlist.size() / 2 : static_cast<std::size_t>(clean.pageSize * 3 / 4);
+  const Run faulty = compileOnce(playlist, settings, fault, faultAt);
+
+  const bool reads = rowRule(settings) != check::RowRule::None;
+  auto failedWith = [&faulty](std::string_view reason) {
+    return faulty.outcome == CompileOutcome::Failed &&
+           faulty.failure.find(reason) != std::string::npos;
+  };
+  if (clean.outcome == CompileOutcome::Failed) {
+    // The fault may strike first, or the same playlist line fails again.
+    require(faulty.outcome == CompileOutcome::Failed, "a fault made a failed run finish");
+  } else if (fault == 1 && reads) {
+    require(failedWith(kInjectedReadReason), "a read error went unnoticed", faulty.failure);
+  } else if (fault == 1) {
+    require(faulty.outcome == CompileOutcome::Finished && faulty.page == clean.page,
+            "a run that reads no line depends on the playlist's reads");
+  } else if (fault == 2) {
+    require(failedWith(kInjectedWriteReason), "a write error went unnoticed", faulty.failure);
+  } else if (fault == 3) {
+    require(failedWith(kInjectedFlushReason), "a flush error went unnoticed", faulty.failure);
+  } else {
+    require(failedWith(kInjectedRenameReason), "a rename error went unnoticed", faulty.failure);
+  }
+}
+
+void fuzzBrisko(std::string_view settingsFile, std::string_view playlist) {
+  MemoryPlatform platform;
+  const std::string settingsPath = settingsFileFor(platform);
+  platform.files[settingsPath] = std::string(settingsFile);
+
+  // What brisko will find in the settings file.
+  fuzz::ViewSource source(settingsFile);
+  SettingsValues values;
+  const SettingsReadResult read = readSettings(source, values, SwatchLines::Skip);
+  const PageSettings settings = values.pageSettings();
+  if (read.complete() && settings.listPath != settingsPath) {
+    platform.files[settings.listPath] = std::string(playlist);
+  }
+  const bool hadPage = platform.files.contains(settings.savePath);
+  const std::string before = hadPage ? platform.files[settings.savePath] : std::string();
+
+  std::vector<std::string> explained;
+  const BriskoExit exit =
+      runBrisko(platform, [&explained](std::string_view why) { explained.emplace_back(why); });
+  require(platform.openHandles() == 0, "a file was left open");
+
+  if (exit == BriskoExit::Finished) {
+    require(read.complete(), "brisko finished on a settings file that stops short");
+    require(explained.empty(), "a finished run explained a failure");
+    checkFinishedPage(platform, settings, kBriskoFooterStyle);
+    return;
+  }
+  require(platform.commits.empty(), "a failed run replaced a file");
+  if (hadPage) {
+    require(platform.files[settings.savePath] == before, "a failed run changed the old page");
+  }
+  require(!platform.boxes.empty() &&
+              platform.boxes.back() == RecordedBox{std::string(kSaveSettingsFirst),
+                                                   std::string(kBriskoTitle),
+                                                   MessageStyle::Exclamation},
+          "a failed run without brisko's settings message");
+  require(explained.size() == 1 && !explained[0].empty() &&
+              explained[0].find_first_of("\r\n") == std::string::npos,
+          "a failed run without one line that says why");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t split = input.find(kSeparator);
+  if (split == std::string_view::npos) {
+    fuzzCompilePage(input);
+  } else {
+    fuzzBrisko(input.substr(0, split), input.substr(split + kSeparator.size()));
+  }
+  return 0;
+}

@@ -1,0 +1,4 @@
+[playlist]
+Title1
+Length1=abc
+Lengt

@@ -1,0 +1,301 @@
+// Failing disks, through the platform's file layer: the real files of a
+// temporary folder, with faults injected by FakePlatform at chosen points.
+// Every scenario must leave the folder exactly as it was (the old page or
+// settings file byte-identical, no temporary file), report the failure with
+// its reason, and leave no file descriptor open.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compiler/CompilePage.h"
+#include "compiler/PageMarkup.h"
+#include "fastcompile/Brisko.h"
+#include "platform/FakePlatform.h"
+#include "settings/SettingsFile.h"
+#include "support/PageCheck.h"
+#include "support/TestFiles.h"
+
+namespace quillora {
+namespace {
+
+using testing_support::openDescriptors;
+using testing_support::readFile;
+using testing_support::snapshot;
+using testing_support::TempFolder;
+using testing_support::writeFile;
+
+constexpr const char* kOldPage = "<html><body>the page of an earlier run</body></html>\r\n";
+
+// An M3U playlist whose page is several times the writer's 64 KiB buffer,
+// so a fault "in the middle" strikes after whole blocks reached the disk.
+std::string bigPlaylist() {
+  std::string text = "#EXTM3U\r\n";
+  for (int i = 1; i <= 3000; ++i) {
+    text += "#EXTINF:" + std::to_string(100 + i) + ",Artist " + std::to_string(i) +
+            " - Song & Title\r\nmusic/" + std::to_string(i) + ".mp3\r\n";
+  }
+  return text;
+}
+
+SettingsValues chosenValues(const TempFolder& folder) {
+  SettingsValues values;
+  values.listPath = folder / "list.m3u";
+  values.savePath = folder / "page.html";
+  values.bgColor = "#000000";
+  values.textColor = "#F0F0F0";
+  values.tableColor = "#C0C0C0";
+  values.hlColor = "#000080";
+  values.hltextColor = "#FFFF00";
+  values.swatches = {0, 15790320, 12632256, 8388608, 65535};
+  return values;
+}
+
+// Where a scenario strikes.
+enum class Strike { FirstByte, Middle, FinalFlushWrite, Flush, Rename, PlaylistRead };
+
+struct Scenario {
+  const char* name;
+  Strike strike;
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+class PageFaultTest : public testing::TestWithParam<Scenario> {
+ protected:
+  void SetUp() override {
+    writeFile(folder_ / "list.m3u", bigPlaylist());
+    writeFile(folder_ / "page.html", kOldPage);
+    writeFile(folder_ / "Quillora.cfg", settingsText(chosenValues(folder_)));
+    cleanPageSize_ = cleanPage().size();
+    ASSERT_GT(cleanPageSize_, 4u * 64 * 1024);
+  }
+
+  // The page a run without faults makes, in a folder of its own.
+  std::string cleanPage() {
+    TempFolder other;
+    SettingsValues values = chosenValues(folder_);
+    values.savePath = other / "page.html";
+    FakePlatform platform;
+    EXPECT_EQ(compilePage(values.pageSettings(), kQuilloraFooterStyle, platform),
+              CompileOutcome::Finished);
+    return readFile(values.savePath);
+  }
+
+  // Sets the scenario's fault on `platform`; returns the failure expected.
+  std::string injectFault(FakePlatform& platform) {
+    const std::string page = folder_ / "page.html";
+    const std::string list = folder_ / "list.m3u";
+    switch (GetParam().strike) {
+      case Strike::FirstByte:
+        platform.writeFault = {WriteFault::Stage::Write, 0};
+        break;
+      case Strike::Middle:
+        platform.writeFault = {WriteFault::Stage::Write, cleanPageSize_ / 2};
+        break;
+      case Strike::FinalFlushWrite:
+        // The last bytes go out when the run commits: the buffered tail fails.
+        platform.writeFault = {WriteFault::Stage::Write, cleanPageSize_ - 10};
+        break;
+      case Strike::Flush:
+        platform.writeFault = {WriteFault::Stage::Flush};
+        return "cannot write \"" + page + "\": " + kInjectedFlushReason;
+      case Strike::Rename:
+        platform.writeFault = {WriteFault::Stage::Rename};
+        return "cannot replace \"" + page + "\": " + kInjectedRenameReason;
+      case Strike::PlaylistRead:
+        platform.readFailsAfter = readFile(list).size() / 2;
+        platform.faultyPath = list;
+        return "cannot read \"" + list + "\": " + kInjectedReadReason;
+    }
+    platform.faultyPath = page;
+    return "cannot write \"" + page + "\": " + kInjectedWriteReason;
+  }
+
+  TempFolder folder_;
+  std::size_t cleanPageSize_ = 0;
+};
+
+TEST_P(PageFaultTest, CompilePageKeepsTheOldPageAndSaysWhy) {
+  const auto before = snapshot(folder_.path());
+  const int descriptors = openDescriptors();
+  FakePlatform platform;
+  const std::string expected = injectFault(platform);
+
+  std::string failure;
+  EXPECT_EQ(
+      compilePage(chosenValues(folder_).pageSettings(), kQuilloraFooterStyle, platform, &failure),
+      CompileOutcome::Failed);
+  EXPECT_EQ(failure, expected);
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_EQ(snapshot(folder_.path()), before);  // old page intact, no temporary file
+  EXPECT_EQ(readFile(folder_ / "page.html"), kOldPage);
+  EXPECT_EQ(openDescriptors(), descriptors);
+}
+
+TEST_P(PageFaultTest, BriskoKeepsTheOldPageAndSaysWhy) {
+  const auto before = snapshot(folder_.path());
+  const int descriptors = openDescriptors();
+  FakePlatform platform;
+  platform.folder = folder_.path();
+  const std::string expected = injectFault(platform);
+
+  std::vector<std::string> explained;
+  EXPECT_EQ(runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); }),
+            BriskoExit::Failed);
+  EXPECT_EQ(explained, std::vector<std::string>{expected});
+  EXPECT_EQ(platform.boxes,
+            (std::vector<RecordedBox>{{std::string(kSaveSettingsFirst), std::string(kBriskoTitle),
+                                       MessageStyle::Exclamation}}));
+  EXPECT_EQ(snapshot(folder_.path()), before);
+  EXPECT_EQ(openDescriptors(), descriptors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PageFaultTest,
+    testing::Values(Scenario{"WriteFailsAtFirstByte", Strike::FirstByte},
+                    Scenario{"WriteFailsInTheMiddle", Strike::Middle},
+                    Scenario{"WriteFailsInTheFinalFlush", Strike::FinalFlushWrite},
+                    Scenario{"FlushFailsAtCommit", Strike::Flush},
+                    Scenario{"RenameFailsAtCommit", Strike::Rename},
+                    Scenario{"PlaylistReadFailsMidFile", Strike::PlaylistRead}),
+    [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+// The same folder without a fault: the page is replaced, nothing else stays.
+TEST(PageFaultControl, WithoutAFaultThePageIsReplacedAndNothingIsLeft) {
+  TempFolder folder;
+  writeFile(folder / "list.m3u", bigPlaylist());
+  writeFile(folder / "page.html", kOldPage);
+  const int descriptors = openDescriptors();
+  FakePlatform platform;
+  const PageSettings settings = chosenValues(folder).pageSettings();
+  EXPECT_EQ(compilePage(settings, kQuilloraFooterStyle, platform), CompileOutcome::Finished);
+  const auto after = snapshot(folder.path());
+  EXPECT_EQ(after.size(), 2u);
+  const std::string page = readFile(folder / "page.html");
+  const auto check = check::checkPage(page, settings, kQuilloraFooterStyle, check::RowRule::M3u);
+  EXPECT_TRUE(check.ok()) << check.error;
+  EXPECT_EQ(check.rows.size(), 3000u);
+  EXPECT_EQ(openDescriptors(), descriptors);
+}
+
+// A page path that is a symbolic link: a failed run keeps both the link and
+// its target as they were.
+TEST(PageFaultSymlink, AFailedRunKeepsTheLinkAndItsTarget) {
+  TempFolder folder;
+  writeFile(folder / "list.m3u", bigPlaylist());
+  writeFile(folder / "real.html", kOldPage);
+  std::filesystem::create_symlink("real.html", folder / "page.html");
+  const auto before = snapshot(folder.path());
+  const int descriptors = openDescriptors();
+  FakePlatform platform;
+  platform.writeFault = {WriteFault::Stage::Write, 100000};
+  std::string failure;
+  EXPECT_EQ(
+      compilePage(chosenValues(folder).pageSettings(), kQuilloraFooterStyle, platform, &failure),
+      CompileOutcome::Failed);
+  EXPECT_EQ(failure, "cannot write \"" + (folder / "page.html") + "\": " + kInjectedWriteReason);
+  EXPECT_EQ(snapshot(folder.path()), before);
+  EXPECT_EQ(openDescriptors(), descriptors);
+}
+
+// --- The settings file -------------------------------------------------------
+
+struct SettingsScenario {
+  const char* name;
+  WriteFault fault;
+  const char* expectedStart;
+  const char* reason;
+};
+
+void PrintTo(const SettingsScenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+class SettingsWriteFaultTest : public testing::TestWithParam<SettingsScenario> {};
+
+TEST_P(SettingsWriteFaultTest, TheOldSettingsFileStaysAsItWas) {
+  TempFolder folder;
+  const std::string path = folder / "Quillora.cfg";
+  SettingsValues old = chosenValues(folder);
+  writeFile(path, settingsText(old));
+  const auto before = snapshot(folder.path());
+  const int descriptors = openDescriptors();
+
+  SettingsValues changed = old;
+  changed.bgColor = "#123456";
+  changed.alignment = {false, false, true};
+  FakePlatform platform;
+  platform.writeFault = GetParam().fault;
+  try {
+    writeSettings(platform, path, changed);
+    ADD_FAILURE() << "the write did not fail";
+  } catch (const FileError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              std::string(GetParam().expectedStart) + " \"" + path + "\": " + GetParam().reason);
+  }
+  EXPECT_EQ(snapshot(folder.path()), before);
+  EXPECT_EQ(openDescriptors(), descriptors);
+
+  // The old settings still read back whole.
+  SettingsValues read;
+  EXPECT_TRUE(readSettings(platform, path, read, SwatchLines::Apply).complete());
+  EXPECT_EQ(read, old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SettingsWriteFaultTest,
+                         testing::Values(SettingsScenario{"WriteFailsAtFirstByte",
+                                                          {WriteFault::Stage::Write, 0},
+                                                          "cannot write",
+                                                          kInjectedWriteReason},
+                                         SettingsScenario{"WriteFailsInTheMiddle",
+                                                          {WriteFault::Stage::Write, 120},
+                                                          "cannot write",
+                                                          kInjectedWriteReason},
+                                         SettingsScenario{"FlushFailsAtCommit",
+                                                          {WriteFault::Stage::Flush},
+                                                          "cannot write",
+                                                          kInjectedFlushReason},
+                                         SettingsScenario{"RenameFailsAtCommit",
+                                                          {WriteFault::Stage::Rename},
+                                                          "cannot replace",
+                                                          kInjectedRenameReason}),
+                         [](const testing::TestParamInfo<SettingsScenario>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(SettingsReadFault, AReadFailingMidFileStopsWithTheReason) {
+  TempFolder folder;
+  const std::string path = folder / "Quillora.cfg";
+  writeFile(path, settingsText(chosenValues(folder)));
+  const int descriptors = openDescriptors();
+  FakePlatform platform;
+  platform.readFailsAfter = 40;  // inside line 2
+  SettingsValues values;
+  const SettingsReadResult result = readSettings(platform, path, values, SwatchLines::Apply);
+  EXPECT_EQ(result.status, SettingsReadStatus::ReadFailed);
+  EXPECT_EQ(result.message, "cannot read \"" + path + "\": " + kInjectedReadReason);
+  EXPECT_EQ(openDescriptors(), descriptors);
+}
+
+TEST(SettingsReadFault, BriskoReportsTheSettingsReadFailure) {
+  TempFolder folder;
+  writeFile(folder / "list.m3u", bigPlaylist());
+  writeFile(folder / "page.html", kOldPage);
+  writeFile(folder / "Quillora.cfg", settingsText(chosenValues(folder)));
+  const auto before = snapshot(folder.path());
+  const int descriptors = openDescriptors();
+  FakePlatform platform;
+  platform.folder = folder.path();
+  platform.readFailsAfter = 100;
+  platform.faultyPath = folder / "Quillora.cfg";
+  std::vector<std::string> explained;
+  EXPECT_EQ(runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); }),
+            BriskoExit::Failed);
+  EXPECT_EQ(explained,
+            std::vector<std::string>{"settings: cannot read \"" + (folder / "Quillora.cfg") +
+                                     "\": " + kInjectedReadReason});
+  EXPECT_EQ(snapshot(folder.path()), before);
+  EXPECT_EQ(openDescriptors(), descriptors);
+}
+
+}  // namespace
+}  // namespace quillora

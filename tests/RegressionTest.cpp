@@ -1,0 +1,55 @@
+// Inputs that the fuzz targets found breaking a rule, kept as tests.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compiler/CompilePage.h"
+#include "compiler/M3uReader.h"
+#include "compiler/PageMarkup.h"
+#include "platform/MemoryPlatform.h"
+#include "support/PageCheck.h"
+
+namespace quillora {
+namespace {
+
+PageSettings chosenSettings(std::string list) {
+  PageSettings settings;
+  settings.listPath = std::move(list);
+  settings.savePath = "/memory/page.html";
+  settings.bgColor = "#000000";
+  settings.textColor = "#F0F0F0";
+  settings.hlColor = "#000080";
+  settings.hltextColor = "#FFFF00";
+  settings.tableColor = "#C0C0C0";
+  return settings;
+}
+
+// fuzz_compile_run, crash-def5a6f5: a URL media line whose %0D decoded to a
+// bare CR inside the title cell, so a page line ended without LF (and %0A
+// would have split it). Escaped line ends now stay as written.
+TEST(Regression, EscapedLineEndsInAUrlDoNotSplitThePageLine) {
+  EXPECT_EQ(titleFromMediaLine("file:///music/00%20Invisible%25%0di2Et%20Version.mp3"),
+            "00 Invisible%%0di2Et Version");
+  EXPECT_EQ(titleFromMediaLine("http://host/a%0Db%0aC%0D%0A.ogg"), "a%0Db%0aC%0D%0A");
+  EXPECT_EQ(titleFromMediaLine("http://host/a%0Bb%41.ogg"),
+            "a\x0B"
+            "bA");
+
+  const std::string playlist =
+      "#PLAz825/0/O_G_Money_-_Girl_Gotta_girlfr:playlist 1\n"
+      "tests/fixtures/test.mp3\n"
+      "tests/fixtures/test.ogg\n"
+      "file:///tesali2ts/fixtures/00%20Ilvisible%25(RED)%0di2Et%20Version.mp3";
+  MemoryPlatform platform;
+  const PageSettings settings = chosenSettings("/memory/list.m3u");
+  platform.files[settings.listPath] = playlist;
+  ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform), CompileOutcome::Finished);
+  const auto check = check::checkPage(platform.files[settings.savePath], settings,
+                                      kQuilloraFooterStyle, check::RowRule::M3u);
+  ASSERT_TRUE(check.ok()) << check.error;
+  ASSERT_EQ(check.rows.size(), 3u);
+  EXPECT_EQ(check.rows[2].title, "00 Ilvisible%(RED)%0di2Et Version");
+}
+
+}  // namespace
+}  // namespace quillora

@@ -1,0 +1,320 @@
+// Huge inputs: a playlist of one 100 MB line with no line end, a 2 GB
+// playlist stream made on the fly (never a file on disk, never held in
+// memory), a 10 MB settings file. Each must give a correct page or a clean
+// failure, with memory bounded: a long line may take about its own size, a
+// long stream of ordinary lines nothing that grows with it.
+//
+// These tests carry the CTest label "slow" (ctest -L slow / -LE slow).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "compiler/CompilePage.h"
+#include "compiler/PageMarkup.h"
+#include "fastcompile/Brisko.h"
+#include "platform/FakePlatform.h"
+#include "platform/MemoryPlatform.h"
+#include "settings/SettingsFile.h"
+#include "support/PageCheck.h"
+#include "support/TestFiles.h"
+
+namespace quillora {
+namespace {
+
+using testing_support::kAddressSanitizer;
+using testing_support::PeakMemory;
+using testing_support::TempFolder;
+using testing_support::writeFile;
+
+constexpr std::uint64_t kMiB = 1024 * 1024;
+
+// head, then `unit` repeated until `size` bytes in all (the last copy cut
+// short), then tail; made as it is read.
+class GeneratedSource : public ByteSource {
+ public:
+  GeneratedSource(std::string head, std::string unit, std::uint64_t size, std::string tail)
+      : head_(std::move(head)), unit_(std::move(unit)), tail_(std::move(tail)), size_(size) {
+    // A block of whole units, so reads are large copies.
+    while (block_.size() < 64 * 1024) block_ += unit_;
+  }
+  std::size_t read(char* buffer, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      std::size_t count = 0;
+      if (position_ < head_.size()) {
+        count = std::min(size - done, head_.size() - position_);
+        std::memcpy(buffer + done, head_.data() + position_, count);
+      } else if (position_ < head_.size() + size_) {
+        std::uint64_t inBody = position_ - head_.size();
+        std::size_t offset = inBody % unit_.size();
+        count = static_cast<std::size_t>(
+            std::min<std::uint64_t>({size - done, block_.size() - offset, size_ - inBody}));
+        std::memcpy(buffer + done, block_.data() + offset, count);
+      } else {
+        std::uint64_t inTail = position_ - head_.size() - size_;
+        if (inTail >= tail_.size()) break;
+        count = std::min<std::size_t>(size - done, tail_.size() - inTail);
+        std::memcpy(buffer + done, tail_.data() + inTail, count);
+      }
+      done += count;
+      position_ += count;
+    }
+    return done;
+  }
+
+ private:
+  std::string head_, unit_, tail_, block_;
+  std::uint64_t size_;
+  std::uint64_t position_ = 0;
+};
+
+// A page seen only as it streams past: its size, its first and last bytes.
+struct PageTap {
+  std::uint64_t bytes = 0;
+  std::string first, last;
+  void operator()(std::string_view piece) {
+    bytes += piece.size();
+    if (first.size() < 4096) first.append(piece.substr(0, 4096 - first.size()));
+    last.append(piece.substr(piece.size() - std::min<std::size_t>(piece.size(), 4096)));
+    if (last.size() > 8192) last.erase(0, last.size() - 4096);
+  }
+};
+
+PageSettings chosenSettings(std::string list) {
+  PageSettings settings;
+  settings.listPath = std::move(list);
+  settings.savePath = "/memory/page.html";
+  settings.bgColor = "#000000";
+  settings.textColor = "#F0F0F0";
+  settings.hlColor = "#000080";
+  settings.hltextColor = "#FFFF00";
+  settings.tableColor = "#C0C0C0";
+  return settings;
+}
+
+struct StreamRun {
+  CompileOutcome outcome;
+  std::string failure;
+  PageTap page;
+  double growthMiB = 0;
+  bool measured = false;
+};
+
+StreamRun compileStream(const PageSettings& settings,
+                        std::function<std::unique_ptr<ByteSource>()> playlist) {
+  MemoryPlatform platform;
+  platform.generated[settings.listPath] = std::move(playlist);
+  platform.keepWrites = false;
+  StreamRun run;
+  platform.onWrite = [&run](std::string_view piece) { run.page(piece); };
+  PeakMemory memory;
+  run.outcome = compilePage(settings, kBriskoFooterStyle, platform, &run.failure);
+  run.measured = memory.available() && !kAddressSanitizer;
+  if (run.measured) run.growthMiB = memory.growthMiB();
+  EXPECT_EQ(platform.openHandles(), 0);
+  return run;
+}
+
+// The page of a playlist with the one track described by `line`, in memory.
+std::string smallPage(const PageSettings& settings, const std::string& playlist) {
+  MemoryPlatform platform;
+  platform.files[settings.listPath] = playlist;
+  EXPECT_EQ(compilePage(settings, kBriskoFooterStyle, platform), CompileOutcome::Finished);
+  return platform.files[settings.savePath];
+}
+
+constexpr std::uint64_t kLongLine = 100 * kMiB;
+const std::string kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -_";
+
+struct LongLine {
+  const char* name;
+  const char* list;
+  const char* head;  // what comes before the 100 MB of letters
+};
+
+void PrintTo(const LongLine& line, std::ostream* out) { *out << line.name; }
+
+class LongLineTest : public testing::TestWithParam<LongLine> {};
+
+// One 100 MB line with no line end becomes one title cell of 100 MB.
+TEST_P(LongLineTest, OneHundredMegabyteLineWithoutLineEnd) {
+  const PageSettings settings = chosenSettings(GetParam().list);
+  const std::string head = GetParam().head;
+  StreamRun run = compileStream(
+      settings, [&] { return std::make_unique<GeneratedSource>(head, kLetters, kLongLine, ""); });
+  ASSERT_EQ(run.outcome, CompileOutcome::Finished) << run.failure;
+
+  // The same page as with a one-letter title "a", with 100 MB - 1 more bytes
+  // where the "a" stands.
+  const std::string small = smallPage(settings, head + "a");
+  const std::size_t title = small.find("<td bgcolor=\"#C0C0C0\">a</td>") + 22;
+  EXPECT_EQ(run.page.bytes, small.size() + kLongLine - 1);
+  EXPECT_EQ(run.page.first.substr(0, title + kLetters.size()), small.substr(0, title) + kLetters);
+  const std::string lastLetters = kLetters.substr(0, kLongLine % kLetters.size());
+  EXPECT_TRUE(run.page.last.ends_with(lastLetters + small.substr(title + 1)));
+
+  if (run.measured) {
+    // The line itself must be held once; allow for a second copy while it
+    // grows, but nothing like the several copies that would break a small machine.
+    std::cout << "peak memory growth: " << run.growthMiB << " MiB for a 100 MiB line\n";
+    EXPECT_LT(run.growthMiB, 1.5 * kLongLine / kMiB);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Size, LongLineTest,
+    testing::Values(LongLine{"PlainM3uMediaLine", "/memory/list.m3u", ""},
+                    LongLine{"ExtinfTitle", "/memory/list.m3u", "#EXTINF:245,"},
+                    LongLine{"PlsTitle", "/memory/list.pls", "[playlist]\nTitle1="}),
+    [](const testing::TestParamInfo<LongLine>& info) { return std::string(info.param.name); });
+
+TEST(LongLineFailure, A100MegabyteExtinfLineWithoutCommaFailsWithAShortExcerpt) {
+  const PageSettings settings = chosenSettings("/memory/list.m3u");
+  StreamRun run = compileStream(
+      settings, [] { return std::make_unique<GeneratedSource>("#EXTINF:", "x", kLongLine, ""); });
+  EXPECT_EQ(run.outcome, CompileOutcome::Failed);
+  EXPECT_EQ(run.failure,
+            "playlist line 1: the #EXTINF line has no comma before the title: \"#EXTINF:" +
+                std::string(52, 'x') + "...\"");
+}
+
+TEST(LongLineComment, A100MegabyteCommentLineAddsNoRow) {
+  const PageSettings settings = chosenSettings("/memory/list.m3u");
+  StreamRun run = compileStream(settings, [] {
+    return std::make_unique<GeneratedSource>("#", "#", kLongLine, "\n#EXTINF:5,after\nx.mp3");
+  });
+  ASSERT_EQ(run.outcome, CompileOutcome::Finished) << run.failure;
+  const std::string small = smallPage(settings, "#EXTINF:5,after\nx.mp3");
+  EXPECT_EQ(run.page.bytes, small.size());
+  if (run.measured) {
+    EXPECT_LT(run.growthMiB, 1.5 * kLongLine / kMiB);
+  }
+}
+
+// 2 GiB of ordinary M3U lines, made as they are read: the run keeps none of
+// it, so memory stays flat. Under AddressSanitizer, whose memory figures mean
+// nothing, a 256 MiB stream checks the same page rules in less time.
+TEST(HugeStream, TwoGigabytePlaylistStreamsThroughInBoundedMemory) {
+  const std::uint64_t size = kAddressSanitizer ? 256 * kMiB : 2048 * kMiB;
+  const std::string track = "#EXTINF:245,Artist - Song & Title\r\nmusic/Song.mp3\r\n";
+  const std::uint64_t tracks = size / track.size();
+  const PageSettings settings = chosenSettings("/memory/list.m3u");
+  StreamRun run = compileStream(settings, [&] {
+    return std::make_unique<GeneratedSource>("#EXTM3U\r\n", track, tracks * track.size(), "");
+  });
+  ASSERT_EQ(run.outcome, CompileOutcome::Finished) << run.failure;
+
+  // Head and first row as for a one-track playlist; the last row numbered
+  // `tracks`; then the foot.
+  const std::string one = smallPage(settings, "#EXTM3U\r\n" + track);
+  const std::string row = "<tr><td bgcolor=\"#000080\"><b><font color=\"#FFFF00\">";
+  const std::string foot = one.substr(one.find("</table></center>"));
+  EXPECT_EQ(run.page.first.substr(0, one.size() - foot.size()),
+            one.substr(0, one.size() - foot.size()));
+  const std::string lastRow = row + std::to_string(tracks) +
+                              "</font></b></td>\r\n<td bgcolor=\"#C0C0C0\">Artist - Song &amp; "
+                              "Title</td>\r\n<td bgcolor=\"#C0C0C0\">4:05</td></tr>\r\n";
+  EXPECT_TRUE(run.page.last.ends_with(lastRow + foot));
+  // Every row is the one-track row with its own number.
+  std::uint64_t numberDigits = 0;
+  for (std::uint64_t from = 1; from <= tracks; from *= 10) {
+    numberDigits +=
+        (std::min(tracks, from * 10 - 1) - from + 1) * (std::to_string(from).size() - 1);
+  }
+  EXPECT_EQ(run.page.bytes,
+            one.size() + (tracks - 1) * (one.size() - foot.size() - one.find(row)) + numberDigits);
+  if (run.measured) {
+    std::cout << "peak memory growth: " << run.growthMiB << " MiB for a " << size / kMiB
+              << " MiB stream\n";
+    EXPECT_LT(run.growthMiB, 32.0);
+  }
+}
+
+// --- A 10 MB settings file ---------------------------------------------------
+
+constexpr std::size_t kSettingsSize = 10 * 1000 * 1000;
+
+TEST(HugeSettings, TenMegabytesOfRepeatedLinesReadInBoundedMemory) {
+  TempFolder folder;
+  SettingsValues last;
+  last.listPath = folder / "list.m3u";
+  last.savePath = folder / "page.html";
+  last.bgColor = "#000000";
+  last.textColor = "#F0F0F0";
+  last.tableColor = "#C0C0C0";
+  last.hlColor = "#000080";
+  last.hltextColor = "#FFFF00";
+  last.alignment = {false, false, true};
+  SettingsValues other = last;
+  other.bgColor = "#FFFFFF";
+  other.alignment = {true, false, false};
+  std::string text;
+  while (text.size() < kSettingsSize) text += settingsText(other);
+  text += settingsText(last);
+  writeFile(folder / "Quillora.cfg", text);
+  writeFile(folder / "list.m3u", "#EXTINF:5,Only\nx.mp3\n");
+
+  FakePlatform platform;
+  platform.folder = folder.path();
+  PeakMemory memory;
+  SettingsValues read;
+  EXPECT_TRUE(readSettings(platform, folder / "Quillora.cfg", read, SwatchLines::Apply).complete());
+  EXPECT_EQ(read, last);
+  if (memory.available() && !kAddressSanitizer) {
+    EXPECT_LT(memory.growthMiB(), 8.0);
+  }
+
+  std::vector<std::string> explained;
+  EXPECT_EQ(runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); }),
+            BriskoExit::Finished);
+  EXPECT_TRUE(explained.empty());
+}
+
+TEST(HugeSettings, OneTenMegabyteColourLineReachesThePageEscaped) {
+  TempFolder folder;
+  std::string colour;
+  while (colour.size() < kSettingsSize) colour += "#00\"><script>x</script>&";
+  std::string text = "list" + (folder / "list.pls") + "\r\nsave" + (folder / "page.html") +
+                     "\r\nback" + colour +
+                     "\r\ntext#F0F0F0\r\ntabl#C0C0C0\r\nhigh#000080\r\n"
+                     "hlte#FFFF00\r\nali0True\r\n";
+  writeFile(folder / "Quillora.cfg", text);
+  writeFile(folder / "list.pls", "[playlist]\nTitle1=One\nLength1=61\n");
+  FakePlatform platform;
+  platform.folder = folder.path();
+  std::vector<std::string> explained;
+  ASSERT_EQ(runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); }),
+            BriskoExit::Finished);
+  SettingsValues values;
+  ASSERT_TRUE(
+      readSettings(platform, folder / "Quillora.cfg", values, SwatchLines::Skip).complete());
+  EXPECT_EQ(values.bgColor, colour);
+  const auto check =
+      check::checkPage(testing_support::readFile(folder / "page.html"), values.pageSettings(),
+                       kBriskoFooterStyle, check::RowRule::Pls);
+  EXPECT_TRUE(check.ok()) << check.error;
+}
+
+TEST(HugeSettings, TenMegabytesOfBinaryFailCleanly) {
+  TempFolder folder;
+  std::string bytes(kSettingsSize, '\0');
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  for (char& c : bytes) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    c = static_cast<char>(state >> 56);
+  }
+  writeFile(folder / "Quillora.cfg", bytes);
+  FakePlatform platform;
+  platform.folder = folder.path();
+  std::vector<std::string> explained;
+  EXPECT_EQ(runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); }),
+            BriskoExit::Failed);
+  ASSERT_EQ(explained.size(), 1u);
+  EXPECT_TRUE(explained[0].starts_with("settings: \"" + (folder / "Quillora.cfg") + "\", line "))
+      << explained[0];
+}
+
+}  // namespace
+}  // namespace quillora
