@@ -8,22 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "compiler/CompilePage.h"
 #include "compiler/PageMarkup.h"
 #include "fastcompile/Brisko.h"
 #include "platform/FakePlatform.h"
 #include "settings/SettingsFile.h"
 #include "support/PageCheck.h"
-#include "support/TestFiles.h"
 
 namespace quillora {
 namespace {
 
-using testing_support::openDescriptors;
-using testing_support::readFile;
-using testing_support::snapshot;
-using testing_support::TempFolder;
-using testing_support::writeFile;
+using quillora::testing::openDescriptors;
+using quillora::testing::readFile;
+using quillora::testing::snapshot;
+using quillora::testing::TempFolder;
+using quillora::testing::writeFile;
 
 constexpr const char* kOldPage = "<html><body>the page of an earlier run</body></html>\r\n";
 
@@ -61,7 +61,7 @@ struct Scenario {
 
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
 
-class PageFaultTest : public testing::TestWithParam<Scenario> {
+class PageFaultTest : public ::testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override {
     writeFile(folder_ / "list.m3u", bigPlaylist());
@@ -153,13 +153,13 @@ TEST_P(PageFaultTest, BriskoKeepsTheOldPageAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PageFaultTest,
-    testing::Values(Scenario{"WriteFailsAtFirstByte", Strike::FirstByte},
-                    Scenario{"WriteFailsInTheMiddle", Strike::Middle},
-                    Scenario{"WriteFailsInTheFinalFlush", Strike::FinalFlushWrite},
-                    Scenario{"FlushFailsAtCommit", Strike::Flush},
-                    Scenario{"RenameFailsAtCommit", Strike::Rename},
-                    Scenario{"PlaylistReadFailsMidFile", Strike::PlaylistRead}),
-    [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+    ::testing::Values(Scenario{"WriteFailsAtFirstByte", Strike::FirstByte},
+                      Scenario{"WriteFailsInTheMiddle", Strike::Middle},
+                      Scenario{"WriteFailsInTheFinalFlush", Strike::FinalFlushWrite},
+                      Scenario{"FlushFailsAtCommit", Strike::Flush},
+                      Scenario{"RenameFailsAtCommit", Strike::Rename},
+                      Scenario{"PlaylistReadFailsMidFile", Strike::PlaylistRead}),
+    [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 // The same folder without a fault: the page is replaced, nothing else stays.
 TEST(PageFaultControl, WithoutAFaultThePageIsReplacedAndNothingIsLeft) {
@@ -210,7 +210,7 @@ struct SettingsScenario {
 
 void PrintTo(const SettingsScenario& scenario, std::ostream* out) { *out << scenario.name; }
 
-class SettingsWriteFaultTest : public testing::TestWithParam<SettingsScenario> {};
+class SettingsWriteFaultTest : public ::testing::TestWithParam<SettingsScenario> {};
 
 TEST_P(SettingsWriteFaultTest, TheOldSettingsFileStaysAsItWas) {
   TempFolder folder;
@@ -242,23 +242,23 @@ TEST_P(SettingsWriteFaultTest, TheOldSettingsFileStaysAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SettingsWriteFaultTest,
-                         testing::Values(SettingsScenario{"WriteFailsAtFirstByte",
-                                                          {WriteFault::Stage::Write, 0},
-                                                          "cannot write",
-                                                          kInjectedWriteReason},
-                                         SettingsScenario{"WriteFailsInTheMiddle",
-                                                          {WriteFault::Stage::Write, 120},
-                                                          "cannot write",
-                                                          kInjectedWriteReason},
-                                         SettingsScenario{"FlushFailsAtCommit",
-                                                          {WriteFault::Stage::Flush},
-                                                          "cannot write",
-                                                          kInjectedFlushReason},
-                                         SettingsScenario{"RenameFailsAtCommit",
-                                                          {WriteFault::Stage::Rename},
-                                                          "cannot replace",
-                                                          kInjectedRenameReason}),
-                         [](const testing::TestParamInfo<SettingsScenario>& info) {
+                         ::testing::Values(SettingsScenario{"WriteFailsAtFirstByte",
+                                                            {WriteFault::Stage::Write, 0},
+                                                            "cannot write",
+                                                            kInjectedWriteReason},
+                                           SettingsScenario{"WriteFailsInTheMiddle",
+                                                            {WriteFault::Stage::Write, 120},
+                                                            "cannot write",
+                                                            kInjectedWriteReason},
+                                           SettingsScenario{"FlushFailsAtCommit",
+                                                            {WriteFault::Stage::Flush},
+                                                            "cannot write",
+                                                            kInjectedFlushReason},
+                                           SettingsScenario{"RenameFailsAtCommit",
+                                                            {WriteFault::Stage::Rename},
+                                                            "cannot replace",
+                                                            kInjectedRenameReason}),
+                         [](const ::testing::TestParamInfo<SettingsScenario>& info) {
                            return std::string(info.param.name);
                          });
 

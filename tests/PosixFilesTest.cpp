@@ -11,22 +11,22 @@
 #include <chrono>
 #include <string>
 
+#include "TestFiles.h"
 #include "compiler/CompilePage.h"
 #include "compiler/PageMarkup.h"
 #include "platform/FakePlatform.h"
 #include "platform/PosixFiles.h"
 #include "settings/SettingsFile.h"
 #include "support/PageCheck.h"
-#include "support/TestFiles.h"
 
 namespace quillora {
 namespace {
 
-using testing_support::openDescriptors;
-using testing_support::readFile;
-using testing_support::snapshot;
-using testing_support::TempFolder;
-using testing_support::writeFile;
+using quillora::testing::openDescriptors;
+using quillora::testing::readFile;
+using quillora::testing::snapshot;
+using quillora::testing::TempFolder;
+using quillora::testing::writeFile;
 
 std::string failureOf(const std::function<void()>& action) {
   try {
@@ -56,7 +56,7 @@ PageSettings chosenSettings(const std::string& list, const std::string& page) {
   return settings;
 }
 
-class PosixFilesTest : public testing::Test {
+class PosixFilesTest : public ::testing::Test {
  protected:
   void SetUp() override { descriptors_ = openDescriptors(); }
   void TearDown() override { EXPECT_EQ(openDescriptors(), descriptors_) << "a descriptor leaked"; }
@@ -78,8 +78,8 @@ TEST_F(PosixFilesTest, AReplacementOfAFolderFails) {
   const auto before = snapshot(folder_.path());
   EXPECT_EQ(failureOf([&] { replaceWith(folder_ / "page.html", "x"); }),
             "cannot write \"" + (folder_ / "page.html") + "\": Is a directory");
-  EXPECT_EQ(failureOf([&] { replaceWith(folder_.path() + "/", "x"); }),
-            "cannot write \"" + folder_.path() + "/\": Is a directory");
+  EXPECT_EQ(failureOf([&] { replaceWith(folder_.path().string() + "/", "x"); }),
+            "cannot write \"" + folder_.path().string() + "/\": Is a directory");
   EXPECT_EQ(snapshot(folder_.path()), before);
   EXPECT_EQ(readFile(folder_ / "page.html/inside"), "kept");
 }

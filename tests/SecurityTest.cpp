@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "compiler/CompilePage.h"
 #include "compiler/PageMarkup.h"
 #include "fastcompile/Brisko.h"
@@ -15,7 +16,6 @@
 #include "platform/MemoryPlatform.h"
 #include "settings/SettingsFile.h"
 #include "support/PageCheck.h"
-#include "support/TestFiles.h"
 
 namespace quillora {
 namespace {
@@ -173,7 +173,7 @@ TEST(Security, HostileColoursOnAWrongTypePageAddNoMarkup) {
 // From the files on disk to the page on disk, as brisko runs: a hostile
 // settings file and a hostile UTF-16 playlist.
 TEST(Security, BriskoEscapesAHostileSettingsFileAndPlaylist) {
-  testing_support::TempFolder folder;
+  quillora::testing::TempFolder folder;
   SettingsValues values;
   values.listPath = folder / "list.m3u";
   values.savePath = folder / "page.html";
@@ -183,19 +183,19 @@ TEST(Security, BriskoEscapesAHostileSettingsFileAndPlaylist) {
   values.hlColor = hostile.hlColor;
   values.hltextColor = hostile.hltextColor;
   values.tableColor = hostile.tableColor;
-  testing_support::writeFile(folder / "Quillora.cfg", settingsText(values));
+  quillora::testing::writeFile(folder / "Quillora.cfg", settingsText(values));
   std::string utf16 = "\xFF\xFE";
   for (char c : std::string("#EXTINF:5,\"><script>alert(1)</script>\r\nx.mp3\r\n")) {
     utf16 += c;
     utf16 += '\0';
   }
-  testing_support::writeFile(folder / "list.m3u", utf16);
+  quillora::testing::writeFile(folder / "list.m3u", utf16);
 
   FakePlatform platform;
   platform.folder = folder.path();
   ASSERT_EQ(runBrisko(platform, [](std::string_view why) { ADD_FAILURE() << why; }),
             BriskoExit::Finished);
-  const std::string page = testing_support::readFile(folder / "page.html");
+  const std::string page = quillora::testing::readFile(folder / "page.html");
   const auto check =
       check::checkPage(page, values.pageSettings(), kBriskoFooterStyle, check::RowRule::M3u);
   ASSERT_TRUE(check.ok()) << check.error;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "TestFiles.h"
 #include "compiler/CompilePage.h"
 #include "compiler/PageMarkup.h"
 #include "fastcompile/Brisko.h"
@@ -18,15 +19,14 @@
 #include "platform/MemoryPlatform.h"
 #include "settings/SettingsFile.h"
 #include "support/PageCheck.h"
-#include "support/TestFiles.h"
 
 namespace quillora {
 namespace {
 
-using testing_support::kAddressSanitizer;
-using testing_support::PeakMemory;
-using testing_support::TempFolder;
-using testing_support::writeFile;
+using quillora::testing::kAddressSanitizer;
+using quillora::testing::PeakMemory;
+using quillora::testing::TempFolder;
+using quillora::testing::writeFile;
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
@@ -136,7 +136,7 @@ struct LongLine {
 
 void PrintTo(const LongLine& line, std::ostream* out) { *out << line.name; }
 
-class LongLineTest : public testing::TestWithParam<LongLine> {};
+class LongLineTest : public ::testing::TestWithParam<LongLine> {};
 
 // One 100 MB line with no line end becomes one title cell of 100 MB.
 TEST_P(LongLineTest, OneHundredMegabyteLineWithoutLineEnd) {
@@ -165,10 +165,10 @@ TEST_P(LongLineTest, OneHundredMegabyteLineWithoutLineEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Size, LongLineTest,
-    testing::Values(LongLine{"PlainM3uMediaLine", "/memory/list.m3u", ""},
-                    LongLine{"ExtinfTitle", "/memory/list.m3u", "#EXTINF:245,"},
-                    LongLine{"PlsTitle", "/memory/list.pls", "[playlist]\nTitle1="}),
-    [](const testing::TestParamInfo<LongLine>& info) { return std::string(info.param.name); });
+    ::testing::Values(LongLine{"PlainM3uMediaLine", "/memory/list.m3u", ""},
+                      LongLine{"ExtinfTitle", "/memory/list.m3u", "#EXTINF:245,"},
+                      LongLine{"PlsTitle", "/memory/list.pls", "[playlist]\nTitle1="}),
+    [](const ::testing::TestParamInfo<LongLine>& info) { return std::string(info.param.name); });
 
 TEST(LongLineFailure, A100MegabyteExtinfLineWithoutCommaFailsWithAShortExcerpt) {
   const PageSettings settings = chosenSettings("/memory/list.m3u");
@@ -292,7 +292,7 @@ TEST(HugeSettings, OneTenMegabyteColourLineReachesThePageEscaped) {
       readSettings(platform, folder / "Quillora.cfg", values, SwatchLines::Skip).complete());
   EXPECT_EQ(values.bgColor, colour);
   const auto check =
-      check::checkPage(testing_support::readFile(folder / "page.html"), values.pageSettings(),
+      check::checkPage(quillora::testing::readFile(folder / "page.html"), values.pageSettings(),
                        kBriskoFooterStyle, check::RowRule::Pls);
   EXPECT_TRUE(check.ok()) << check.error;
 }
