@@ -12,6 +12,7 @@
 
 #include "compiler/PageSettings.h"
 #include "platform/Files.h"
+#include "support/PageCheck.h"
 
 namespace quillora::fuzz {
 
@@ -58,16 +59,6 @@ class StringSink : public ByteSink {
   bool committed_ = false;
 };
 
-// Chosen colours, as the main window stores them.
-inline PageSettings ordinarySettings() {
-  PageSettings settings;
-  settings.bgColor = "#000000";
-  settings.textColor = "#F0F0F0";
-  settings.hlColor = "#000080";
-  settings.hltextColor = "#FFFF00";
-  settings.tableColor = "#C0C0C0";
-  settings.tableAlign = "center";
-  return settings;
-}
+inline PageSettings ordinarySettings() { return check::coloredSettings(); }
 
 }  // namespace quillora::fuzz

@@ -10,21 +10,11 @@
 #include "compiler/CompilePage.h"
 #include "compiler/PageMarkup.h"
 #include "platform/FakePlatform.h"
+#include "support/PageCheck.h"
 
 namespace quillora::testing {
 
-// The five colours of the worked example: background, text, highlight,
-// highlight text, table.
-inline PageSettings coloredSettings() {
-  PageSettings settings;
-  settings.bgColor = "#000000";
-  settings.textColor = "#F0F0F0";
-  settings.hlColor = "#000080";
-  settings.hltextColor = "#FFFF00";
-  settings.tableColor = "#C0C0C0";
-  settings.tableAlign = "center";
-  return settings;
-}
+using check::coloredSettings;
 
 struct Row {
   std::string number, title, length;

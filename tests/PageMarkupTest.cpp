@@ -7,32 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/PageCheck.h"
+
 namespace quillora {
 namespace {
 
-// The escaping rule itself, one byte at a time.
-std::string escapedByTheRule(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
+using check::escaped;
 
 // The specials, bytes one bit away from them ('"' 0x22, '&' 0x26, '<' 0x3C,
 // '>' 0x3E against '!', '#', '\'', '=', '?', ...), the same bytes with the
@@ -74,7 +54,7 @@ TEST(HtmlEscapeTest, AgreesWithTheRuleAtEveryPosition) {
   for (int round = 0; round < 20000; ++round) {
     std::string text(random() % 40, ' ');
     for (char& c : text) c = kAlphabet[random() % kAlphabet.size()];
-    ASSERT_EQ(htmlEscape(text), escapedByTheRule(text)) << "text \"" << text << "\"";
+    ASSERT_EQ(htmlEscape(text), escaped(text)) << "text \"" << text << "\"";
   }
 }
 
@@ -102,7 +82,7 @@ TEST(PageWriterTest, TitleCellHoldsTheEscapedTitleWhateverItsLength) {
       PageWriter page(out, settings);
       page.writeTitleCell(title);
       out.commit();
-      EXPECT_EQ(sink.bytes, "<td bgcolor=\"#C0C0C0\">" + escapedByTheRule(title) + "</td>\r\n")
+      EXPECT_EQ(sink.bytes, "<td bgcolor=\"#C0C0C0\">" + escaped(title) + "</td>\r\n")
           << "title of " << length << " bytes, buffer " << bufferSize;
     }
   }

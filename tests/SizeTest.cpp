@@ -83,14 +83,9 @@ struct PageTap {
 };
 
 PageSettings chosenSettings(std::string list) {
-  PageSettings settings;
+  PageSettings settings = check::coloredSettings();
   settings.listPath = std::move(list);
   settings.savePath = "/memory/page.html";
-  settings.bgColor = "#000000";
-  settings.textColor = "#F0F0F0";
-  settings.hlColor = "#000080";
-  settings.hltextColor = "#FFFF00";
-  settings.tableColor = "#C0C0C0";
   return settings;
 }
 

@@ -15,6 +15,19 @@
 
 namespace quillora::check {
 
+// The five colours of the worked example, chosen as the main window stores
+// them: background, text, highlight, highlight text, table.
+inline PageSettings coloredSettings() {
+  PageSettings settings;
+  settings.bgColor = "#000000";
+  settings.textColor = "#F0F0F0";
+  settings.hlColor = "#000080";
+  settings.hltextColor = "#FFFF00";
+  settings.tableColor = "#C0C0C0";
+  settings.tableAlign = "center";
+  return settings;
+}
+
 // Which row lines may stand between head and foot.
 enum class RowRule {
   None,  // no rows: a wrong file type
