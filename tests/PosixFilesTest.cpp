@@ -23,6 +23,7 @@ namespace quillora {
 namespace {
 
 using quillora::testing::openDescriptors;
+using quillora::testing::PrintTo;
 using quillora::testing::readFile;
 using quillora::testing::snapshot;
 using quillora::testing::TempFolder;
@@ -193,10 +194,21 @@ TEST_F(PosixFilesTest, ASettingsFileThatHitsTheFileSizeLimitKeepsTheOldOne) {
   EXPECT_EQ(snapshot(folder_.path()), before);
 }
 
-// A real read error: the kernel answers reads of /proc/self/mem at address 0
-// with EIO.
-TEST_F(PosixFilesTest, APlaylistReadErrorFailsTheRunAndKeepsTheOldPage) {
-  std::filesystem::create_symlink("/proc/self/mem", folder_ / "list.m3u");
+// A playlist the kernel will not hand over fails the run and leaves the old
+// page: /proc/self/mem answers reads at address 0 with EIO; /dev/zero, an
+// endless line that ate memory, is no regular file.
+struct UnreadablePlaylist {
+  const char* name;
+  const char* linkTarget;
+  const char* reason;  // after "cannot ... \"<path>\": "
+  const char* verb;
+};
+
+class UnreadablePlaylistTest : public PosixFilesTest,
+                               public ::testing::WithParamInterface<UnreadablePlaylist> {};
+
+TEST_P(UnreadablePlaylistTest, FailsTheRunAndKeepsTheOldPage) {
+  std::filesystem::create_symlink(GetParam().linkTarget, folder_ / "list.m3u");
   writeFile(folder_ / "page.html", "old page\r\n");
   const auto before = snapshot(folder_.path());
   FakePlatform platform;
@@ -204,9 +216,17 @@ TEST_F(PosixFilesTest, APlaylistReadErrorFailsTheRunAndKeepsTheOldPage) {
   EXPECT_EQ(compilePage(chosenSettings(folder_ / "list.m3u", folder_ / "page.html"),
                         kQuilloraFooterStyle, platform, &failure),
             CompileOutcome::Failed);
-  EXPECT_EQ(failure, "cannot read \"" + (folder_ / "list.m3u") + "\": Input/output error");
+  EXPECT_EQ(failure, std::string(GetParam().verb) + " \"" + (folder_ / "list.m3u") +
+                         "\": " + GetParam().reason);
   EXPECT_EQ(snapshot(folder_.path()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, UnreadablePlaylistTest,
+                         ::testing::Values(UnreadablePlaylist{"readError", "/proc/self/mem",
+                                                              "Input/output error", "cannot read"},
+                                           UnreadablePlaylist{"device", "/dev/zero",
+                                                              "not a regular file", "cannot open"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(PosixFilesTest, APlaylistThatIsAFolderFailsLikeAMissingFile) {
   std::filesystem::create_directory(folder_ / "list.m3u");
@@ -235,19 +255,6 @@ TEST_F(PosixFilesTest, APlaylistThatIsAFifoFailsAtOnceInsteadOfHanging) {
   EXPECT_EQ(failureOf([&] { openPosixSource(path); }),
             "cannot open \"" + path + "\": not a regular file");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-}
-
-TEST_F(PosixFilesTest, APlaylistThatIsADeviceFails) {
-  std::filesystem::create_symlink("/dev/zero", folder_ / "list.m3u");
-  writeFile(folder_ / "page.html", "old page\r\n");
-  const auto before = snapshot(folder_.path());
-  FakePlatform platform;
-  std::string failure;
-  EXPECT_EQ(compilePage(chosenSettings(folder_ / "list.m3u", folder_ / "page.html"),
-                        kQuilloraFooterStyle, platform, &failure),
-            CompileOutcome::Failed);
-  EXPECT_EQ(failure, "cannot open \"" + (folder_ / "list.m3u") + "\": not a regular file");
-  EXPECT_EQ(snapshot(folder_.path()), before);
 }
 
 // A page path naming a FIFO (or, through a link, a device) was silently
