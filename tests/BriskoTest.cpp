@@ -3,7 +3,9 @@
 #include "fastcompile/Brisko.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
+#include "support/PageCheck.h"
 
 #include <array>
 #include <cstdio>
@@ -27,14 +29,8 @@ const std::string kSettingsBox = std::string(kSaveSettingsFirst);
 
 // The settings quillora writes for a complete choice, with paths in `folder`.
 std::string completeSettings(const TempFolder& folder, const std::string& listName = "list.m3u") {
-  SettingsValues values;
-  values.listPath = folder.file(listName);
-  values.savePath = folder.file("page.html");
-  values.bgColor = "#000000";
-  values.textColor = "#F0F0F0";
-  values.tableColor = "#C0C0C0";
-  values.hlColor = "#000080";
-  values.hltextColor = "#FFFF00";
+  const SettingsValues values =
+      check::coloredSettingsValues(folder.file(listName), folder.file("page.html"));
   return settingsText(values);
 }
 

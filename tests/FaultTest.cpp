@@ -39,14 +39,7 @@ std::string bigPlaylist() {
 }
 
 SettingsValues chosenValues(const TempFolder& folder) {
-  SettingsValues values;
-  values.listPath = folder / "list.m3u";
-  values.savePath = folder / "page.html";
-  values.bgColor = "#000000";
-  values.textColor = "#F0F0F0";
-  values.tableColor = "#C0C0C0";
-  values.hlColor = "#000080";
-  values.hltextColor = "#FFFF00";
+  SettingsValues values = check::coloredSettingsValues(folder / "list.m3u", folder / "page.html");
   values.swatches = {0, 15790320, 12632256, 8388608, 65535};
   return values;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PageCheck.h"
+
 #include <functional>
 
 #include "MemorySource.h"
@@ -19,14 +21,8 @@ using testing::TempFolder;
 using testing::writeFile;
 
 SettingsValues chosenValues() {
-  SettingsValues values;
-  values.listPath = "/home/ann/Music/mix.m3u";
-  values.savePath = "/home/ann/public_html/mix.html";
-  values.bgColor = "#000000";
-  values.textColor = "#F0F0F0";
-  values.tableColor = "#C0C0C0";
-  values.hlColor = "#000080";
-  values.hltextColor = "#FFFF00";
+  SettingsValues values =
+      check::coloredSettingsValues("/home/ann/Music/mix.m3u", "/home/ann/public_html/mix.html");
   values.swatches = {0, 15790320, 12632256, 8388608, 65535};
   return values;
 }

@@ -233,14 +233,7 @@ constexpr std::size_t kSettingsSize = 10 * 1000 * 1000;
 
 TEST(HugeSettings, TenMegabytesOfRepeatedLinesReadInBoundedMemory) {
   TempFolder folder;
-  SettingsValues last;
-  last.listPath = folder / "list.m3u";
-  last.savePath = folder / "page.html";
-  last.bgColor = "#000000";
-  last.textColor = "#F0F0F0";
-  last.tableColor = "#C0C0C0";
-  last.hlColor = "#000080";
-  last.hltextColor = "#FFFF00";
+  SettingsValues last = check::coloredSettingsValues(folder / "list.m3u", folder / "page.html");
   last.alignment = {false, false, true};
   SettingsValues other = last;
   other.bgColor = "#FFFFFF";

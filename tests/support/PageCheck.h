@@ -12,6 +12,7 @@
 
 #include "compiler/PageMarkup.h"
 #include "compiler/PageSettings.h"
+#include "settings/SettingsFile.h"
 
 namespace quillora::check {
 
@@ -26,6 +27,20 @@ inline PageSettings coloredSettings() {
   settings.tableColor = "#C0C0C0";
   settings.tableAlign = "center";
   return settings;
+}
+
+// The same choice as the settings file keeps it, with the two paths.
+inline SettingsValues coloredSettingsValues(std::string listPath, std::string savePath) {
+  const PageSettings page = coloredSettings();
+  SettingsValues values;
+  values.listPath = std::move(listPath);
+  values.savePath = std::move(savePath);
+  values.bgColor = page.bgColor;
+  values.textColor = page.textColor;
+  values.tableColor = page.tableColor;
+  values.hlColor = page.hlColor;
+  values.hltextColor = page.hltextColor;
+  return values;
 }
 
 // Which row lines may stand between head and foot.
