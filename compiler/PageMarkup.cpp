@@ -93,15 +93,9 @@ char* escapeInto(char* out, std::string_view text) {
 
 }  // namespace
 
-void appendHtmlEscaped(std::string& out, std::string_view text) {
-  const std::size_t start = out.size();
-  out.resize(start + escapedRoom(text.size()));
-  out.resize(static_cast<std::size_t>(escapeInto(out.data() + start, text) - out.data()));
-}
-
 std::string htmlEscape(std::string_view text) {
-  std::string out;
-  appendHtmlEscaped(out, text);
+  std::string out(escapedRoom(text.size()), '\0');
+  out.resize(static_cast<std::size_t>(escapeInto(out.data(), text) - out.data()));
   return out;
 }
 

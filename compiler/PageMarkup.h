@@ -20,7 +20,6 @@ inline constexpr std::string_view kBriskoFooterStyle = "position:absolute;BOTTOM
 
 // Replaces & < > " with their HTML entities; every other byte stays.
 std::string htmlEscape(std::string_view text);
-void appendHtmlEscaped(std::string& out, std::string_view text);
 
 // Writes the page's lines. Texts from the settings and the playlist are
 // HTML-escaped on the way in, so they can never add markup of their own.
