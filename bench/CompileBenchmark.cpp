@@ -111,9 +111,10 @@ void compileVersusFloor(benchmark::State& state, PlaylistKind kind) {
 
   auto compile = [&]() -> double {
     const auto start = std::chrono::steady_clock::now();
-    const CompileOutcome outcome = compilePage(settings, kBriskoFooterStyle, platform, &failure);
+    CompileResult result = compilePage(settings, kBriskoFooterStyle, platform);
     const double seconds = secondsSince(start);
-    return outcome == CompileOutcome::Finished ? seconds : -1;
+    failure = std::move(result.failure);
+    return result.outcome == CompileOutcome::Finished ? seconds : -1;
   };
 
   // One run outside the clock gives the page size and warms the caches.

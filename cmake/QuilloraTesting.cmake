@@ -1,16 +1,12 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# Real playlists written by other programs, kept beside the repository.
-set(QUILLORA_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus/playlists"
-    CACHE PATH "Folder of real-world playlists used as reader fixtures")
-
 # quillora_add_test(name source... [LABELS label...]): one GoogleTest binary,
 # registered with CTest; its tests carry the labels given.
 function(quillora_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LABELS")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE quillora_core quillora_fake_platform GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE quillora_test_support GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     QUILLORA_CORPUS_DIR="${QUILLORA_CORPUS_DIR}"

@@ -45,12 +45,12 @@ PlaylistType playlistTypeOf(std::string_view listPath) {
   return PlaylistType::Unknown;
 }
 
-CompileOutcome compilePage(const PageSettings& settings, std::string_view footerStyle,
-                           Platform& platform, std::string* failure) {
+CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,
+                          Platform& platform) {
   for (const ColorCheck& check : kColorChecks) {
     if (settings.*check.field == check.placeholder) {
       platform.messageBox(check.message, "Missing color!", MessageStyle::Exclamation);
-      return CompileOutcome::MissingColor;
+      return {CompileOutcome::MissingColor, {}};
     }
   }
 
@@ -75,8 +75,7 @@ CompileOutcome compilePage(const PageSettings& settings, std::string_view footer
     } else {
       PlaylistText text(*playlist);
       LineReader lines(text);
-      std::uint64_t trackNumber = 0;
-      readerFor(type)->read(lines, page, trackNumber);
+      readerFor(type)->read(lines, page);
     }
     page.writeFoot(footerStyle);
     playlist.reset();
@@ -84,16 +83,13 @@ CompileOutcome compilePage(const PageSettings& settings, std::string_view footer
   } catch (const std::exception& error) {
     // FileError and PlaylistError carry their own message; running out of
     // memory on a monstrous line is reported the same way.
-    if (failure != nullptr) {
-      *failure = dynamic_cast<const std::bad_alloc*>(&error) != nullptr
-                     ? std::string("not enough memory to read the playlist")
-                     : std::string(error.what());
-    }
-    return CompileOutcome::Failed;
+    const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+    return {CompileOutcome::Failed,
+            outOfMemory ? "not enough memory to read the playlist" : error.what()};
   }
 
   platform.messageBox("Done!", "", MessageStyle::Plain);
-  return CompileOutcome::Finished;
+  return {CompileOutcome::Finished, {}};
 }
 
 }  // namespace quillora

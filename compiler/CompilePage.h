@@ -21,9 +21,15 @@ enum class PlaylistType { M3u, Pls, Unknown };
 // "pls", compared case-sensitively.
 PlaylistType playlistTypeOf(std::string_view listPath);
 
-// Runs one compile. On Failed, `failure` (when given) receives what failed:
-// the file and the system's reason, or the playlist line and why.
-CompileOutcome compilePage(const PageSettings& settings, std::string_view footerStyle,
-                           Platform& platform, std::string* failure = nullptr);
+struct CompileResult {
+  CompileOutcome outcome;
+  // On Failed, what failed: the file and the system's reason, or the
+  // playlist line and why.
+  std::string failure;
+};
+
+// Runs one compile, showing its messages through `platform`.
+CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,
+                          Platform& platform);
 
 }  // namespace quillora

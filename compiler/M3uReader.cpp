@@ -67,7 +67,7 @@ std::string titleFromMediaLine(std::string_view line) {
   return std::string(mediaFileName(line));
 }
 
-void M3uReader::read(LineReader& lines, PageWriter& page, std::uint64_t& trackNumber) {
+void M3uReader::read(LineReader& lines, PageWriter& page) {
   // Set by an #EXTINF line: the next media line is its file, not a new track.
   bool described = false;
   std::string_view line;
@@ -80,7 +80,7 @@ void M3uReader::read(LineReader& lines, PageWriter& page, std::uint64_t& trackNu
         throw PlaylistError(lines.lineNumber(),
                             "the #EXTINF line has no comma before the title: " + excerpt(body));
       }
-      page.writeNumberCell(++trackNumber);
+      page.writeNumberCell();
       page.writeTitleCell(entry.substr(comma + 1));
       writeLength(page, entry.substr(0, comma), lines.lineNumber());
       described = true;
@@ -89,7 +89,7 @@ void M3uReader::read(LineReader& lines, PageWriter& page, std::uint64_t& trackNu
         described = false;
         continue;
       }
-      page.writeNumberCell(++trackNumber);
+      page.writeNumberCell();
       const std::string_view media = trimTrailingBlanks(body);
       // Only a URL's %XX escapes need a decoded copy; a local file name is
       // written as it stands, so a huge line is not copied.

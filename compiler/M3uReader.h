@@ -10,7 +10,7 @@ namespace quillora {
 
 class M3uReader : public PlaylistReader {
  public:
-  void read(LineReader& lines, PageWriter& page, std::uint64_t& trackNumber) override;
+  void read(LineReader& lines, PageWriter& page) override;
 };
 
 // Position of the comma that ends the length part of an #EXTINF entry: the

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Version.h"
+
 namespace quillora {
 
 namespace {
@@ -127,8 +129,8 @@ void PageWriter::writeHead() {
   }
 }
 
-void PageWriter::writeNumberCell(std::uint64_t trackNumber) {
-  out_ << numberCellStart_ << trackNumber << "</font></b></td>";
+void PageWriter::writeNumberCell() {
+  out_ << numberCellStart_ << ++trackCount_ << "</font></b></td>";
   out_.endLine();
 }
 

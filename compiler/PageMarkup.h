@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/LineWriter.h"
 #include "compiler/PageSettings.h"
 #include "compiler/TrackLength.h"
-#include "platform/Files.h"
 
 namespace quillora {
 
@@ -24,15 +24,20 @@ std::string htmlEscape(std::string_view text);
 // Writes the page's lines. Texts from the settings and the playlist are
 // HTML-escaped on the way in, so they can never add markup of their own.
 // A length cell shows lengthText of its seconds: empty for kUnknownLength.
+// Rows are numbered from 1 in the order they are begun.
 class PageWriter {
  public:
   PageWriter(LineWriter& out, const PageSettings& settings);
 
   void writeHead();
-  void writeNumberCell(std::uint64_t trackNumber);
+  // Begins the next row with its number cell.
+  void writeNumberCell();
   void writeTitleCell(std::string_view title);
   void writeLengthCell(std::int64_t seconds);
   void writeFoot(std::string_view footerStyle);
+
+  // Rows begun so far.
+  std::uint64_t trackCount() const { return trackCount_; }
 
  private:
   LineWriter& out_;
@@ -40,6 +45,7 @@ class PageWriter {
   // Fixed parts of the row lines, built once per page.
   std::string numberCellStart_;
   std::string cellStart_;
+  std::uint64_t trackCount_ = 0;
 };
 
 }  // namespace quillora

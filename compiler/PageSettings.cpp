@@ -5,9 +5,8 @@
 namespace quillora {
 
 std::string tableAlignFor(const AlignmentChoices& choices) {
-  static constexpr std::array<std::string_view, 3> kNames{"left", "center", "right"};
   for (std::size_t i = 0; i < choices.size(); ++i) {
-    if (choices[i]) return std::string(kNames[i]);
+    if (choices[i]) return std::string(kTableAlignments[i]);
   }
   return {};
 }

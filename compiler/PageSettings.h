@@ -7,8 +7,6 @@
 
 namespace quillora {
 
-inline constexpr std::string_view kVersion = "1.1.0.1";
-
 // Placeholder captions: a colour that still holds one was never chosen.
 inline constexpr std::string_view kBackgroundPlaceholder = "Background";
 inline constexpr std::string_view kTextPlaceholder = "Text";
@@ -28,6 +26,9 @@ struct PageSettings {
 
   bool operator==(const PageSettings&) const = default;
 };
+
+// The table alignments the programs offer, in their fixed order.
+inline constexpr std::array<std::string_view, 3> kTableAlignments{"left", "center", "right"};
 
 // The three alignment choices "Left", "Center", "Right" in their fixed order.
 using AlignmentChoices = std::array<bool, 3>;

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/LineReader.h"
 #include "compiler/PageMarkup.h"
-#include "platform/Files.h"
 
 namespace quillora {
 
@@ -26,9 +26,9 @@ class PlaylistError : public std::runtime_error {
 class PlaylistReader {
  public:
   virtual ~PlaylistReader() = default;
-  // Reads every line and writes the track rows, counting tracks in
-  // `trackNumber`. Throws PlaylistError or FileError.
-  virtual void read(LineReader& lines, PageWriter& page, std::uint64_t& trackNumber) = 0;
+  // Reads every line and writes the track rows. Throws PlaylistError or
+  // FileError.
+  virtual void read(LineReader& lines, PageWriter& page) = 0;
 };
 
 // Helpers shared by the readers.

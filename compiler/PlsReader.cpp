@@ -2,7 +2,7 @@
 
 namespace quillora {
 
-void PlsReader::read(LineReader& lines, PageWriter& page, std::uint64_t& trackNumber) {
+void PlsReader::read(LineReader& lines, PageWriter& page) {
   std::string_view line;
   while (lines.next(line)) {
     std::string_view body = skipBlanks(line);
@@ -12,7 +12,7 @@ void PlsReader::read(LineReader& lines, PageWriter& page, std::uint64_t& trackNu
       if (equals == std::string_view::npos) {
         throw PlaylistError(lines.lineNumber(), "the Title line has no \"=\": " + excerpt(body));
       }
-      page.writeNumberCell(++trackNumber);
+      page.writeNumberCell();
       page.writeTitleCell(rest.substr(equals + 1));
     } else if (body.starts_with("Lengt")) {
       // Six characters go: the whole word "Length".

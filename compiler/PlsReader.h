@@ -7,7 +7,7 @@ namespace quillora {
 
 class PlsReader : public PlaylistReader {
  public:
-  void read(LineReader& lines, PageWriter& page, std::uint64_t& trackNumber) override;
+  void read(LineReader& lines, PageWriter& page) override;
 };
 
 }  // namespace quillora

@@ -3,6 +3,7 @@
 #include "compiler/CompilePage.h"
 #include "compiler/PageMarkup.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsLocation.h"
 
 namespace quillora {
 
@@ -18,8 +19,8 @@ BriskoExit runBrisko(Platform& platform, const std::function<void(std::string_vi
   SettingsReadResult read = readSettings(platform, path, values, SwatchLines::Skip);
   if (!read.complete()) return fail("settings: " + read.message);
 
-  std::string failure;
-  switch (compilePage(values.pageSettings(), kBriskoFooterStyle, platform, &failure)) {
+  const CompileResult result = compilePage(values.page, kBriskoFooterStyle, platform);
+  switch (result.outcome) {
     case CompileOutcome::Finished:
       return BriskoExit::Finished;
     case CompileOutcome::MissingColor:
@@ -28,7 +29,7 @@ BriskoExit runBrisko(Platform& platform, const std::function<void(std::string_vi
     case CompileOutcome::Failed:
       break;
   }
-  return fail(failure);
+  return fail(result.failure);
 }
 
 }  // namespace quillora

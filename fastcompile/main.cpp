@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Version.h"
 #include "compiler/PageSettings.h"
 #include "fastcompile/Brisko.h"
 #include "fastcompile/DesktopBoxes.h"
@@ -25,8 +26,9 @@ class BriskoPlatform : public SystemPlatform {
       if (displayNamed()) desktop_ = DesktopBoxes::open(kBriskoTitle);
     }
     if (desktop_) return desktop_->show(text, title, style);
-    // No desktop: "Done!" is the result, everything else is a complaint.
-    if (text == "Done!") {
+    // No desktop: a plain message tells the result ("Done!"); every message
+    // with an icon is a complaint.
+    if (style == MessageStyle::Plain) {
       std::cout << text << std::endl;
     } else {
       std::cerr << "brisko: " << text << std::endl;

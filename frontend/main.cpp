@@ -3,13 +3,15 @@
 #include <QIcon>
 #include <QStyleFactory>
 
-#include "frontend/Form1.h"
-#include "frontend/QtDesktopPlatform.h"
+#include "Version.h"
+#include "frontend/MainWindow.h"
+#include "frontend/QtDesktop.h"
+#include "frontend/Text.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillora"));
-  QApplication::setApplicationVersion(QStringLiteral("1.1.0.1"));
+  QApplication::setApplicationVersion(quillora::qText(quillora::kVersion));
   // The menu entry and icon that packaging/ installs.
   QGuiApplication::setDesktopFileName(QStringLiteral("app.quillora.Quillora"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.quillora.Quillora")));
@@ -17,8 +19,9 @@ int main(int argc, char** argv) {
   // places the same way on every desktop.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-  quillora::QtDesktopPlatform platform;
-  quillora::Form1 mainWindow(platform);
+  quillora::QtPlatform platform{std::string(quillora::kQuilloraTitle)};
+  quillora::QtDesktop desktop;
+  quillora::MainWindow mainWindow(platform, desktop);
   mainWindow.show();
   return QApplication::exec();
 }

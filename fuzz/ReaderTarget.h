@@ -11,6 +11,7 @@
 #include "compiler/PageMarkup.h"
 #include "compiler/PlaylistReader.h"
 #include "compiler/PlaylistText.h"
+#include "support/MemoryStreams.h"
 #include "support/PageCheck.h"
 
 namespace quillora::fuzz {
@@ -26,25 +27,26 @@ struct ReaderRun {
 template <typename Reader>
 ReaderRun runReader(std::string_view input, std::size_t lineBuffer, std::size_t chunk,
                     std::size_t writeBuffer) {
-  ViewSource raw(input, chunk);
+  testing::MemorySource raw(std::string(input), chunk);
   PlaylistText text(raw);
   LineReader lines(text, lineBuffer);
-  StringSink sink;
+  testing::StringSink sink;
   LineWriter out(sink, writeBuffer);
   const PageSettings settings = ordinarySettings();
   PageWriter page(out, settings);
   page.writeHead();
   ReaderRun run;
   try {
-    Reader().read(lines, page, run.tracks);
+    Reader().read(lines, page);
     page.writeFoot(kBriskoFooterStyle);
   } catch (const PlaylistError& error) {
     run.failed = true;
     run.error = error.what();
     run.errorLine = error.lineNumber();
   }
+  run.tracks = page.trackCount();
   out.commit();
-  run.page = std::move(sink.bytes());
+  run.page = std::move(sink.bytes);
   return run;
 }
 

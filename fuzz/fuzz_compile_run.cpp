@@ -21,13 +21,16 @@
 #include "compiler/CompilePage.h"
 #include "compiler/PageMarkup.h"
 #include "fastcompile/Brisko.h"
-#include "platform/MemoryPlatform.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsLocation.h"
+#include "support/MemoryPlatform.h"
+#include "support/MemoryStreams.h"
 #include "support/PageCheck.h"
 
 namespace {
 
 using namespace quillora;
+using namespace quillora::testing;
 using quillora::fuzz::require;
 
 constexpr std::string_view kSeparator{"\n\0playlist\0\n", 12};
@@ -74,23 +77,25 @@ Run compileOnce(std::string_view playlist, const PageSettings& settings, int fau
   platform.readChunk = 1 + playlist.size() % 509;
   switch (fault) {
     case 1:
-      platform.readFailsAfter = faultAt;
-      platform.faultyPath = settings.listPath;
+      platform.faults.readFailsAfter = faultAt;
+      platform.faults.onlyPath = settings.listPath;
       break;
     case 2:
-      platform.writeFault = {WriteFault::Stage::Write, faultAt};
+      platform.faults.write = {WriteFault::Stage::Write, faultAt};
       break;
     case 3:
-      platform.writeFault = {WriteFault::Stage::Flush};
+      platform.faults.write = {WriteFault::Stage::Flush};
       break;
     case 4:
-      platform.writeFault = {WriteFault::Stage::Rename};
+      platform.faults.write = {WriteFault::Stage::Rename};
       break;
     default:
       break;
   }
   Run run;
-  run.outcome = compilePage(settings, kQuilloraFooterStyle, platform, &run.failure);
+  CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
+  run.outcome = result.outcome;
+  run.failure = std::move(result.failure);
   require(platform.openHandles() == 0, "a file was left open");
 
   if (run.outcome == CompileOutcome::Finished) {
@@ -153,10 +158,10 @@ void fuzzBrisko(std::string_view settingsFile, std::string_view playlist) {
   platform.files[settingsPath] = std::string(settingsFile);
 
   // What brisko will find in the settings file.
-  fuzz::ViewSource source(settingsFile);
+  MemorySource source{std::string(settingsFile)};
   SettingsValues values;
   const SettingsReadResult read = readSettings(source, values, SwatchLines::Skip);
-  const PageSettings settings = values.pageSettings();
+  const PageSettings settings = values.page;
   if (read.complete() && settings.listPath != settingsPath) {
     platform.files[settings.listPath] = std::string(playlist);
   }

@@ -1,11 +1,13 @@
 // libFuzzer target: the settings file reader over an in-memory file, in both
 // swatch modes (quillora applies rgb1..rgb5, brisko skips them), whole and in
 // small pieces, and the writer's round trip of whatever was read.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "settings/SettingsFile.h"
+#include "support/MemoryStreams.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ struct Read {
 };
 
 Read readFrom(std::string_view input, std::size_t chunk, SwatchLines mode) {
-  fuzz::ViewSource source(input, chunk);
+  testing::MemorySource source(std::string(input), chunk);
   Read read;
   read.result = readSettings(source, read.values, mode);
   return read;
@@ -80,14 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(result.status != SettingsReadStatus::ReadFailed &&
                 result.status != SettingsReadStatus::CannotOpen,
             "a memory file failed to read");
-    for (const std::string* text :
-         {&read->values.listPath, &read->values.savePath, &read->values.bgColor,
-          &read->values.textColor, &read->values.tableColor, &read->values.hlColor,
-          &read->values.hltextColor}) {
-      require(text->find_first_of("\r\n") == std::string::npos, "a value holds a line end");
+    for (const SettingsKey& key : kSettingsKeys) {
+      if (key.kind != SettingsKey::Kind::Text) continue;
+      require((read->values.page.*key.text).find_first_of("\r\n") == std::string::npos,
+              "a value holds a line end");
     }
-    const auto& align = read->values.alignment;
-    require(int(align[0]) + int(align[1]) + int(align[2]) <= 1, "more than one alignment chosen");
+    const std::string& align = read->values.page.tableAlign;
+    require(align.empty() || std::find(kTableAlignments.begin(), kTableAlignments.end(), align) !=
+                                 kTableAlignments.end(),
+            "an alignment that is none of the three", align);
     checkRoundTrip(read->values);
   }
   return 0;

@@ -1,5 +1,6 @@
 // The operations that the page compiler and the settings store need from the
-// machine they run on: message boxes, the program's folder and files.
+// machine they run on: message boxes, the program's folder, files and the
+// few facts that decide where the settings file lives.
 #pragma once
 
 #include <memory>
@@ -45,27 +46,23 @@ class Platform {
   virtual std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
                                                      Durability durability) = 0;
 
-  // What the choice of the settings folder needs (settings/SettingsFile.h).
-  // Each gives the real system's answer (platform/Platform.cpp) unless a
-  // platform overrides it, as the fake for tests does.
-
   // Whether `path` names something that exists (a link counts when its target does).
-  virtual bool fileExists(const std::string& path);
+  virtual bool fileExists(const std::string& path) = 0;
 
   // Whether the program may keep its own files in `folder`: it exists, the user
   // may write into it, and it is none of the system's program folders (/usr/...,
   // /bin, /sbin), which an installed copy never writes, not even as root.
-  virtual bool folderWritable(const std::string& folder);
+  virtual bool folderWritable(const std::string& folder) = 0;
 
   // The value of an environment variable; empty when it is unset.
-  virtual std::string environment(const std::string& name);
+  virtual std::string environment(const std::string& name) = 0;
 
   // The user's home folder: HOME, else the user database; empty when neither says.
-  virtual std::string homeFolder();
+  virtual std::string homeFolder() = 0;
 
   // Creates `folder` and each missing folder above it with mode 0700; folders
   // that exist are left as they are. Throws FileError with the system's reason.
-  virtual void createFolders(const std::string& folder);
+  virtual void createFolders(const std::string& folder) = 0;
 };
 
 }  // namespace quillora

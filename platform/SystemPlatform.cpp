@@ -1,6 +1,7 @@
 #include "platform/SystemPlatform.h"
 
 #include "platform/PosixFiles.h"
+#include "platform/PosixFolders.h"
 
 namespace quillora {
 
@@ -14,5 +15,17 @@ std::unique_ptr<ByteSink> SystemPlatform::openForReplacing(const std::string& pa
                                                            Durability durability) {
   return openPosixReplacement(path, durability == Durability::Synced);
 }
+
+bool SystemPlatform::fileExists(const std::string& path) { return posixPathExists(path); }
+
+bool SystemPlatform::folderWritable(const std::string& folder) {
+  return posixFolderWritable(folder);
+}
+
+std::string SystemPlatform::environment(const std::string& name) { return environmentValue(name); }
+
+std::string SystemPlatform::homeFolder() { return userHomeFolder(); }
+
+void SystemPlatform::createFolders(const std::string& folder) { createPosixFolders(folder); }
 
 }  // namespace quillora

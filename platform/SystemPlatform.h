@@ -1,5 +1,5 @@
-// The real platform for files and the program folder; each program adds its
-// own way of showing message boxes.
+// The real machine: POSIX files, folders and environment. Each program adds
+// its own way of showing message boxes.
 #pragma once
 
 #include "platform/Platform.h"
@@ -12,6 +12,11 @@ class SystemPlatform : public Platform {
   std::unique_ptr<ByteSource> openForReading(const std::string& path) override;
   std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
                                              Durability durability) override;
+  bool fileExists(const std::string& path) override;
+  bool folderWritable(const std::string& folder) override;
+  std::string environment(const std::string& name) override;
+  std::string homeFolder() override;
+  void createFolders(const std::string& folder) override;
 };
 
 }  // namespace quillora

@@ -1,5 +1,6 @@
 // The settings file "Quillora.cfg": fifteen lines, each a four-character key
 // followed at once by its value. quillora writes it; both programs read it.
+// Every key is declared once, in kSettingsKeys, which drives both.
 #pragma once
 
 #include <array>
@@ -12,52 +13,59 @@
 
 namespace quillora {
 
-inline constexpr std::string_view kSettingsFileName = "Quillora.cfg";
-
 // The system colour reference of button faces (0x8000000F as a signed
 // 32-bit number): what a swatch holds before a colour is chosen.
 inline constexpr std::int32_t kButtonFaceColor = -2147483633;
 
-// Everything the settings file can hold.
+// Everything the settings file can hold: the page's settings and the colour
+// numbers of quillora's five swatches.
 struct SettingsValues {
-  std::string listPath;
-  std::string savePath;
-  std::string bgColor{kBackgroundPlaceholder};
-  std::string textColor{kTextPlaceholder};
-  std::string tableColor{kTablePlaceholder};
-  std::string hlColor{kHighlightPlaceholder};
-  std::string hltextColor{kHighlightTextPlaceholder};
-  // Swatch colour numbers rgb1..rgb5: background, text, table, highlight,
-  // highlight text.
+  PageSettings page;
+  // rgb1..rgb5: background, text, table, highlight, highlight text.
   std::array<std::int32_t, 5> swatches{kButtonFaceColor, kButtonFaceColor, kButtonFaceColor,
                                        kButtonFaceColor, kButtonFaceColor};
-  AlignmentChoices alignment{false, true, false};
 
-  PageSettings pageSettings() const;
   bool operator==(const SettingsValues&) const = default;
 };
 
-// Program folder, "/" unless the folder already ends in one, file name.
-std::string settingsPath(std::string_view programFolder);
+// One line of the file: its key and what its value stands for.
+struct SettingsKey {
+  enum class Kind {
+    Text,       // a text of the page's settings, taken as it stands
+    Swatch,     // a swatch's colour number (signed 32-bit decimal)
+    Alignment,  // whether the table alignment `index` is chosen (True/False)
+  };
+  std::string_view key;
+  Kind kind;
+  std::string PageSettings::*text = nullptr;  // Text
+  std::size_t index = 0;                      // Swatch: 0..4; Alignment: kTableAlignments
+};
 
-// The settings file both programs use on this machine: "Quillora.cfg" in the
-// program folder when that folder holds one or may be written (a portable
-// copy, a build tree); else, for a copy installed in a system folder, the one
-// in the user's folder (userSettingsPath).
-std::string settingsFileFor(Platform& platform);
+// The keys, in the order the file keeps them.
+inline constexpr std::array<SettingsKey, 15> kSettingsKeys{{
+    {"list", SettingsKey::Kind::Text, &PageSettings::listPath},
+    {"save", SettingsKey::Kind::Text, &PageSettings::savePath},
+    {"back", SettingsKey::Kind::Text, &PageSettings::bgColor},
+    {"text", SettingsKey::Kind::Text, &PageSettings::textColor},
+    {"tabl", SettingsKey::Kind::Text, &PageSettings::tableColor},
+    {"high", SettingsKey::Kind::Text, &PageSettings::hlColor},
+    {"hlte", SettingsKey::Kind::Text, &PageSettings::hltextColor},
+    {"rgb1", SettingsKey::Kind::Swatch, nullptr, 0},
+    {"rgb2", SettingsKey::Kind::Swatch, nullptr, 1},
+    {"rgb3", SettingsKey::Kind::Swatch, nullptr, 2},
+    {"rgb4", SettingsKey::Kind::Swatch, nullptr, 3},
+    {"rgb5", SettingsKey::Kind::Swatch, nullptr, 4},
+    {"ali0", SettingsKey::Kind::Alignment, nullptr, 0},
+    {"ali1", SettingsKey::Kind::Alignment, nullptr, 1},
+    {"ali2", SettingsKey::Kind::Alignment, nullptr, 2},
+}};
 
-// $XDG_CONFIG_HOME/quillora/Quillora.cfg, or ~/.config/quillora/Quillora.cfg
-// when XDG_CONFIG_HOME is unset, empty or relative. Empty when no home folder
-// is known either.
-std::string userSettingsPath(Platform& platform);
-
-// The fifteen lines, each ended by CR LF, in the order the file keeps them.
+// The file's lines, each ended by CR LF.
 std::string settingsText(const SettingsValues& values);
 
-// Replaces the file at `path` as a whole. When `path` is the user's settings
-// file (userSettingsPath), its folder and the missing folders above it are
-// made first (mode 0700); any other folder must exist. Throws FileError; the
-// earlier file stays intact when writing fails.
+// Replaces the file at `path` as a whole, making the user's settings folder
+// first when `path` lies in it. Throws FileError; the earlier file stays
+// intact when writing fails.
 void writeSettings(Platform& platform, const std::string& path, const SettingsValues& values);
 
 enum class SettingsReadStatus {
@@ -81,8 +89,9 @@ struct SettingsReadResult {
 // quillora applies the swatch lines; brisko skips them.
 enum class SwatchLines { Apply, Skip };
 
-// Applies the file's lines one by one over `values`. Reading stops at the
-// first bad line; the lines before it stay applied.
+// Applies the file's lines one by one over `values`; a line whose key is not
+// in kSettingsKeys is passed over. Reading stops at the first bad line; the
+// lines before it stay applied.
 SettingsReadResult readSettings(Platform& platform, const std::string& path, SettingsValues& values,
                                 SwatchLines swatchLines);
 SettingsReadResult readSettings(ByteSource& source, SettingsValues& values,

@@ -12,18 +12,15 @@
 #include <filesystem>
 #include <functional>
 
-#include "TestFiles.h"
 #include "compiler/PageMarkup.h"
-#include "platform/FakePlatform.h"
 #include "settings/SettingsFile.h"
+#include "support/FakePlatform.h"
+#include "support/TestFiles.h"
 
 namespace quillora {
 namespace {
 
-using testing::PrintTo;
-using testing::readFile;
-using testing::TempFolder;
-using testing::writeFile;
+using namespace quillora::testing;
 
 const std::string kSettingsBox = std::string(kSaveSettingsFirst);
 

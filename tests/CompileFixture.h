@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "TestFiles.h"
 #include "compiler/CompilePage.h"
 #include "compiler/PageMarkup.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "support/PageCheck.h"
+#include "support/TestFiles.h"
 
 namespace quillora::testing {
 
@@ -35,7 +35,9 @@ class CompileFixture : public ::testing::Test {
   CompileOutcome compile(const std::string& playlist, const std::string& listName = "list.m3u") {
     settings.listPath = folder.file(listName);
     writeFile(settings.listPath, playlist);
-    return compilePage(settings, kQuilloraFooterStyle, platform, &failure);
+    CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
+    failure = std::move(result.failure);
+    return result.outcome;
   }
 
   std::string page() const { return readFile(settings.savePath); }

@@ -12,10 +12,7 @@
 namespace quillora {
 namespace {
 
-using testing::CompileFixture;
-using testing::PrintTo;
-using testing::readFile;
-using testing::writeFile;
+using namespace quillora::testing;
 
 constexpr MessageStyle kDone = MessageStyle::Plain;
 
@@ -67,7 +64,7 @@ TEST_F(CompileFixture, WritesTypicalPlsPageByteForByte) {
 
 TEST_F(CompileFixture, BriskoFooterStyleGoesIntoTheCreditBox) {
   writeFile(settings.listPath, "");
-  ASSERT_EQ(compilePage(settings, kBriskoFooterStyle, platform), CompileOutcome::Finished);
+  ASSERT_EQ(compilePage(settings, kBriskoFooterStyle, platform).outcome, CompileOutcome::Finished);
   EXPECT_EQ(pageLines().at(6),
             "<div align=\"right\" style=\"position:absolute;BOTTOM:10;RIGHT:10\">");
 }
@@ -102,7 +99,8 @@ TEST_P(MissingColorTest, NamesTheColourAndTouchesNoFile) {
   settings.savePath = folder.file("page.html");
   writeFile(settings.savePath, "old page");
 
-  EXPECT_EQ(compilePage(settings, kQuilloraFooterStyle, platform), CompileOutcome::MissingColor);
+  EXPECT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
+            CompileOutcome::MissingColor);
   EXPECT_EQ(platform.boxes, (std::vector<RecordedBox>{{GetParam().message, "Missing color!",
                                                        MessageStyle::Exclamation}}));
   EXPECT_EQ(readFile(settings.savePath), "old page");
@@ -125,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MissingColorOrder, OnlyTheFirstMissingColourIsNamed) {
   FakePlatform platform;
   PageSettings settings;  // every colour at its placeholder
-  EXPECT_EQ(compilePage(settings, kQuilloraFooterStyle, platform), CompileOutcome::MissingColor);
+  EXPECT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
+            CompileOutcome::MissingColor);
   EXPECT_EQ(platform.boxTexts(), std::vector<std::string>{"Please enter a Background color!"});
 }
 
@@ -201,13 +200,13 @@ TEST_P(FailedRunTest, KeepsOldPageAndSaysWhy) {
   GetParam().arrange(*this);
   const auto before = folder.entries();
 
-  EXPECT_EQ(compilePage(settings, kQuilloraFooterStyle, platform, &failure),
-            CompileOutcome::Failed);
+  const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
+  EXPECT_EQ(result.outcome, CompileOutcome::Failed);
   std::string reason = GetParam().reason;
   if (auto at = reason.find("<folder>"); at != std::string::npos) {
     reason.replace(at, 8, folder.path().string());
   }
-  EXPECT_EQ(failure, reason);
+  EXPECT_EQ(result.failure, reason);
   EXPECT_TRUE(platform.boxes.empty());
   EXPECT_EQ(readFile(folder.file("page.html")), "old page");
   EXPECT_EQ(folder.entries(), before);
@@ -250,17 +249,18 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"readFails",
                     [](CompileFixture& f) {
                       writeFile(f.settings.listPath, std::string(100000, '#') + "\n");
-                      f.platform.readFailsAfter = 70000;
+                      f.platform.faults.readFailsAfter = 70000;
                     },
                     "cannot read \"<folder>/list.m3u\": Input/output error"},
         FailureCase{"writeFails",
                     [](CompileFixture& f) {
-                      f.platform.writeFault = {WriteFault::Stage::Write, 100};
+                      f.platform.faults.write = {WriteFault::Stage::Write, 100};
                     },
                     "cannot write \"<folder>/page.html\": No space left on device"},
-        FailureCase{"commitFails",
-                    [](CompileFixture& f) { f.platform.writeFault = {WriteFault::Stage::Commit}; },
-                    "cannot replace \"<folder>/page.html\": Read-only file system"}),
+        FailureCase{
+            "commitFails",
+            [](CompileFixture& f) { f.platform.faults.write = {WriteFault::Stage::Rename}; },
+            "cannot replace \"<folder>/page.html\": Read-only file system"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CompileFixture, ReplacesTheTargetOfALinkedPage) {

@@ -8,22 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "TestFiles.h"
 #include "compiler/CompilePage.h"
 #include "compiler/PageMarkup.h"
 #include "fastcompile/Brisko.h"
-#include "platform/FakePlatform.h"
 #include "settings/SettingsFile.h"
+#include "support/FakePlatform.h"
 #include "support/PageCheck.h"
+#include "support/TestFiles.h"
 
 namespace quillora {
 namespace {
 
-using quillora::testing::openDescriptors;
-using quillora::testing::readFile;
-using quillora::testing::snapshot;
-using quillora::testing::TempFolder;
-using quillora::testing::writeFile;
+using namespace quillora::testing;
 
 constexpr const char* kOldPage = "<html><body>the page of an earlier run</body></html>\r\n";
 
@@ -68,11 +64,11 @@ class PageFaultTest : public ::testing::TestWithParam<Scenario> {
   std::string cleanPage() {
     TempFolder other;
     SettingsValues values = chosenValues(folder_);
-    values.savePath = other / "page.html";
+    values.page.savePath = other / "page.html";
     FakePlatform platform;
-    EXPECT_EQ(compilePage(values.pageSettings(), kQuilloraFooterStyle, platform),
+    EXPECT_EQ(compilePage(values.page, kQuilloraFooterStyle, platform).outcome,
               CompileOutcome::Finished);
-    return readFile(values.savePath);
+    return readFile(values.page.savePath);
   }
 
   // Sets the scenario's fault on `platform`; returns the failure expected.
@@ -81,27 +77,27 @@ class PageFaultTest : public ::testing::TestWithParam<Scenario> {
     const std::string list = folder_ / "list.m3u";
     switch (GetParam().strike) {
       case Strike::FirstByte:
-        platform.writeFault = {WriteFault::Stage::Write, 0};
+        platform.faults.write = {WriteFault::Stage::Write, 0};
         break;
       case Strike::Middle:
-        platform.writeFault = {WriteFault::Stage::Write, cleanPageSize_ / 2};
+        platform.faults.write = {WriteFault::Stage::Write, cleanPageSize_ / 2};
         break;
       case Strike::FinalFlushWrite:
         // The last bytes go out when the run commits: the buffered tail fails.
-        platform.writeFault = {WriteFault::Stage::Write, cleanPageSize_ - 10};
+        platform.faults.write = {WriteFault::Stage::Write, cleanPageSize_ - 10};
         break;
       case Strike::Flush:
-        platform.writeFault = {WriteFault::Stage::Flush};
+        platform.faults.write = {WriteFault::Stage::Flush};
         return "cannot write \"" + page + "\": " + kInjectedFlushReason;
       case Strike::Rename:
-        platform.writeFault = {WriteFault::Stage::Rename};
+        platform.faults.write = {WriteFault::Stage::Rename};
         return "cannot replace \"" + page + "\": " + kInjectedRenameReason;
       case Strike::PlaylistRead:
-        platform.readFailsAfter = readFile(list).size() / 2;
-        platform.faultyPath = list;
+        platform.faults.readFailsAfter = readFile(list).size() / 2;
+        platform.faults.onlyPath = list;
         return "cannot read \"" + list + "\": " + kInjectedReadReason;
     }
-    platform.faultyPath = page;
+    platform.faults.onlyPath = page;
     return "cannot write \"" + page + "\": " + kInjectedWriteReason;
   }
 
@@ -115,11 +111,10 @@ TEST_P(PageFaultTest, CompilePageKeepsTheOldPageAndSaysWhy) {
   FakePlatform platform;
   const std::string expected = injectFault(platform);
 
-  std::string failure;
-  EXPECT_EQ(
-      compilePage(chosenValues(folder_).pageSettings(), kQuilloraFooterStyle, platform, &failure),
-      CompileOutcome::Failed);
-  EXPECT_EQ(failure, expected);
+  const CompileResult result =
+      compilePage(chosenValues(folder_).page, kQuilloraFooterStyle, platform);
+  EXPECT_EQ(result.outcome, CompileOutcome::Failed);
+  EXPECT_EQ(result.failure, expected);
   EXPECT_TRUE(platform.boxes.empty());
   EXPECT_EQ(snapshot(folder_.path()), before);  // old page intact, no temporary file
   EXPECT_EQ(readFile(folder_ / "page.html"), kOldPage);
@@ -161,8 +156,9 @@ TEST(PageFaultControl, WithoutAFaultThePageIsReplacedAndNothingIsLeft) {
   writeFile(folder / "page.html", kOldPage);
   const int descriptors = openDescriptors();
   FakePlatform platform;
-  const PageSettings settings = chosenValues(folder).pageSettings();
-  EXPECT_EQ(compilePage(settings, kQuilloraFooterStyle, platform), CompileOutcome::Finished);
+  const PageSettings settings = chosenValues(folder).page;
+  EXPECT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
+            CompileOutcome::Finished);
   const auto after = snapshot(folder.path());
   EXPECT_EQ(after.size(), 2u);
   const std::string page = readFile(folder / "page.html");
@@ -182,12 +178,12 @@ TEST(PageFaultSymlink, AFailedRunKeepsTheLinkAndItsTarget) {
   const auto before = snapshot(folder.path());
   const int descriptors = openDescriptors();
   FakePlatform platform;
-  platform.writeFault = {WriteFault::Stage::Write, 100000};
-  std::string failure;
-  EXPECT_EQ(
-      compilePage(chosenValues(folder).pageSettings(), kQuilloraFooterStyle, platform, &failure),
-      CompileOutcome::Failed);
-  EXPECT_EQ(failure, "cannot write \"" + (folder / "page.html") + "\": " + kInjectedWriteReason);
+  platform.faults.write = {WriteFault::Stage::Write, 100000};
+  const CompileResult result =
+      compilePage(chosenValues(folder).page, kQuilloraFooterStyle, platform);
+  EXPECT_EQ(result.outcome, CompileOutcome::Failed);
+  EXPECT_EQ(result.failure,
+            "cannot write \"" + (folder / "page.html") + "\": " + kInjectedWriteReason);
   EXPECT_EQ(snapshot(folder.path()), before);
   EXPECT_EQ(openDescriptors(), descriptors);
 }
@@ -214,10 +210,10 @@ TEST_P(SettingsWriteFaultTest, TheOldSettingsFileStaysAsItWas) {
   const int descriptors = openDescriptors();
 
   SettingsValues changed = old;
-  changed.bgColor = "#123456";
-  changed.alignment = {false, false, true};
+  changed.page.bgColor = "#123456";
+  changed.page.tableAlign = "right";
   FakePlatform platform;
-  platform.writeFault = GetParam().fault;
+  platform.faults.write = GetParam().fault;
   try {
     writeSettings(platform, path, changed);
     ADD_FAILURE() << "the write did not fail";
@@ -261,7 +257,7 @@ TEST(SettingsReadFault, AReadFailingMidFileStopsWithTheReason) {
   writeFile(path, settingsText(chosenValues(folder)));
   const int descriptors = openDescriptors();
   FakePlatform platform;
-  platform.readFailsAfter = 40;  // inside line 2
+  platform.faults.readFailsAfter = 40;  // inside line 2
   SettingsValues values;
   const SettingsReadResult result = readSettings(platform, path, values, SwatchLines::Apply);
   EXPECT_EQ(result.status, SettingsReadStatus::ReadFailed);
@@ -278,8 +274,8 @@ TEST(SettingsReadFault, BriskoReportsTheSettingsReadFailure) {
   const int descriptors = openDescriptors();
   FakePlatform platform;
   platform.folder = folder.path();
-  platform.readFailsAfter = 100;
-  platform.faultyPath = folder / "Quillora.cfg";
+  platform.faults.readFailsAfter = 100;
+  platform.faults.onlyPath = folder / "Quillora.cfg";
   std::vector<std::string> explained;
   EXPECT_EQ(runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); }),
             BriskoExit::Failed);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/MemoryStreams.h"
 #include "support/PageCheck.h"
 
 namespace quillora {
@@ -58,13 +59,6 @@ TEST(HtmlEscapeTest, AgreesWithTheRuleAtEveryPosition) {
   }
 }
 
-class Sink : public ByteSink {
- public:
-  void write(std::string_view bytes) override { this->bytes.append(bytes); }
-  void commit() override {}
-  std::string bytes;
-};
-
 TEST(PageWriterTest, TitleCellHoldsTheEscapedTitleWhateverItsLength) {
   PageSettings settings;
   settings.tableColor = "#C0C0C0";
@@ -77,7 +71,7 @@ TEST(PageWriterTest, TitleCellHoldsTheEscapedTitleWhateverItsLength) {
       if (at < title.size()) title[at] = '"';
     }
     for (std::size_t bufferSize : {1, 7, 64 * 1024}) {
-      Sink sink;
+      testing::StringSink sink;
       LineWriter out(sink, bufferSize);
       PageWriter page(out, settings);
       page.writeTitleCell(title);

@@ -11,9 +11,7 @@
 namespace quillora {
 namespace {
 
-using testing::CompileFixture;
-using testing::PrintTo;
-using testing::Row;
+using namespace quillora::testing;
 
 std::string repeated(const std::string& text, int times) {
   std::string out;
@@ -205,14 +203,13 @@ TEST(CorpusTest, EveryRealPlaylistGivesAPageOrAClearFailure) {
     PageSettings settings = testing::coloredSettings();
     settings.listPath = entry.path().string();
     settings.savePath = folder.file("page.html");
-    std::string failure;
-    CompileOutcome outcome = compilePage(settings, kQuilloraFooterStyle, platform, &failure);
+    const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
     if (auto it = broken.find(name); it != broken.end()) {
-      EXPECT_EQ(outcome, CompileOutcome::Failed) << name;
-      EXPECT_EQ(failure, it->second) << name;
+      EXPECT_EQ(result.outcome, CompileOutcome::Failed) << name;
+      EXPECT_EQ(result.failure, it->second) << name;
       EXPECT_EQ(folder.entries(), std::vector<std::string>{}) << name;
     } else {
-      EXPECT_EQ(outcome, CompileOutcome::Finished) << name << ": " << failure;
+      EXPECT_EQ(result.outcome, CompileOutcome::Finished) << name << ": " << result.failure;
       ++pages;
     }
   }
@@ -233,9 +230,8 @@ TEST_P(CorpusRowsTest, ReadsRealPlaylist) {
   const std::string corpus = testing::corpusFolder();
   if (corpus.empty()) GTEST_SKIP() << "no playlist corpus at " << QUILLORA_CORPUS_DIR;
   settings.listPath = corpus + "/" + GetParam().file;
-  ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform, &failure),
-            CompileOutcome::Finished)
-      << failure;
+  const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
+  ASSERT_EQ(result.outcome, CompileOutcome::Finished) << result.failure;
   std::vector<Row> all = rows();
   EXPECT_EQ(all.size(), GetParam().rowCount);
   all.resize(std::min(all.size(), GetParam().firstRows.size()));

@@ -11,23 +11,18 @@
 #include <chrono>
 #include <string>
 
-#include "TestFiles.h"
 #include "compiler/CompilePage.h"
 #include "compiler/PageMarkup.h"
-#include "platform/FakePlatform.h"
 #include "platform/PosixFiles.h"
 #include "settings/SettingsFile.h"
+#include "support/FakePlatform.h"
 #include "support/PageCheck.h"
+#include "support/TestFiles.h"
 
 namespace quillora {
 namespace {
 
-using quillora::testing::openDescriptors;
-using quillora::testing::PrintTo;
-using quillora::testing::readFile;
-using quillora::testing::snapshot;
-using quillora::testing::TempFolder;
-using quillora::testing::writeFile;
+using namespace quillora::testing;
 
 std::string failureOf(const std::function<void()>& action) {
   try {
@@ -167,16 +162,15 @@ TEST_F(PosixFilesTest, APageThatHitsTheFileSizeLimitFailsAndKeepsTheOldPage) {
   writeFile(folder_ / "list.m3u", playlist);
   writeFile(folder_ / "page.html", "old page\r\n");
   const auto before = snapshot(folder_.path());
-  std::string failure;
-  CompileOutcome outcome;
+  CompileResult result;
   {
     FileSizeLimit limit(100000);
     FakePlatform platform;  // the real files, no injected fault
-    outcome = compilePage(chosenSettings(folder_ / "list.m3u", folder_ / "page.html"),
-                          kQuilloraFooterStyle, platform, &failure);
+    result = compilePage(chosenSettings(folder_ / "list.m3u", folder_ / "page.html"),
+                         kQuilloraFooterStyle, platform);
   }
-  EXPECT_EQ(outcome, CompileOutcome::Failed);
-  EXPECT_EQ(failure, "cannot write \"" + (folder_ / "page.html") + "\": File too large");
+  EXPECT_EQ(result.outcome, CompileOutcome::Failed);
+  EXPECT_EQ(result.failure, "cannot write \"" + (folder_ / "page.html") + "\": File too large");
   EXPECT_EQ(snapshot(folder_.path()), before);
 }
 
@@ -212,12 +206,11 @@ TEST_P(UnreadablePlaylistTest, FailsTheRunAndKeepsTheOldPage) {
   writeFile(folder_ / "page.html", "old page\r\n");
   const auto before = snapshot(folder_.path());
   FakePlatform platform;
-  std::string failure;
-  EXPECT_EQ(compilePage(chosenSettings(folder_ / "list.m3u", folder_ / "page.html"),
-                        kQuilloraFooterStyle, platform, &failure),
-            CompileOutcome::Failed);
-  EXPECT_EQ(failure, std::string(GetParam().verb) + " \"" + (folder_ / "list.m3u") +
-                         "\": " + GetParam().reason);
+  const CompileResult result = compilePage(
+      chosenSettings(folder_ / "list.m3u", folder_ / "page.html"), kQuilloraFooterStyle, platform);
+  EXPECT_EQ(result.outcome, CompileOutcome::Failed);
+  EXPECT_EQ(result.failure, std::string(GetParam().verb) + " \"" + (folder_ / "list.m3u") +
+                                "\": " + GetParam().reason);
   EXPECT_EQ(snapshot(folder_.path()), before);
 }
 

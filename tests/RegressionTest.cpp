@@ -6,11 +6,13 @@
 #include "compiler/CompilePage.h"
 #include "compiler/M3uReader.h"
 #include "compiler/PageMarkup.h"
-#include "platform/MemoryPlatform.h"
+#include "support/MemoryPlatform.h"
 #include "support/PageCheck.h"
 
 namespace quillora {
 namespace {
+
+using namespace quillora::testing;
 
 PageSettings chosenSettings(std::string list) {
   PageSettings settings = check::coloredSettings();
@@ -38,7 +40,8 @@ TEST(Regression, EscapedLineEndsInAUrlDoNotSplitThePageLine) {
   MemoryPlatform platform;
   const PageSettings settings = chosenSettings("/memory/list.m3u");
   platform.files[settings.listPath] = playlist;
-  ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform), CompileOutcome::Finished);
+  ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
+            CompileOutcome::Finished);
   const auto check = check::checkPage(platform.files[settings.savePath], settings,
                                       kQuilloraFooterStyle, check::RowRule::M3u);
   ASSERT_TRUE(check.ok()) << check.error;

@@ -8,17 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "TestFiles.h"
 #include "compiler/CompilePage.h"
 #include "compiler/PageMarkup.h"
 #include "fastcompile/Brisko.h"
-#include "platform/FakePlatform.h"
-#include "platform/MemoryPlatform.h"
 #include "settings/SettingsFile.h"
+#include "support/FakePlatform.h"
+#include "support/MemoryPlatform.h"
 #include "support/PageCheck.h"
+#include "support/TestFiles.h"
 
 namespace quillora {
 namespace {
+
+using namespace quillora::testing;
 
 const std::vector<std::string> kHostileTitles = {
     "<script>alert(1)</script>",
@@ -115,7 +117,8 @@ TEST(Security, HostileM3uTitlesAndColoursAddNoMarkup) {
   MemoryPlatform platform;
   const PageSettings settings = hostileSettings();
   platform.files[settings.listPath] = playlist;
-  ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform), CompileOutcome::Finished);
+  ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
+            CompileOutcome::Finished);
   const std::string& page = platform.files[settings.savePath];
 
   const auto check = check::checkPage(page, settings, kQuilloraFooterStyle, check::RowRule::M3u);
@@ -145,7 +148,8 @@ TEST(Security, HostilePlsTitlesAndLengthsAddNoMarkup) {
   PageSettings settings = hostileSettings();
   settings.listPath = "/memory/list.pls";
   platform.files[settings.listPath] = playlist;
-  ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform), CompileOutcome::Finished);
+  ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
+            CompileOutcome::Finished);
   const std::string& page = platform.files[settings.savePath];
   const auto check = check::checkPage(page, settings, kQuilloraFooterStyle, check::RowRule::Pls);
   ASSERT_TRUE(check.ok()) << check.error;
@@ -163,7 +167,8 @@ TEST(Security, HostileColoursOnAWrongTypePageAddNoMarkup) {
   PageSettings settings = hostileSettings();
   settings.listPath = "/memory/list.txt";
   platform.files[settings.listPath] = "<script>";
-  ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform), CompileOutcome::Finished);
+  ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
+            CompileOutcome::Finished);
   const std::string& page = platform.files[settings.savePath];
   const auto check = check::checkPage(page, settings, kQuilloraFooterStyle, check::RowRule::None);
   EXPECT_TRUE(check.ok()) << check.error;
@@ -175,14 +180,14 @@ TEST(Security, HostileColoursOnAWrongTypePageAddNoMarkup) {
 TEST(Security, BriskoEscapesAHostileSettingsFileAndPlaylist) {
   quillora::testing::TempFolder folder;
   SettingsValues values;
-  values.listPath = folder / "list.m3u";
-  values.savePath = folder / "page.html";
+  values.page.listPath = folder / "list.m3u";
+  values.page.savePath = folder / "page.html";
   const PageSettings hostile = hostileSettings();
-  values.bgColor = hostile.bgColor;
-  values.textColor = hostile.textColor;
-  values.hlColor = hostile.hlColor;
-  values.hltextColor = hostile.hltextColor;
-  values.tableColor = hostile.tableColor;
+  values.page.bgColor = hostile.bgColor;
+  values.page.textColor = hostile.textColor;
+  values.page.hlColor = hostile.hlColor;
+  values.page.hltextColor = hostile.hltextColor;
+  values.page.tableColor = hostile.tableColor;
   quillora::testing::writeFile(folder / "Quillora.cfg", settingsText(values));
   std::string utf16 = "\xFF\xFE";
   for (char c : std::string("#EXTINF:5,\"><script>alert(1)</script>\r\nx.mp3\r\n")) {
@@ -196,8 +201,7 @@ TEST(Security, BriskoEscapesAHostileSettingsFileAndPlaylist) {
   ASSERT_EQ(runBrisko(platform, [](std::string_view why) { ADD_FAILURE() << why; }),
             BriskoExit::Finished);
   const std::string page = quillora::testing::readFile(folder / "page.html");
-  const auto check =
-      check::checkPage(page, values.pageSettings(), kBriskoFooterStyle, check::RowRule::M3u);
+  const auto check = check::checkPage(page, values.page, kBriskoFooterStyle, check::RowRule::M3u);
   ASSERT_TRUE(check.ok()) << check.error;
   ASSERT_EQ(check.rows.size(), 1u);
   EXPECT_EQ(check.rows[0].title, "\"><script>alert(1)</script>");

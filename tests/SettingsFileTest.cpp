@@ -1,5 +1,6 @@
 // The settings file: its fifteen lines, the reader's rules and the path.
 #include "settings/SettingsFile.h"
+#include "settings/SettingsLocation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,18 +8,14 @@
 
 #include <functional>
 
-#include "MemorySource.h"
-#include "TestFiles.h"
-#include "platform/FakePlatform.h"
+#include "support/FakePlatform.h"
+#include "support/MemoryStreams.h"
+#include "support/TestFiles.h"
 
 namespace quillora {
 namespace {
 
-using testing::MemorySource;
-using testing::PrintTo;
-using testing::readFile;
-using testing::TempFolder;
-using testing::writeFile;
+using namespace quillora::testing;
 
 SettingsValues chosenValues() {
   SettingsValues values =
@@ -61,7 +58,7 @@ TEST(SettingsWriterTest, RoundTripsAndSecondSaveIsByteIdentical) {
     writeSettings(platform, path, written);
     const std::string first = readFile(path);
     SettingsValues read;
-    read.alignment = {true, true, true};
+    read.page.tableAlign = "right";
     ASSERT_TRUE(readSettings(platform, path, read, SwatchLines::Apply).complete());
     EXPECT_EQ(read, written);
     writeSettings(platform, path, read);
@@ -76,8 +73,8 @@ TEST(SettingsWriterTest, FailedWriteKeepsEarlierFile) {
   const std::string path = folder.file("Quillora.cfg");
   writeFile(path, "listold\r\n");
   for (WriteFault fault :
-       {WriteFault{WriteFault::Stage::Write, 10}, WriteFault{WriteFault::Stage::Commit}}) {
-    platform.writeFault = fault;
+       {WriteFault{WriteFault::Stage::Write, 10}, WriteFault{WriteFault::Stage::Rename}}) {
+    platform.faults.write = fault;
     EXPECT_THROW(writeSettings(platform, path, chosenValues()), FileError);
     EXPECT_EQ(readFile(path), "listold\r\n");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"Quillora.cfg"});
@@ -120,28 +117,28 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, SettingsReaderTest,
     ::testing::Values(
         ReadCase{"keyIsFirstFourCharacters", "listing.m3u", Apply, Status::Complete, 0,
-                 [](SettingsValues& v) { v.listPath = "ing.m3u"; }},
+                 [](SettingsValues& v) { v.page.listPath = "ing.m3u"; }},
         ReadCase{"emptyValues", "list\r\nsave", Apply, Status::Complete, 0, [](auto&) {}},
         ReadCase{"blanksKept", "back #FF0000 \r\n", Apply, Status::Complete, 0,
-                 [](SettingsValues& v) { v.bgColor = " #FF0000 "; }},
+                 [](SettingsValues& v) { v.page.bgColor = " #FF0000 "; }},
         ReadCase{"keysCaseSensitive", "LISTx\r\nListy\r\nrgb6z\r\nali3True\r\n", Apply,
                  Status::Complete, 0, [](auto&) {}},
         ReadCase{"laterLineWins", "textA\r\ntextB\r\n", Apply, Status::Complete, 0,
-                 [](SettingsValues& v) { v.textColor = "B"; }},
+                 [](SettingsValues& v) { v.page.textColor = "B"; }},
         ReadCase{"lfEndsLines", "list/a.m3u\nsave/b.html\nhlte#010203\n", Apply, Status::Complete,
                  0,
                  [](SettingsValues& v) {
-                   v.listPath = "/a.m3u";
-                   v.savePath = "/b.html";
-                   v.hltextColor = "#010203";
+                   v.page.listPath = "/a.m3u";
+                   v.page.savePath = "/b.html";
+                   v.page.hltextColor = "#010203";
                  }},
         ReadCase{"everyColourKey", "back1\rtext2\rtabl3\rhigh4\rhlte5", Apply, Status::Complete, 0,
                  [](SettingsValues& v) {
-                   v.bgColor = "1";
-                   v.textColor = "2";
-                   v.tableColor = "3";
-                   v.hlColor = "4";
-                   v.hltextColor = "5";
+                   v.page.bgColor = "1";
+                   v.page.textColor = "2";
+                   v.page.tableColor = "3";
+                   v.page.hlColor = "4";
+                   v.page.hltextColor = "5";
                  }},
         ReadCase{"swatches", "rgb10\r\nrgb5-2147483648\r\nrgb3+16777215\r\n", Apply,
                  Status::Complete, 0,
@@ -151,29 +148,23 @@ INSTANTIATE_TEST_SUITE_P(
                    v.swatches[2] = 16777215;
                  }},
         ReadCase{"badSwatchStops", "list/a\r\nrgb12147483648\r\nsave/b\r\n", Apply,
-                 Status::BadSwatch, 2, [](SettingsValues& v) { v.listPath = "/a"; }},
+                 Status::BadSwatch, 2, [](SettingsValues& v) { v.page.listPath = "/a"; }},
         ReadCase{"swatchesSkippedByBrisko", "rgb1junk\r\nrgb2#FF0000\r\nsave/b\r\n", Skip,
-                 Status::Complete, 0, [](SettingsValues& v) { v.savePath = "/b"; }},
+                 Status::Complete, 0, [](SettingsValues& v) { v.page.savePath = "/b"; }},
         ReadCase{"alignmentWords", "ali0TRUE\r\nali2true\r\n", Apply, Status::Complete, 0,
-                 [](SettingsValues& v) {
-                   v.alignment = {false, false, true};
-                 }},
+                 [](SettingsValues& v) { v.page.tableAlign = "right"; }},
         ReadCase{"alignmentFalseClearsOnlyItself", "ali1False\r\n", Apply, Status::Complete, 0,
-                 [](SettingsValues& v) {
-                   v.alignment = {false, false, false};
-                 }},
+                 [](SettingsValues& v) { v.page.tableAlign = ""; }},
         ReadCase{"alignmentNumbers", "ali00\r\nali2-1\r\nali00.0\r\n", Apply, Status::Complete, 0,
-                 [](SettingsValues& v) {
-                   v.alignment = {false, false, true};
-                 }},
+                 [](SettingsValues& v) { v.page.tableAlign = "right"; }},
         ReadCase{"alignmentNotBoolean", "ali0#FF0000\r\nlist/x\r\n", Apply, Status::BadAlignment, 1,
                  [](auto&) {}},
         ReadCase{"emptyLineStops", "list/a\r\n\r\nsave/b\r\n", Apply, Status::ShortLine, 2,
-                 [](SettingsValues& v) { v.listPath = "/a"; }},
+                 [](SettingsValues& v) { v.page.listPath = "/a"; }},
         ReadCase{"shortLineStops", "back1\r\nab\r\ntext2\r\n", Skip, Status::ShortLine, 2,
-                 [](SettingsValues& v) { v.bgColor = "1"; }},
+                 [](SettingsValues& v) { v.page.bgColor = "1"; }},
         ReadCase{"twoLineEndsAtEndAddALine", "list/a\r\n\r\n", Apply, Status::ShortLine, 2,
-                 [](SettingsValues& v) { v.listPath = "/a"; }},
+                 [](SettingsValues& v) { v.page.listPath = "/a"; }},
         ReadCase{"emptyFile", "", Apply, Status::Empty, 0, [](auto&) {}}),
     [](const auto& info) { return info.param.name; });
 
@@ -197,7 +188,7 @@ TEST(SettingsReaderTest, ReadFailureIsReported) {
   FakePlatform platform;
   const std::string path = folder.file("Quillora.cfg");
   writeFile(path, settingsText(chosenValues()));
-  platform.readFailsAfter = 0;
+  platform.faults.readFailsAfter = 0;
   SettingsValues values;
   SettingsReadResult result = readSettings(platform, path, values, SwatchLines::Apply);
   EXPECT_EQ(result.status, SettingsReadStatus::ReadFailed);

@@ -10,20 +10,19 @@
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
 #include "compiler/PageSettings.h"
 #include "fastcompile/Brisko.h"
-#include "platform/FakePlatform.h"
 #include "platform/PosixFolders.h"
 #include "platform/SystemPlatform.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsLocation.h"
+#include "support/FakePlatform.h"
+#include "support/TestFiles.h"
 
 namespace quillora {
 namespace {
 
-using quillora::testing::readFile;
-using quillora::testing::TempFolder;
-using quillora::testing::writeFile;
+using namespace quillora::testing;
 
 // Replaces "<program>" in an expected path by the test's program folder.
 std::string expand(std::string text, const std::string& program) {
@@ -82,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 SettingsValues someValues() {
   SettingsValues values;
-  values.listPath = "/music/list.m3u";
-  values.savePath = "/music/list.html";
-  values.bgColor = "#102030";
+  values.page.listPath = "/music/list.m3u";
+  values.page.savePath = "/music/list.html";
+  values.page.bgColor = "#102030";
   values.swatches[0] = 3154064;
-  values.alignment = {false, false, true};
+  values.page.tableAlign = "right";
   return values;
 }
 
@@ -154,10 +153,10 @@ TEST(SettingsSaveTest, BriskoReadsTheSettingsSavedInTheUserFolder) {
   TempFolder root;
   writeFile(root.file("list.m3u"), "#EXTINF:61,Artist - Song\r\nsong.mp3\r\n");
   SettingsValues values;
-  values.listPath = root.file("list.m3u");
-  values.savePath = root.file("list.html");
-  values.bgColor = values.textColor = values.tableColor = "#FFFFFF";
-  values.hlColor = values.hltextColor = "#000000";
+  values.page.listPath = root.file("list.m3u");
+  values.page.savePath = root.file("list.html");
+  values.page.bgColor = values.page.textColor = values.page.tableColor = "#FFFFFF";
+  values.page.hlColor = values.page.hltextColor = "#000000";
 
   FakePlatform platform;
   platform.folder = root.file("program");
@@ -170,7 +169,7 @@ TEST(SettingsSaveTest, BriskoReadsTheSettingsSavedInTheUserFolder) {
             BriskoExit::Finished);
   EXPECT_EQ(platform.boxTexts(), std::vector<std::string>{"Done!"});
   EXPECT_TRUE(explained.empty());
-  EXPECT_NE(readFile(values.savePath).find("Artist - Song"), std::string::npos);
+  EXPECT_NE(readFile(values.page.savePath).find("Artist - Song"), std::string::npos);
 }
 
 // The real platform's answers, without relying on who runs the tests.

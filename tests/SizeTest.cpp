@@ -11,22 +11,19 @@
 #include <cstring>
 #include <string>
 
-#include "TestFiles.h"
 #include "compiler/CompilePage.h"
 #include "compiler/PageMarkup.h"
 #include "fastcompile/Brisko.h"
-#include "platform/FakePlatform.h"
-#include "platform/MemoryPlatform.h"
 #include "settings/SettingsFile.h"
+#include "support/FakePlatform.h"
+#include "support/MemoryPlatform.h"
 #include "support/PageCheck.h"
+#include "support/TestFiles.h"
 
 namespace quillora {
 namespace {
 
-using quillora::testing::kAddressSanitizer;
-using quillora::testing::PeakMemory;
-using quillora::testing::TempFolder;
-using quillora::testing::writeFile;
+using namespace quillora::testing;
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
@@ -105,7 +102,9 @@ StreamRun compileStream(const PageSettings& settings,
   StreamRun run;
   platform.onWrite = [&run](std::string_view piece) { run.page(piece); };
   PeakMemory memory;
-  run.outcome = compilePage(settings, kBriskoFooterStyle, platform, &run.failure);
+  CompileResult result = compilePage(settings, kBriskoFooterStyle, platform);
+  run.outcome = result.outcome;
+  run.failure = std::move(result.failure);
   run.measured = memory.available() && !kAddressSanitizer;
   if (run.measured) run.growthMiB = memory.growthMiB();
   EXPECT_EQ(platform.openHandles(), 0);
@@ -116,7 +115,7 @@ StreamRun compileStream(const PageSettings& settings,
 std::string smallPage(const PageSettings& settings, const std::string& playlist) {
   MemoryPlatform platform;
   platform.files[settings.listPath] = playlist;
-  EXPECT_EQ(compilePage(settings, kBriskoFooterStyle, platform), CompileOutcome::Finished);
+  EXPECT_EQ(compilePage(settings, kBriskoFooterStyle, platform).outcome, CompileOutcome::Finished);
   return platform.files[settings.savePath];
 }
 
@@ -234,10 +233,10 @@ constexpr std::size_t kSettingsSize = 10 * 1000 * 1000;
 TEST(HugeSettings, TenMegabytesOfRepeatedLinesReadInBoundedMemory) {
   TempFolder folder;
   SettingsValues last = check::coloredSettingsValues(folder / "list.m3u", folder / "page.html");
-  last.alignment = {false, false, true};
+  last.page.tableAlign = "right";
   SettingsValues other = last;
-  other.bgColor = "#FFFFFF";
-  other.alignment = {true, false, false};
+  other.page.bgColor = "#FFFFFF";
+  other.page.tableAlign = "left";
   std::string text;
   while (text.size() < kSettingsSize) text += settingsText(other);
   text += settingsText(last);
@@ -278,10 +277,9 @@ TEST(HugeSettings, OneTenMegabyteColourLineReachesThePageEscaped) {
   SettingsValues values;
   ASSERT_TRUE(
       readSettings(platform, folder / "Quillora.cfg", values, SwatchLines::Skip).complete());
-  EXPECT_EQ(values.bgColor, colour);
-  const auto check =
-      check::checkPage(quillora::testing::readFile(folder / "page.html"), values.pageSettings(),
-                       kBriskoFooterStyle, check::RowRule::Pls);
+  EXPECT_EQ(values.page.bgColor, colour);
+  const auto check = check::checkPage(quillora::testing::readFile(folder / "page.html"),
+                                      values.page, kBriskoFooterStyle, check::RowRule::Pls);
   EXPECT_TRUE(check.ok()) << check.error;
 }
 

@@ -6,16 +6,16 @@
 #include <random>
 #include <vector>
 
-#include "MemorySource.h"
-#include "TestFiles.h"
+#include "compiler/LineReader.h"
+#include "compiler/LineWriter.h"
 #include "compiler/PlaylistText.h"
-#include "platform/Files.h"
+#include "support/MemoryStreams.h"
+#include "support/TestFiles.h"
 
 namespace quillora {
 namespace {
 
-using testing::MemorySource;
-using testing::PrintTo;
+using namespace quillora::testing;
 
 std::vector<std::string> linesOf(ByteSource& source, std::size_t bufferSize) {
   LineReader reader(source, bufferSize);
@@ -115,24 +115,10 @@ TEST(LineReaderTest, AgreesWithTheRuleWhereverLineEndsFall) {
   }
 }
 
-// A sink that keeps every write.
-class RecordingSink : public ByteSink {
- public:
-  void write(std::string_view bytes) override {
-    this->bytes.append(bytes);
-    writes.push_back(bytes.size());
-  }
-  void commit() override { committed = true; }
-
-  std::string bytes;
-  std::vector<std::size_t> writes;
-  bool committed = false;
-};
-
 TEST(LineWriterTest, HandsOnEveryByteInOrderAndHoldsNoMoreThanItsBuffer) {
   const std::string huge(100'000, 'h');
   for (std::size_t bufferSize : {1, 2, 5, 16, 64 * 1024}) {
-    RecordingSink sink;
+    StringSink sink;
     LineWriter out(sink, bufferSize);
     std::string expected;
     out << ""

@@ -3,7 +3,7 @@
 
 #include "frontend/ColorNumbers.h"
 #include "frontend/Twips.h"
-#include "platform/DesktopPlatform.h"
+#include "platform/Desktop.h"
 #include "settings/SettingsFile.h"
 
 using namespace quillora;

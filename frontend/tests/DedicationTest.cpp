@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
-#include "frontend/Form1.h"
+#include "frontend/MainWindow.h"
 
 using namespace quillora;
 using namespace quillora::testing;
@@ -10,26 +10,26 @@ using namespace quillora::testing;
 namespace {
 
 // Records the main window's title at the moment each box is shown.
-class TitleWatchingPlatform : public FakeDesktopPlatform {
+class TitleWatchingPlatform : public FakePlatform {
  public:
   QWidget* window = nullptr;
   QStringList titlesAtBoxes;
   MessageResult messageBox(std::string_view text, std::string_view title,
                            MessageStyle style) override {
     titlesAtBoxes << (window != nullptr ? window->windowTitle() : QString());
-    return FakeDesktopPlatform::messageBox(text, title, style);
+    return FakePlatform::messageBox(text, title, style);
   }
 };
 
 // Colours for Background, Text, Table BG, Highlight BG, Highlight Text.
 std::string colorSettings(const QStringList& c) {
   SettingsValues values;
-  values.listPath = "/music/list.m3u";
-  values.bgColor = c[0].toStdString();
-  values.textColor = c[1].toStdString();
-  values.tableColor = c[2].toStdString();
-  values.hlColor = c[3].toStdString();
-  values.hltextColor = c[4].toStdString();
+  values.page.listPath = "/music/list.m3u";
+  values.page.bgColor = c[0].toStdString();
+  values.page.textColor = c[1].toStdString();
+  values.page.tableColor = c[2].toStdString();
+  values.page.hlColor = c[3].toStdString();
+  values.page.hltextColor = c[4].toStdString();
   return settingsText(values);
 }
 
@@ -108,7 +108,8 @@ class DedicationTest : public QObject {
     platform.folder = desk.folder.path().toStdString();
     const std::string settings = colorSettings(colors);
     writeBytes(desk.settingsFile(), settings);
-    Form1 main(platform);
+    FakeDesktop desktop(platform);
+    MainWindow main(platform, desktop);
     platform.window = &main;
     for (const QString& name : clicks) click(&main, name.toLatin1().constData());
     QCOMPARE(main.windowTitle(), title);
@@ -124,17 +125,17 @@ class DedicationTest : public QObject {
     QCOMPARE(label(&main, "lblFile"), QStringLiteral("/music/list.m3u"));
     QCOMPARE(label(&main, "lblBg"), colors[0]);
     QCOMPARE(readBytes(desk.settingsFile()), settings);
-    QVERIFY(platform.chooserCalls.empty());
+    QVERIFY(desktop.chooserCalls.empty());
   }
 
   void otherVariantSetsTheOtherTitle() {
     Desk desk;
     writeBytes(desk.settingsFile(), colorSettings(kFull));
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     for (const QString& name : kSequence) click(&main, name.toLatin1().constData());
     QCOMPARE(main.windowTitle(), kFullTitle);
     // Text and Highlight BG both to #222222: the plain variant.
-    desk.platform.colorAnswers = {0x222222, 0x222222};
+    desk.desktop.colorAnswers = {0x222222, 0x222222};
     click(&main, "btnTxt");
     click(&main, "btnHl");
     for (const QString& name : kSequence) click(&main, name.toLatin1().constData());

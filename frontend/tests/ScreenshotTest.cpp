@@ -5,10 +5,10 @@
 #include <QtTest>
 
 #include "TestSupport.h"
-#include "frontend/Form1.h"
-#include "frontend/Form2.h"
-#include "frontend/FormAbout.h"
-#include "frontend/FormHelp.h"
+#include "frontend/AboutWindow.h"
+#include "frontend/HelpWindow.h"
+#include "frontend/MainWindow.h"
+#include "frontend/PreviewWindow.h"
 
 using namespace quillora;
 using namespace quillora::testing;
@@ -51,7 +51,7 @@ class ScreenshotTest : public QObject {
     QFETCH(bool, loaded);
     Desk desk;
     if (loaded) writeBytes(desk.settingsFile(), loadedSettings(desk));
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QWidget* shown = &main;

@@ -8,10 +8,10 @@
 #include <QtTest>
 
 #include "TestSupport.h"
-#include "frontend/Form1.h"
-#include "frontend/Form2.h"
-#include "frontend/FormAbout.h"
-#include "frontend/FormHelp.h"
+#include "frontend/AboutWindow.h"
+#include "frontend/HelpWindow.h"
+#include "frontend/MainWindow.h"
+#include "frontend/PreviewWindow.h"
 #include "frontend/Twips.h"
 
 using namespace quillora;
@@ -45,7 +45,7 @@ std::string swatchSettings(const QList<int>& swatches) {
 void deleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // Expected colours of the preview's cells for swatches rgb1..rgb5.
-void verifyPreviewColors(Form2* preview, const QList<int>& s) {
+void verifyPreviewColors(PreviewWindow* preview, const QList<int>& s) {
   QCOMPARE(control<ColorLabel>(preview, "Label1")->backColor(), s[0]);
   for (int i = 0; i < 6; ++i) {
     const QByteArray head = "Label2_" + QByteArray::number(i);
@@ -120,9 +120,9 @@ class SecondaryWindowsTest : public QObject {
     Desk desk;
     writeBytes(desk.path("list.m3u"), "#EXTM3U\r\n#EXTINF:1,Other\r\n");
     writeBytes(desk.settingsFile(), "list" + desk.stdPath("list.m3u") + "\r\n");
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     click(&main, "Command4");
-    Form2* preview = main.previewWindow();
+    PreviewWindow* preview = main.previewWindow();
     QVERIFY(preview != nullptr);
     QCOMPARE(preview->windowTitle(), QStringLiteral("Preview Colors"));
     QCOMPARE(preview->size(), QSize(twipsToPixels(3960, preview->logicalDpiX()),
@@ -146,11 +146,11 @@ class SecondaryWindowsTest : public QObject {
     QFETCH(QList<int>, swatches);
     Desk desk;
     writeBytes(desk.settingsFile(), swatchSettings(swatches));
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     click(&main, "Command4");
-    Form2* preview = main.previewWindow();
+    PreviewWindow* preview = main.previewWindow();
     QVERIFY(QTest::qWaitForWindowActive(preview));
     verifyPreviewColors(preview, swatches);
     // What is shown: the swatches' own colours, system references resolved.
@@ -163,16 +163,16 @@ class SecondaryWindowsTest : public QObject {
   void previewFollowsOnlyOnActivation() {
     Desk desk;
     writeBytes(desk.settingsFile(), swatchSettings(kLoaded));
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     main.show();
     click(&main, "Command4");
-    Form2* preview = main.previewWindow();
+    PreviewWindow* preview = main.previewWindow();
     QVERIFY(QTest::qWaitForWindowActive(preview));
     verifyPreviewColors(preview, kLoaded);
     // Back to the main window: a new Background colour.
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
-    desk.platform.colorAnswers.push_back(255);
+    desk.desktop.colorAnswers.push_back(255);
     click(&main, "btnBg");
     verifyPreviewColors(preview, kLoaded);  // the preview does not follow yet
     // Clicking back on the preview changes only the panel.
@@ -186,12 +186,12 @@ class SecondaryWindowsTest : public QObject {
   void previewButtonAgainRecolours() {
     Desk desk;
     writeBytes(desk.settingsFile(), swatchSettings(kLoaded));
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     main.show();
     click(&main, "Command4");
-    Form2* preview = main.previewWindow();
+    PreviewWindow* preview = main.previewWindow();
     QVERIFY(QTest::qWaitForWindowActive(preview));
-    desk.platform.colorAnswers.push_back(65280);
+    desk.desktop.colorAnswers.push_back(65280);
     click(&main, "btnHltext");
     click(&main, "Command4");
     QCOMPARE(main.previewWindow(), preview);  // the same window, in front
@@ -204,10 +204,10 @@ class SecondaryWindowsTest : public QObject {
   void previewOkHidesAndCloseDiscards() {
     Desk desk;
     writeBytes(desk.settingsFile(), swatchSettings(kLoaded));
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     main.show();
     click(&main, "Command4");
-    QPointer<Form2> preview = main.previewWindow();
+    QPointer<PreviewWindow> preview = main.previewWindow();
     preview->move(40, 50);
     click(preview, "Command1");  // OK
     QVERIFY(!preview->isVisible());
@@ -261,9 +261,9 @@ class SecondaryWindowsTest : public QObject {
     QFETCH(QString, caption);
     QFETCH(QRect, twips);
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     click(&main, "btnAbout");
-    FormAbout* about = main.aboutWindow();
+    AboutWindow* about = main.aboutWindow();
     QVERIFY(about != nullptr);
     QVERIFY(about->isVisible());
     QVERIFY(about->parentWidget() == nullptr);
@@ -290,7 +290,7 @@ class SecondaryWindowsTest : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, address);
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     click(&main, "btnAbout");
     auto* link = control<ColorLabel>(main.aboutWindow(), name.toLatin1().constData());
     // Pure blue, no underline, no special pointer.
@@ -299,20 +299,20 @@ class SecondaryWindowsTest : public QObject {
     QVERIFY(!link->font().underline());
     QVERIFY(!link->testAttribute(Qt::WA_SetCursor));
     QTest::mouseClick(link, Qt::LeftButton);
-    QCOMPARE(qStrings(desk.platform.openedUrls), QStringList{address});
+    QCOMPARE(qStrings(desk.desktop.openedUrls), QStringList{address});
     QCOMPARE(qStrings(desk.platform.events), QStringList{"url"});
     // A press that ends outside the label is no click.
     QTest::mousePress(link, Qt::LeftButton);
     QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-5, -5));
-    QCOMPARE(desk.platform.openedUrls.size(), std::size_t(1));
+    QCOMPARE(desk.desktop.openedUrls.size(), std::size_t(1));
   }
 
   void aboutCloseHidesAndAboutShowsTheSameWindow() {
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     main.show();
     click(&main, "btnAbout");
-    QPointer<FormAbout> about = main.aboutWindow();
+    QPointer<AboutWindow> about = main.aboutWindow();
     click(&main, "btnAbout");
     QCOMPARE(main.aboutWindow(), about.data());  // no second window
     click(about, "Command1");                    // &Close
@@ -357,9 +357,9 @@ class SecondaryWindowsTest : public QObject {
     QFETCH(QString, caption);
     QFETCH(QRect, twips);
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     click(&main, "btnHelp");
-    FormHelp* help = main.helpWindow();
+    HelpWindow* help = main.helpWindow();
     QVERIFY(help != nullptr && help->isVisible());
     QVERIFY(help->parentWidget() == nullptr);
     QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
@@ -415,7 +415,7 @@ class SecondaryWindowsTest : public QObject {
   void helpPageTells() {
     QFETCH(QString, phrase);
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     click(&main, "btnHelp");
     QTextBrowser* browser = main.helpWindow()->browser();
     QCOMPARE(browser->source(), QUrl(QStringLiteral("qrc:/help/help.html")));
@@ -425,7 +425,7 @@ class SecondaryWindowsTest : public QObject {
 
   void helpPageLinksLeadSomewhere() {
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     click(&main, "btnHelp");
     QTextDocument* page = main.helpWindow()->browser()->document();
     QStringList names;
@@ -452,9 +452,9 @@ class SecondaryWindowsTest : public QObject {
 
   void helpBackWithoutHistoryDoesNothing() {
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     click(&main, "btnHelp");
-    FormHelp* help = main.helpWindow();
+    HelpWindow* help = main.helpWindow();
     click(help, "Command1");  // Back
     QCOMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/help/help.html")));
     QVERIFY(help->isVisible());
@@ -463,10 +463,10 @@ class SecondaryWindowsTest : public QObject {
 
   void helpFollowBackAndClose() {
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     main.show();
     click(&main, "btnHelp");
-    QPointer<FormHelp> help = main.helpWindow();
+    QPointer<HelpWindow> help = main.helpWindow();
     QTextBrowser* browser = help->browser();
     const QUrl page(QStringLiteral("qrc:/help/help.html"));
     emit browser->anchorClicked(QUrl(QStringLiteral("#settings")));
@@ -504,11 +504,11 @@ class SecondaryWindowsTest : public QObject {
   void helpWebLinksOpenInTheDesktop() {
     QFETCH(QString, link);
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     click(&main, "btnHelp");
     QTextBrowser* browser = main.helpWindow()->browser();
     emit browser->anchorClicked(QUrl(link));
-    QCOMPARE(qStrings(desk.platform.openedUrls), QStringList{link});
+    QCOMPARE(qStrings(desk.desktop.openedUrls), QStringList{link});
     QCOMPARE(browser->source(), QUrl(QStringLiteral("qrc:/help/help.html")));
   }
 
@@ -534,7 +534,7 @@ class SecondaryWindowsTest : public QObject {
     QFETCH(QStringList, hidden);
     QFETCH(QStringList, closed);
     Desk desk;
-    auto* main = new Form1(desk.platform);
+    auto* main = new MainWindow(desk.platform, desk.desktop);
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
     for (const QString& button : opened) click(main, button.toLatin1().constData());
@@ -549,7 +549,7 @@ class SecondaryWindowsTest : public QObject {
         QVERIFY(!window->isVisible());
       }
     }
-    QPointer<Form1> mainAlive = main;
+    QPointer<MainWindow> mainAlive = main;
     QVERIFY(main->close());
     QCOMPARE(recorder.closed, closed);
     deleteClosedWindows();

@@ -19,8 +19,9 @@
 #include <string>
 
 #include "frontend/ColorLabel.h"
-#include "platform/FakeDesktopPlatform.h"
 #include "settings/SettingsFile.h"
+#include "support/FakeDesktop.h"
+#include "support/FakePlatform.h"
 
 namespace quillora::testing {
 
@@ -42,10 +43,12 @@ inline void writeBytes(const QString& path, const std::string& bytes) {
            static_cast<qint64>(bytes.size()));
 }
 
-// A scripted platform whose program folder is a fresh temporary folder.
+// A scripted platform and desktop whose program folder is a fresh temporary
+// folder.
 struct Desk {
   QTemporaryDir folder;
-  FakeDesktopPlatform platform;
+  FakePlatform platform;
+  FakeDesktop desktop{platform};
 
   Desk() { platform.folder = folder.path().toStdString(); }
   QString path(const QString& name) const { return folder.filePath(name); }

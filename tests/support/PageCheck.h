@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Version.h"
 #include "compiler/PageMarkup.h"
 #include "compiler/PageSettings.h"
 #include "settings/SettingsFile.h"
@@ -31,15 +32,10 @@ inline PageSettings coloredSettings() {
 
 // The same choice as the settings file keeps it, with the two paths.
 inline SettingsValues coloredSettingsValues(std::string listPath, std::string savePath) {
-  const PageSettings page = coloredSettings();
   SettingsValues values;
-  values.listPath = std::move(listPath);
-  values.savePath = std::move(savePath);
-  values.bgColor = page.bgColor;
-  values.textColor = page.textColor;
-  values.tableColor = page.tableColor;
-  values.hlColor = page.hlColor;
-  values.hltextColor = page.hltextColor;
+  values.page = coloredSettings();
+  values.page.listPath = std::move(listPath);
+  values.page.savePath = std::move(savePath);
   return values;
 }
 

@@ -10,9 +10,8 @@ class QPushButton;
 namespace quillora {
 
 class ColorLabel;
-class DesktopPlatform;
+class Desktop;
 
-inline constexpr char kAboutApplication[] = "Quillora (version 1.1.0.1)";
 inline constexpr char kAboutPublished[] = "8/26/2002";
 inline constexpr char kAboutAuthor[] = "The Quillora Team (quillora)";
 // The two addresses the click handlers use; the labels show the same texts.
@@ -21,21 +20,21 @@ inline constexpr char kAboutWebPage[] = "https://quillora.app/";
 inline constexpr char kAboutUse[] =
     "Make a customized HTML page showing the files in your playlist without having Winamp open.";
 
-class FormAbout : public QWidget {
+class AboutWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit FormAbout(DesktopPlatform& platform, QWidget* parent = nullptr);
+  explicit AboutWindow(Desktop& desktop, QWidget* parent = nullptr);
 
  private:
   void createControls();
   ColorLabel* addRow(const char* captionName, const QString& caption, const char* valueName,
                      const QString& value, int top, int valueWidth, int valueHeight = 255);
 
-  DesktopPlatform& platform_;
-  ColorLabel* label6_ = nullptr;  // e-mail
-  ColorLabel* label8_ = nullptr;  // web page
-  QPushButton* command1_ = nullptr;
+  Desktop& desktop_;
+  ColorLabel* emailLabel_ = nullptr;    // e-mail
+  ColorLabel* webPageLabel_ = nullptr;  // web page
+  QPushButton* closeButton_ = nullptr;
 };
 
 }  // namespace quillora

@@ -1,4 +1,4 @@
-// The desktop operations that quillora's windows need beyond Platform:
+// The desktop operations that quillora's windows need beside Platform:
 // colour and file choosers, handing an address to the desktop, and ending
 // the program. Standard C++ only, so the windows' logic can be driven by a
 // scripted fake in tests; the Qt implementation lives in frontend/.
@@ -10,15 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Platform.h"
-
 namespace quillora {
 
-// The title of quillora's message boxes that have none of their own.
-inline constexpr std::string_view kQuilloraTitle = "Quillora";
-
-class DesktopPlatform : public virtual Platform {
+class Desktop {
  public:
+  virtual ~Desktop() = default;
+
   // Shows a modal colour chooser opened at `initial` (a colour number: an
   // RGB number, red in the low byte, or a system colour reference with the
   // top bit set). Gives the chosen RGB number, or nothing on Cancel.

@@ -13,7 +13,7 @@ class QTextBrowser;
 namespace quillora {
 
 class ColorLabel;
-class DesktopPlatform;
+class Desktop;
 
 // Where the help page lies among the program's resources.
 inline const QUrl& helpPageAddress() {
@@ -24,13 +24,13 @@ inline const QUrl& helpPageAddress() {
 // The same page on the product's web site, beside the home page (creditLink).
 inline constexpr char kOnlineHelpPage[] = "https://quillora.app/help.html";
 
-class FormHelp : public QWidget {
+class HelpWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit FormHelp(DesktopPlatform& platform, QWidget* parent = nullptr);
+  explicit HelpWindow(Desktop& desktop, QWidget* parent = nullptr);
 
-  QTextBrowser* browser() const { return webHelp_; }
+  QTextBrowser* browser() const { return browser_; }
 
  private:
   void createControls();
@@ -38,12 +38,12 @@ class FormHelp : public QWidget {
   void goBack();
   void closeHelp();
 
-  DesktopPlatform& platform_;
-  QTextBrowser* webHelp_ = nullptr;
-  QGroupBox* frame1_ = nullptr;
-  ColorLabel* label1_ = nullptr;
-  QPushButton* command1_ = nullptr;  // Back
-  QPushButton* command2_ = nullptr;  // Close
+  Desktop& desktop_;
+  QTextBrowser* browser_ = nullptr;
+  QGroupBox* versionFrame_ = nullptr;
+  ColorLabel* versionLabel_ = nullptr;
+  QPushButton* backButton_ = nullptr;   // Back
+  QPushButton* closeButton_ = nullptr;  // Close
 };
 
 }  // namespace quillora

@@ -1,11 +1,11 @@
-#include "frontend/Form2.h"
+#include "frontend/PreviewWindow.h"
 
 #include <QEvent>
 #include <QPushButton>
 
 #include "frontend/ColorLabel.h"
-#include "frontend/FormFont.h"
 #include "frontend/Twips.h"
+#include "frontend/WindowFont.h"
 
 namespace quillora {
 
@@ -22,11 +22,12 @@ struct Cell {
 
 }  // namespace
 
-Form2::Form2(const Swatches& swatches, QWidget* parent) : QWidget(parent), swatches_(swatches) {
+PreviewWindow::PreviewWindow(const Swatches& swatches, QWidget* parent)
+    : QWidget(parent), swatches_(swatches) {
   createControls();
 }
 
-void Form2::createControls() {
+void PreviewWindow::createControls() {
   setObjectName(QStringLiteral("Form2"));
   setAttribute(Qt::WA_DeleteOnClose);  // the close box discards the window
   setWindowTitle(tr("Preview Colors"));
@@ -34,10 +35,10 @@ void Form2::createControls() {
   setClientSizeInTwips(this, 3960, 2280);
 
   // The panel first, so that the cells lie on top of it.
-  label1_ = new ColorLabel(this);
-  label1_->setObjectName(QStringLiteral("Label1"));
-  label1_->setOpaque(true);
-  placeInTwips(label1_, 120, 120, 3735, 1575);
+  panel_ = new ColorLabel(this);
+  panel_->setObjectName(QStringLiteral("Label1"));
+  panel_->setOpaque(true);
+  placeInTwips(panel_, 120, 120, 3735, 1575);
 
   const Cell heads[6] = {{"Track", 360, 240, 495},   {"Title", 960, 240, 1815},
                          {"Length", 2880, 240, 735}, {"1", 360, 600, 495},
@@ -58,35 +59,35 @@ void Form2::createControls() {
     return label;
   };
   for (std::size_t i = 0; i < 6; ++i) {
-    label2_[i] = makeCell(QStringLiteral("Label2_%1").arg(i), heads[i], Qt::AlignHCenter);
+    headCells_[i] = makeCell(QStringLiteral("Label2_%1").arg(i), heads[i], Qt::AlignHCenter);
   }
   for (std::size_t i = 0; i < 6; ++i) {
-    label3_[i] = makeCell(QStringLiteral("Label3_%1").arg(i), cells[i], Qt::AlignLeft);
+    bodyCells_[i] = makeCell(QStringLiteral("Label3_%1").arg(i), cells[i], Qt::AlignLeft);
     // A little room before the text, as a table cell has.
-    label3_[i]->setContentsMargins(twipsToPixels(30, logicalDpiX()), 0, 0, 0);
+    bodyCells_[i]->setContentsMargins(twipsToPixels(30, logicalDpiX()), 0, 0, 0);
   }
 
-  command1_ = new QPushButton(tr("OK"), this);
-  command1_->setObjectName(QStringLiteral("Command1"));
-  command1_->setAutoDefault(false);
-  placeInTwips(command1_, 2640, 1800, 1215, 375);
-  connect(command1_, &QPushButton::clicked, this, &QWidget::hide);
+  okButton_ = new QPushButton(tr("OK"), this);
+  okButton_->setObjectName(QStringLiteral("Command1"));
+  okButton_->setAutoDefault(false);
+  placeInTwips(okButton_, 2640, 1800, 1215, 375);
+  connect(okButton_, &QPushButton::clicked, this, &QWidget::hide);
 }
 
-void Form2::copyColors() {
+void PreviewWindow::copyColors() {
   // Each assignment reads its swatch afresh, in a fixed order: panel, cells, then text.
   auto colorOf = [this](Swatch swatch) {
     const ColorLabel* label = swatches_[swatch];
-    return label != nullptr ? label->backColor() : label1_->backColor();
+    return label != nullptr ? label->backColor() : panel_->backColor();
   };
-  label1_->setBackColor(colorOf(kBackground));
-  for (ColorLabel* cell : label2_) cell->setBackColor(colorOf(kHighlight));
-  for (ColorLabel* cell : label3_) cell->setBackColor(colorOf(kTable));
-  for (ColorLabel* cell : label2_) cell->setForeColor(colorOf(kHighlightText));
-  for (ColorLabel* cell : label3_) cell->setForeColor(colorOf(kText));
+  panel_->setBackColor(colorOf(kBackground));
+  for (ColorLabel* cell : headCells_) cell->setBackColor(colorOf(kHighlight));
+  for (ColorLabel* cell : bodyCells_) cell->setBackColor(colorOf(kTable));
+  for (ColorLabel* cell : headCells_) cell->setForeColor(colorOf(kHighlightText));
+  for (ColorLabel* cell : bodyCells_) cell->setForeColor(colorOf(kText));
 }
 
-bool Form2::event(QEvent* event) {
+bool PreviewWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) copyColors();
   return QWidget::event(event);
 }

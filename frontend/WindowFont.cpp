@@ -1,12 +1,12 @@
-#include "frontend/FormFont.h"
+#include "frontend/WindowFont.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QScreen>
 #include <QStyle>
 
-#include "frontend/Form1.h"
-#include "frontend/FormAbout.h"
+#include "frontend/AboutWindow.h"
+#include "frontend/MainWindow.h"
 #include "frontend/Twips.h"
 
 namespace quillora {

@@ -1,7 +1,7 @@
 // A platform whose files live in memory, for fuzzing whole runs and for size
 // tests that must not need the disk: files are strings or generated streams,
 // replaced files are kept (or only counted) when committed, and the same
-// faults as FakePlatform's can be injected.
+// faults as FakePlatform's can be injected. Nothing reaches the real machine.
 #pragma once
 
 #include <cstddef>
@@ -9,27 +9,28 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/FakePlatform.h"
+#include "platform/Platform.h"
+#include "support/FileFaults.h"
+#include "support/RecordedBoxes.h"
 
-namespace quillora {
+namespace quillora::testing {
 
-class MemoryPlatform : public Platform {
+class MemoryPlatform : public Platform, public RecordedBoxes {
  public:
-  MemoryPlatform();
-
   MessageResult messageBox(std::string_view text, std::string_view title,
-                           MessageStyle style) override;
+                           MessageStyle style) override {
+    return show(text, title, style);
+  }
   std::string programFolder() override { return folder; }
   std::unique_ptr<ByteSource> openForReading(const std::string& path) override;
   std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
                                              Durability durability) override;
 
-  // Where the settings live: answered from the files in memory alone, never
-  // from the real system (no environment, no home folder, every folder writable).
+  // Where the settings live: answered from the files in memory alone (no
+  // environment, no home folder, every folder writable).
   bool fileExists(const std::string& path) override {
     return files.contains(path) || generated.contains(path);
   }
@@ -54,19 +55,14 @@ class MemoryPlatform : public Platform {
   bool keepWrites = true;
   std::function<void(std::string_view)> onWrite;
 
-  // Faults, as in FakePlatform; `faultyPath` limits them to one file.
-  std::optional<std::size_t> readFailsAfter;
-  WriteFault writeFault;
-  std::optional<std::string> faultyPath;
+  FileFaults faults;
 
   // What happened.
-  std::vector<RecordedBox> boxes;
   std::vector<std::string> commits;  // paths, in the order they were replaced
   std::uint64_t bytesWritten = 0;    // by every sink, committed or not
 
  private:
-  bool faulty(const std::string& path) const { return !faultyPath || *faultyPath == path; }
-  std::shared_ptr<int> open_;
+  std::shared_ptr<int> open_ = std::make_shared<int>(0);
 };
 
-}  // namespace quillora
+}  // namespace quillora::testing

@@ -18,10 +18,11 @@ class QRadioButton;
 namespace quillora {
 
 class ColorLabel;
-class DesktopPlatform;
-class Form2;
-class FormAbout;
-class FormHelp;
+class Desktop;
+class Platform;
+class PreviewWindow;
+class AboutWindow;
+class HelpWindow;
 
 // The open chooser's title and filter. The description stays as the
 // classic program had it; the patterns also take *.m3u8, read as M3U.
@@ -36,20 +37,23 @@ inline constexpr std::string_view kPageFilter = "Web Page (*.html)|*.html";
 // 105 twips before the swatch.
 inline constexpr int kColorLabelWidth = 975;
 
+// The title of the main window, and of message boxes that have none of their own.
+inline constexpr std::string_view kQuilloraTitle = "Quillora";
+
 // The hidden dedication.
 inline constexpr std::string_view kDedicationCode = "moteuxqilantern";
 
-class Form1 : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit Form1(DesktopPlatform& platform, QWidget* parent = nullptr);
-  ~Form1() override;
+  MainWindow(Platform& platform, Desktop& desktop, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The secondary windows while they exist (shown or hidden).
-  Form2* previewWindow() const;
-  FormAbout* aboutWindow() const;
-  FormHelp* helpWindow() const;
+  PreviewWindow* previewWindow() const;
+  AboutWindow* aboutWindow() const;
+  HelpWindow* helpWindow() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -95,29 +99,30 @@ class Form1 : public QWidget {
   // Existence test: can the file be opened for reading?
   bool canRead(const std::string& path);
 
-  DesktopPlatform& platform_;
+  Platform& platform_;
+  Desktop& desktop_;
 
-  ColorLabel* lblFile_ = nullptr;
-  QPushButton* btnFile_ = nullptr;
-  ColorLabel* lblSave_ = nullptr;
-  QPushButton* command2_ = nullptr;
-  QGroupBox* frame1_ = nullptr;
-  std::array<ColorRow, 5> rows_{};  // Background, Text, Table BG, Highlight BG, Highlight Text
-  QGroupBox* frame2_ = nullptr;
-  QButtonGroup* optTable_ = nullptr;
-  std::array<QRadioButton*, 3> options_{};  // Left, Center, Right
-  QPushButton* command1_ = nullptr;         // E&xit
-  QPushButton* btnHelp_ = nullptr;
-  QPushButton* btnAbout_ = nullptr;
-  QPushButton* command4_ = nullptr;  // &Preview Colors
-  QPushButton* btnSet_ = nullptr;
-  QPushButton* btnCompile_ = nullptr;
-  ColorLabel* label1_ = nullptr;     // Version 1.1.0.1
-  QPushButton* command3_ = nullptr;  // hidden, holds the focus
+  ColorLabel* playlistLabel_ = nullptr;
+  QPushButton* choosePlaylistButton_ = nullptr;
+  ColorLabel* pageLabel_ = nullptr;
+  QPushButton* choosePageButton_ = nullptr;
+  QGroupBox* colorFrame_ = nullptr;
+  std::array<ColorRow, 5> colorRows_{};  // Background, Text, Table BG, Highlight BG, Highlight Text
+  QGroupBox* alignmentFrame_ = nullptr;
+  QButtonGroup* alignmentGroup_ = nullptr;
+  std::array<QRadioButton*, 3> alignmentOptions_{};  // Left, Center, Right
+  QPushButton* exitButton_ = nullptr;
+  QPushButton* helpButton_ = nullptr;
+  QPushButton* aboutButton_ = nullptr;
+  QPushButton* previewButton_ = nullptr;
+  QPushButton* saveSettingsButton_ = nullptr;
+  QPushButton* compileButton_ = nullptr;
+  ColorLabel* versionLabel_ = nullptr;
+  QPushButton* focusHolder_ = nullptr;  // hidden below the window, holds the focus at start
 
-  QPointer<Form2> preview_;
-  QPointer<FormAbout> about_;
-  QPointer<FormHelp> help_;
+  QPointer<PreviewWindow> preview_;
+  QPointer<AboutWindow> about_;
+  QPointer<HelpWindow> help_;
 
   QString dedicationTokens_;
 };

@@ -1,4 +1,4 @@
-#include "frontend/QtDesktopPlatform.h"
+#include "frontend/QtDesktop.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -13,7 +13,6 @@
 
 #include "frontend/ColorNumbers.h"
 #include "frontend/Text.h"
-#include "platform/PosixFiles.h"
 
 namespace quillora {
 
@@ -88,14 +87,14 @@ std::optional<std::string> chooseFile(QFileDialog::AcceptMode mode, std::string_
 
 }  // namespace
 
-MessageResult QtDesktopPlatform::messageBox(std::string_view text, std::string_view title,
-                                            MessageStyle style) {
+MessageResult QtPlatform::messageBox(std::string_view text, std::string_view title,
+                                     MessageStyle style) {
   CursorPause pause;
   QString message = qText(text);
   message.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
   const bool yesNo = style == MessageStyle::YesNoExclamation;
-  QMessageBox box(iconFor(style), qText(title.empty() ? kQuilloraTitle : title), message,
-                  yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
+  QMessageBox box(iconFor(style), qText(title.empty() ? std::string_view(programTitle_) : title),
+                  message, yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
                   QApplication::activeWindow());
   box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
   // Wide enough for its title, which a short text ("Done!") would hide.
@@ -110,18 +109,7 @@ MessageResult QtDesktopPlatform::messageBox(std::string_view text, std::string_v
   return MessageResult::Ok;
 }
 
-std::string QtDesktopPlatform::programFolder() { return executableFolder(); }
-
-std::unique_ptr<ByteSource> QtDesktopPlatform::openForReading(const std::string& path) {
-  return openPosixSource(path);
-}
-
-std::unique_ptr<ByteSink> QtDesktopPlatform::openForReplacing(const std::string& path,
-                                                              Durability durability) {
-  return openPosixReplacement(path, durability == Durability::Synced);
-}
-
-std::optional<std::int32_t> QtDesktopPlatform::chooseColor(std::int32_t initial) {
+std::optional<std::int32_t> QtDesktop::chooseColor(std::int32_t initial) {
   CursorPause pause;
   QColorDialog dialog(colorForNumber(initial, QGuiApplication::palette()),
                       QApplication::activeWindow());
@@ -129,23 +117,23 @@ std::optional<std::int32_t> QtDesktopPlatform::chooseColor(std::int32_t initial)
   return numberForColor(dialog.selectedColor());
 }
 
-std::optional<std::string> QtDesktopPlatform::chooseOpenFile(std::string_view title,
-                                                             std::string_view filter,
-                                                             std::string_view startPath) {
+std::optional<std::string> QtDesktop::chooseOpenFile(std::string_view title,
+                                                     std::string_view filter,
+                                                     std::string_view startPath) {
   return chooseFile(QFileDialog::AcceptOpen, title, filter, startPath);
 }
 
-std::optional<std::string> QtDesktopPlatform::chooseSaveFile(std::string_view title,
-                                                             std::string_view filter,
-                                                             std::string_view startPath) {
+std::optional<std::string> QtDesktop::chooseSaveFile(std::string_view title,
+                                                     std::string_view filter,
+                                                     std::string_view startPath) {
   return chooseFile(QFileDialog::AcceptSave, title, filter, startPath);
 }
 
-void QtDesktopPlatform::openUrl(std::string_view address) {
+void QtDesktop::openUrl(std::string_view address) {
   // The desktop's default program; whether one answered is not looked at.
   QDesktopServices::openUrl(QUrl(qText(address), QUrl::TolerantMode));
 }
 
-void QtDesktopPlatform::endProgram() { QCoreApplication::exit(0); }
+void QtDesktop::endProgram() { QCoreApplication::exit(0); }
 
 }  // namespace quillora

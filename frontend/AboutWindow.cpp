@@ -1,12 +1,14 @@
-#include "frontend/FormAbout.h"
+#include "frontend/AboutWindow.h"
 
 #include <QPushButton>
 #include <string>
 
+#include "Version.h"
 #include "frontend/ColorLabel.h"
-#include "frontend/FormFont.h"
+#include "frontend/Text.h"
 #include "frontend/Twips.h"
-#include "platform/DesktopPlatform.h"
+#include "frontend/WindowFont.h"
+#include "platform/Desktop.h"
 
 namespace quillora {
 
@@ -14,14 +16,13 @@ namespace {
 constexpr std::int32_t kPureBlue = 255 * 65536;  // red 0, green 0, blue 255
 }
 
-FormAbout::FormAbout(DesktopPlatform& platform, QWidget* parent)
-    : QWidget(parent), platform_(platform) {
+AboutWindow::AboutWindow(Desktop& desktop, QWidget* parent) : QWidget(parent), desktop_(desktop) {
   createControls();
 }
 
-ColorLabel* FormAbout::addRow(const char* captionName, const QString& caption,
-                              const char* valueName, const QString& value, int top, int valueWidth,
-                              int valueHeight) {
+ColorLabel* AboutWindow::addRow(const char* captionName, const QString& caption,
+                                const char* valueName, const QString& value, int top,
+                                int valueWidth, int valueHeight) {
   auto* captionLabel = new ColorLabel(this);
   captionLabel->setObjectName(QLatin1String(captionName));
   captionLabel->setText(caption);
@@ -35,34 +36,36 @@ ColorLabel* FormAbout::addRow(const char* captionName, const QString& caption,
   return valueLabel;
 }
 
-void FormAbout::createControls() {
+void AboutWindow::createControls() {
   setObjectName(QStringLiteral("formAbout"));
   setAttribute(Qt::WA_DeleteOnClose);  // the close box discards the window
   setWindowTitle(tr("About Quillora"));
   setFont(formFont());
   setClientSizeInTwips(this, 4215, 3840);
 
-  addRow("Label2", tr("Application:"), "Label1", QString::fromUtf8(kAboutApplication), 120, 2895);
+  addRow("Label2", tr("Application:"), "Label1",
+         QStringLiteral("Quillora (version %1)").arg(qText(kVersion)), 120, 2895);
   addRow("Label11", tr("Published:"), "Label12", QString::fromUtf8(kAboutPublished), 600, 1935);
   addRow("Label3", tr("Author:"), "Label4", QString::fromUtf8(kAboutAuthor), 1080, 2535);
-  label6_ = addRow("Label5", tr("E-Mail:"), "Label6", QString::fromUtf8(kAboutEmail), 1560, 3255);
-  label8_ =
+  emailLabel_ =
+      addRow("Label5", tr("E-Mail:"), "Label6", QString::fromUtf8(kAboutEmail), 1560, 3255);
+  webPageLabel_ =
       addRow("Label7", tr("Web Page:"), "Label8", QString::fromUtf8(kAboutWebPage), 2040, 3015);
   ColorLabel* use = addRow("Label9", tr("Use:"), "Label10", tr(kAboutUse), 2520, 3015, 615);
   use->setWordWrap(true);
-  label6_->setForeColor(kPureBlue);
-  label8_->setForeColor(kPureBlue);
+  emailLabel_->setForeColor(kPureBlue);
+  webPageLabel_->setForeColor(kPureBlue);
 
-  command1_ = new QPushButton(tr("&Close"), this);
-  command1_->setObjectName(QStringLiteral("Command1"));
-  command1_->setAutoDefault(false);
-  placeInTwips(command1_, 3000, 3360, 1095, 375);
+  closeButton_ = new QPushButton(tr("&Close"), this);
+  closeButton_->setObjectName(QStringLiteral("Command1"));
+  closeButton_->setAutoDefault(false);
+  placeInTwips(closeButton_, 3000, 3360, 1095, 375);
 
   // The handlers use the constants, not the labels' captions.
-  connect(label6_, &ColorLabel::clicked, this,
-          [this] { platform_.openUrl(std::string("mailto:") + kAboutEmail); });
-  connect(label8_, &ColorLabel::clicked, this, [this] { platform_.openUrl(kAboutWebPage); });
-  connect(command1_, &QPushButton::clicked, this, &QWidget::hide);
+  connect(emailLabel_, &ColorLabel::clicked, this,
+          [this] { desktop_.openUrl(std::string("mailto:") + kAboutEmail); });
+  connect(webPageLabel_, &ColorLabel::clicked, this, [this] { desktop_.openUrl(kAboutWebPage); });
+  connect(closeButton_, &QPushButton::clicked, this, &QWidget::hide);
 }
 
 }  // namespace quillora

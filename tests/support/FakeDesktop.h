@@ -1,7 +1,7 @@
-// A desktop platform for tests: every chooser answers from a script, and
-// every call (choosers, message boxes, addresses, ending the program) is
-// recorded in order. Message boxes, Yes/No answers, files and file faults
-// work as in FakePlatform.
+// A desktop for tests: every chooser answers from a script, and every call
+// (choosers, addresses, ending the program) is recorded in order, in the
+// event list of the FakePlatform beside it, so boxes and choosers show in
+// one order.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/DesktopPlatform.h"
-#include "platform/FakePlatform.h"
+#include "platform/Desktop.h"
+#include "support/FakePlatform.h"
 
-namespace quillora {
+namespace quillora::testing {
 
 // One call of a chooser, as the program made it.
 struct ChooserCall {
@@ -26,10 +26,12 @@ struct ChooserCall {
   bool operator==(const ChooserCall&) const = default;
 };
 
-class FakeDesktopPlatform : public FakePlatform, public DesktopPlatform {
+class FakeDesktop : public Desktop {
  public:
-  MessageResult messageBox(std::string_view text, std::string_view title,
-                           MessageStyle style) override;
+  // Records its calls in `platform.events` ("color", "open", "save", "url",
+  // "end"), beside the platform's "box".
+  explicit FakeDesktop(FakePlatform& platform) : events_(platform.events) {}
+
   std::optional<std::int32_t> chooseColor(std::int32_t initial) override;
   std::optional<std::string> chooseOpenFile(std::string_view title, std::string_view filter,
                                             std::string_view startPath) override;
@@ -48,9 +50,9 @@ class FakeDesktopPlatform : public FakePlatform, public DesktopPlatform {
   std::vector<ChooserCall> chooserCalls;
   std::vector<std::string> openedUrls;
   int endProgramCalls = 0;
-  // Every call in order, one word each: "color", "open", "save", "box",
-  // "url", "end".
-  std::vector<std::string> events;
+
+ private:
+  std::vector<std::string>& events_;
 };
 
-}  // namespace quillora
+}  // namespace quillora::testing

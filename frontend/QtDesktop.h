@@ -1,20 +1,29 @@
-// The real desktop: Qt's message boxes and choosers, the desktop's own
-// programs for addresses, and the files and program folder of the system.
+// The real desktop of quillora: Qt's message boxes over the system's files
+// (QtPlatform), and Qt's choosers and the desktop's own programs for
+// addresses (QtDesktop).
 #pragma once
 
-#include "platform/DesktopPlatform.h"
+#include <string>
+#include <string_view>
+
+#include "platform/Desktop.h"
+#include "platform/SystemPlatform.h"
 
 namespace quillora {
 
-class QtDesktopPlatform : public DesktopPlatform {
+class QtPlatform : public SystemPlatform {
  public:
+  // `programTitle` is the title of a box that has none of its own.
+  explicit QtPlatform(std::string programTitle) : programTitle_(std::move(programTitle)) {}
   MessageResult messageBox(std::string_view text, std::string_view title,
                            MessageStyle style) override;
-  std::string programFolder() override;
-  std::unique_ptr<ByteSource> openForReading(const std::string& path) override;
-  std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
-                                             Durability durability) override;
 
+ private:
+  std::string programTitle_;
+};
+
+class QtDesktop : public Desktop {
+ public:
   std::optional<std::int32_t> chooseColor(std::int32_t initial) override;
   std::optional<std::string> chooseOpenFile(std::string_view title, std::string_view filter,
                                             std::string_view startPath) override;

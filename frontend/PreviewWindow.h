@@ -13,7 +13,7 @@ namespace quillora {
 
 class ColorLabel;
 
-class Form2 : public QWidget {
+class PreviewWindow : public QWidget {
   Q_OBJECT
 
  public:
@@ -21,7 +21,7 @@ class Form2 : public QWidget {
   // Highlight BG, Highlight Text.
   using Swatches = std::array<QPointer<ColorLabel>, 5>;
 
-  explicit Form2(const Swatches& swatches, QWidget* parent = nullptr);
+  explicit PreviewWindow(const Swatches& swatches, QWidget* parent = nullptr);
 
   // Copies the swatches' colours onto the sample (the activation handler).
   void copyColors();
@@ -33,10 +33,10 @@ class Form2 : public QWidget {
   void createControls();
 
   Swatches swatches_;
-  ColorLabel* label1_ = nullptr;         // the panel: page background
-  std::array<ColorLabel*, 6> label2_{};  // head cells and number cells
-  std::array<ColorLabel*, 6> label3_{};  // title and length cells
-  QPushButton* command1_ = nullptr;      // OK
+  ColorLabel* panel_ = nullptr;             // the panel: page background
+  std::array<ColorLabel*, 6> headCells_{};  // head cells and number cells
+  std::array<ColorLabel*, 6> bodyCells_{};  // title and length cells
+  QPushButton* okButton_ = nullptr;         // OK
 };
 
 }  // namespace quillora

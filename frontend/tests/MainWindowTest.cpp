@@ -8,10 +8,10 @@
 
 #include "TestSupport.h"
 #include "compiler/PageMarkup.h"
-#include "frontend/Form1.h"
-#include "frontend/Form2.h"
-#include "frontend/FormAbout.h"
-#include "frontend/FormHelp.h"
+#include "frontend/AboutWindow.h"
+#include "frontend/HelpWindow.h"
+#include "frontend/MainWindow.h"
+#include "frontend/PreviewWindow.h"
 #include "frontend/Twips.h"
 
 using namespace quillora;
@@ -68,15 +68,17 @@ const QList<int> kUncoloured = {kButtonFaceColor, kButtonFaceColor, kButtonFaceC
 std::string settingsFor(const QString& list, const QString& save, const QStringList& colors,
                         const QList<int>& swatches, const QString& align) {
   SettingsValues values;
-  values.listPath = list.toStdString();
-  values.savePath = save.toStdString();
-  values.bgColor = colors[0].toStdString();
-  values.textColor = colors[1].toStdString();
-  values.tableColor = colors[2].toStdString();
-  values.hlColor = colors[3].toStdString();
-  values.hltextColor = colors[4].toStdString();
+  values.page.listPath = list.toStdString();
+  values.page.savePath = save.toStdString();
+  values.page.bgColor = colors[0].toStdString();
+  values.page.textColor = colors[1].toStdString();
+  values.page.tableColor = colors[2].toStdString();
+  values.page.hlColor = colors[3].toStdString();
+  values.page.hltextColor = colors[4].toStdString();
   for (int i = 0; i < 5; ++i) values.swatches[static_cast<std::size_t>(i)] = swatches[i];
-  for (int i = 0; i < 3; ++i) values.alignment[static_cast<std::size_t>(i)] = align[i] == u'1';
+  AlignmentChoices choices{};
+  for (int i = 0; i < 3; ++i) choices[static_cast<std::size_t>(i)] = align[i] == u'1';
+  values.page.tableAlign = tableAlignFor(choices);
   return settingsText(values);
 }
 
@@ -116,12 +118,12 @@ QByteArray expectedPage(const QStringList& c, const QString& align, const QList<
 
 // Records whether a busy cursor was up whenever a file was opened for
 // reading.
-class CursorWatchingPlatform : public FakeDesktopPlatform {
+class CursorWatchingPlatform : public FakePlatform {
  public:
   std::unique_ptr<ByteSource> openForReading(const std::string& path) override {
     const QCursor* cursor = QGuiApplication::overrideCursor();
     busyWhileReading.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
-    return FakeDesktopPlatform::openForReading(path);
+    return FakePlatform::openForReading(path);
   }
   std::vector<bool> busyWhileReading;
 };
@@ -140,7 +142,7 @@ class CursorWatchingPlatform : public FakeDesktopPlatform {
 
 Q_DECLARE_METATYPE(QList<Row>)
 
-class Form1Test : public QObject {
+class MainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -196,7 +198,7 @@ class Form1Test : public QObject {
     QFETCH(QString, caption);
     QFETCH(QRect, twips);
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     QWidget* widget = control<QWidget>(&main, name.toLatin1().constData());
     QCOMPARE(widget->parentWidget()->objectName(), parent);
     QCOMPARE(captionOf(widget), caption);
@@ -206,7 +208,7 @@ class Form1Test : public QObject {
 
   void startWindow() {
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     QCOMPARE(main.windowTitle(), QStringLiteral("Quillora"));
     QCOMPARE(main.size(), QSize(twipsToPixels(4920, main.logicalDpiX()),
                                 twipsToPixels(3210, main.logicalDpiY())));
@@ -230,7 +232,7 @@ class Form1Test : public QObject {
 
   void startFocusAndTabOrder() {
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QCOMPARE(QApplication::focusWidget(), control<QWidget>(&main, "Command3"));
@@ -255,7 +257,7 @@ class Form1Test : public QObject {
   void startKeysDoNothing() {
     QFETCH(int, key);
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
@@ -282,7 +284,7 @@ class Form1Test : public QObject {
     QFETCH(int, key);
     QFETCH(QString, event);
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     auto* button = control<QPushButton>(&main, name.toLatin1().constData());
@@ -368,7 +370,7 @@ class Form1Test : public QObject {
     QFETCH(QString, align);
     Desk desk;
     if (!file.isNull()) writeBytes(desk.settingsFile(), file.toStdString());
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     QCOMPARE(label(&main, "lblFile"), list);
     QCOMPARE(label(&main, "lblSave"), save);
     QCOMPARE(colorTexts(&main), colors);
@@ -395,7 +397,7 @@ class Form1Test : public QObject {
     QFETCH(QByteArray, file);
     Desk desk;
     writeBytes(desk.settingsFile(), file.toStdString());
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     std::remove(desk.settingsFile().toLocal8Bit().constData());
     click(&main, "btnSet");
     const std::string first = readBytes(desk.settingsFile());
@@ -407,7 +409,7 @@ class Form1Test : public QObject {
 
   void settingsSaveStartState() {
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     click(&main, "btnSet");
     QCOMPARE(readBytes(desk.settingsFile()),
              std::string("list\r\nsave\r\nbackBackground\r\ntextText\r\ntablTable BG\r\n"
@@ -428,11 +430,13 @@ class Form1Test : public QObject {
     Desk desk;
     const std::string earlier = settingsFor("/a.m3u", "/a.html", kPlaceholders, kUncoloured, "010");
     writeBytes(desk.settingsFile(), earlier);
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     click(&main, "optTable_0");  // something to save
     if (fault == QLatin1String("folder")) desk.platform.folder = desk.stdPath("missing");
-    if (fault == QLatin1String("write")) desk.platform.writeFault = {WriteFault::Stage::Write, 20};
-    if (fault == QLatin1String("commit")) desk.platform.writeFault = {WriteFault::Stage::Commit, 0};
+    if (fault == QLatin1String("write"))
+      desk.platform.faults.write = {WriteFault::Stage::Write, 20};
+    if (fault == QLatin1String("commit"))
+      desk.platform.faults.write = {WriteFault::Stage::Rename, 0};
     click(&main, "btnSet");
     QCOMPARE(desk.platform.boxes.size(), std::size_t(1));
     const RecordedBox& box = desk.platform.boxes.front();
@@ -444,7 +448,7 @@ class Form1Test : public QObject {
     QCOMPARE(readBytes(desk.settingsFile()), earlier);  // the earlier file is intact
     // The program keeps running: with the fault gone, saving works.
     desk.platform.folder = desk.folder.path().toStdString();
-    desk.platform.writeFault = {};
+    desk.platform.faults.write = {};
     click(&main, "btnSet");
     QCOMPARE(desk.platform.boxes.size(), std::size_t(1));
     QVERIFY(readBytes(desk.settingsFile()).find("ali0True") != std::string::npos);
@@ -493,17 +497,17 @@ class Form1Test : public QObject {
       numbers[row] = 13990714;
       writeBytes(desk.settingsFile(), settingsFor("", "", colors, numbers, "010"));
     }
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     const QStringList before = colorTexts(&main);
     const QList<int> swatchesBefore = swatchNumbers(&main);
     for (const QString& answer : answers) {
-      desk.platform.colorAnswers.push_back(answer == QLatin1String("cancel")
-                                               ? std::nullopt
-                                               : std::optional<std::int32_t>(answer.toInt()));
+      desk.desktop.colorAnswers.push_back(answer == QLatin1String("cancel")
+                                              ? std::nullopt
+                                              : std::optional<std::int32_t>(answer.toInt()));
       click(&main, kColorButtons[row]);
     }
     QList<int> initial;
-    for (const ChooserCall& call : desk.platform.chooserCalls) {
+    for (const ChooserCall& call : desk.desktop.chooserCalls) {
       QCOMPARE(call.kind, ChooserCall::Kind::Color);
       initial << call.initialColor;
     }
@@ -521,8 +525,8 @@ class Form1Test : public QObject {
 
   void colorChooserShowsTheColor() {
     Desk desk;
-    Form1 main(desk.platform);
-    desk.platform.colorAnswers.push_back(13990714);  // #3A7BD5
+    MainWindow main(desk.platform, desk.desktop);
+    desk.desktop.colorAnswers.push_back(13990714);  // #3A7BD5
     click(&main, "btnTable");
     QCOMPARE(control<ColorLabel>(&main, "rgb3")->palette().color(QPalette::Window),
              QColor(0x3A, 0x7B, 0xD5));
@@ -576,11 +580,11 @@ class Form1Test : public QObject {
     }
     const QString loadedPath = loaded.isEmpty() ? QString() : desk.path(loaded);
     writeBytes(desk.settingsFile(), "list" + loadedPath.toStdString() + "\r\n");
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     for (const QString& answer : answers) {
-      desk.platform.openAnswers.push_back(answer == QLatin1String("cancel")
-                                              ? std::nullopt
-                                              : std::optional<std::string>(desk.stdPath(answer)));
+      desk.desktop.openAnswers.push_back(answer == QLatin1String("cancel")
+                                             ? std::nullopt
+                                             : std::optional<std::string>(desk.stdPath(answer)));
     }
     click(&main, "btnFile");
     QCOMPARE(label(&main, "lblFile"), shown.isEmpty() ? QString() : desk.path(shown));
@@ -594,8 +598,8 @@ class Form1Test : public QObject {
     }
     // Every open chooser: its title and filter, started at the path shown,
     // or at the missing file on the second chance.
-    for (std::size_t i = 0; i < desk.platform.chooserCalls.size(); ++i) {
-      const ChooserCall& call = desk.platform.chooserCalls[i];
+    for (std::size_t i = 0; i < desk.desktop.chooserCalls.size(); ++i) {
+      const ChooserCall& call = desk.desktop.chooserCalls[i];
       QCOMPARE(call.kind, ChooserCall::Kind::Open);
       QCOMPARE(call.title, std::string("Open Playlist"));
       QCOMPARE(call.filter, std::string("Winamp Playlist Files (*.m3u, *.pls)|*.m3u;*.m3u8;*.pls"));
@@ -653,11 +657,11 @@ class Form1Test : public QObject {
     for (const QString& file : files) writeBytes(desk.path(file), "<html>\r\n");
     const QString loadedPath = loaded.isEmpty() ? QString() : desk.path(loaded);
     writeBytes(desk.settingsFile(), "save" + loadedPath.toStdString() + "\r\n");
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     for (const QString& answer : answers) {
-      desk.platform.saveAnswers.push_back(answer == QLatin1String("cancel")
-                                              ? std::nullopt
-                                              : std::optional<std::string>(desk.stdPath(answer)));
+      desk.desktop.saveAnswers.push_back(answer == QLatin1String("cancel")
+                                             ? std::nullopt
+                                             : std::optional<std::string>(desk.stdPath(answer)));
     }
     for (const QString& reply : replies) {
       desk.platform.answers.push_back(reply == QLatin1String("yes") ? MessageResult::Yes
@@ -671,8 +675,8 @@ class Form1Test : public QObject {
       QCOMPARE(box.title, std::string("Save As"));
       QCOMPARE(box.style, MessageStyle::YesNoExclamation);
     }
-    for (std::size_t i = 0; i < desk.platform.chooserCalls.size(); ++i) {
-      const ChooserCall& call = desk.platform.chooserCalls[i];
+    for (std::size_t i = 0; i < desk.desktop.chooserCalls.size(); ++i) {
+      const ChooserCall& call = desk.desktop.chooserCalls[i];
       QCOMPARE(call.kind, ChooserCall::Kind::Save);
       QCOMPARE(call.title, std::string());
       QCOMPARE(call.filter, std::string("Web Page (*.html)|*.html"));
@@ -726,7 +730,8 @@ class Form1Test : public QObject {
     writeBytes(desk.path(playlist), content.toStdString());
     writeBytes(desk.settingsFile(),
                settingsFor(desk.path(playlist), desk.path("page.html"), colors, numbers, align));
-    Form1 main(platform);
+    FakeDesktop desktop(platform);
+    MainWindow main(platform, desktop);
     platform.busyWhileReading.clear();  // the settings file was read while loading
     click(&main, "btnCompile");
     COMPARE_PAGE(readBytes(desk.path("page.html")), expectedPage(colors, alignText, rows));
@@ -741,14 +746,14 @@ class Form1Test : public QObject {
     // Everything chosen through the window's own choosers, then compiled.
     Desk desk;
     writeBytes(desk.path("songs.m3u"), "#EXTM3U\r\n#EXTINF:600,Band - Ten\r\nten.mp3\r\n");
-    Form1 main(desk.platform);
-    desk.platform.openAnswers.push_back(desk.stdPath("songs.m3u"));
+    MainWindow main(desk.platform, desk.desktop);
+    desk.desktop.openAnswers.push_back(desk.stdPath("songs.m3u"));
     click(&main, "btnFile");
-    desk.platform.saveAnswers.push_back(desk.stdPath("songs.html"));
+    desk.desktop.saveAnswers.push_back(desk.stdPath("songs.html"));
     click(&main, "Command2");
     const int numbers[5] = {0, 16777215, 255, 65280, 16711680};
     for (int row = 0; row < 5; ++row) {
-      desk.platform.colorAnswers.push_back(numbers[row]);
+      desk.desktop.colorAnswers.push_back(numbers[row]);
       click(&main, kColorButtons[row]);
     }
     click(&main, "optTable_2");
@@ -803,7 +808,7 @@ class Form1Test : public QObject {
     }
     writeBytes(desk.settingsFile(),
                settingsFor(listPath, desk.path(page), colors, kUncoloured, "010"));
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     click(&main, "btnCompile");
     QStringList shownTitles;
     for (const RecordedBox& box : desk.platform.boxes)
@@ -827,12 +832,12 @@ class Form1Test : public QObject {
 
   void exitEndsAtOnce() {
     Desk desk;
-    Form1 main(desk.platform);
+    MainWindow main(desk.platform, desk.desktop);
     main.show();
     click(&main, "Command4");
     click(&main, "btnAbout");
     click(&main, "Command1");
-    QCOMPARE(desk.platform.endProgramCalls, 1);
+    QCOMPARE(desk.desktop.endProgramCalls, 1);
     // No close handling: the other windows are left as they were.
     QVERIFY(main.previewWindow() != nullptr && main.previewWindow()->isVisible());
     QVERIFY(main.aboutWindow() != nullptr && main.aboutWindow()->isVisible());
@@ -841,5 +846,5 @@ class Form1Test : public QObject {
   }
 };
 
-QTEST_MAIN(Form1Test)
-#include "Form1Test.moc"
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

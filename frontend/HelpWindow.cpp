@@ -1,0 +1,81 @@
+#include "frontend/HelpWindow.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTextBrowser>
+
+#include "Version.h"
+#include "compiler/PageSettings.h"
+#include "frontend/ColorLabel.h"
+#include "frontend/Text.h"
+#include "frontend/Twips.h"
+#include "frontend/WindowFont.h"
+#include "platform/Desktop.h"
+
+namespace quillora {
+
+HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent) : QWidget(parent), desktop_(desktop) {
+  createControls();
+  browser_->setSource(helpPageAddress());
+}
+
+void HelpWindow::createControls() {
+  setObjectName(QStringLiteral("formHelp"));
+  setAttribute(Qt::WA_DeleteOnClose);  // the close box discards the window
+  setWindowTitle(tr("Help"));
+  setFont(formFont());
+  setClientSizeInTwips(this, 6375, 5160);
+
+  browser_ = new QTextBrowser(this);
+  browser_->setObjectName(QStringLiteral("webHelp"));
+  browser_->setOpenLinks(false);  // followLink() decides where a link goes
+  browser_->setFont(QFont());     // the page in the desktop's normal size
+  placeInTwips(browser_, 120, 120, 6135, 4455);
+
+  versionFrame_ = new QGroupBox(tr("Version"), this);
+  versionFrame_->setObjectName(QStringLiteral("Frame1"));
+  placeInTwips(versionFrame_, 120, 4560, 1215, 495);
+  versionLabel_ = new ColorLabel(versionFrame_);
+  versionLabel_->setObjectName(QStringLiteral("Label1"));
+  versionLabel_->setText(qText(kVersion));
+  versionLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  placeInTwips(versionLabel_, 120, 240, 975, 255);
+
+  backButton_ = new QPushButton(tr("Back"), this);
+  backButton_->setObjectName(QStringLiteral("Command1"));
+  backButton_->setAutoDefault(false);
+  placeInTwips(backButton_, 3720, 4680, 735, 375);
+  closeButton_ = new QPushButton(tr("Close"), this);
+  closeButton_->setObjectName(QStringLiteral("Command2"));
+  closeButton_->setAutoDefault(false);
+  placeInTwips(closeButton_, 5400, 4680, 735, 375);
+
+  connect(browser_, &QTextBrowser::anchorClicked, this,
+          [this](const QUrl& link) { followLink(link); });
+  connect(backButton_, &QPushButton::clicked, this, [this] { goBack(); });
+  connect(closeButton_, &QPushButton::clicked, this, [this] { closeHelp(); });
+}
+
+void HelpWindow::followLink(const QUrl& link) {
+  const QUrl target = browser_->source().resolved(link);
+  const QString scheme = target.scheme();
+  if (scheme == QLatin1String("qrc") || scheme.isEmpty()) {
+    browser_->setSource(target);  // a page or a place of our own help
+    return;
+  }
+  // The web and mail: the desktop's browser or mail program.
+  desktop_.openUrl(target.toString(QUrl::FullyEncoded).toStdString());
+}
+
+void HelpWindow::goBack() {
+  // With nothing earlier in the history, nothing happens and nothing shows.
+  if (browser_->isBackwardAvailable()) browser_->backward();
+}
+
+void HelpWindow::closeHelp() {
+  // Hide first, then go back to the help page for the next showing.
+  hide();
+  browser_->setSource(helpPageAddress());
+}
+
+}  // namespace quillora

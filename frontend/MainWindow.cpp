@@ -1,0 +1,391 @@
+#include "frontend/MainWindow.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "Version.h"
+#include "compiler/CompilePage.h"
+#include "compiler/PageMarkup.h"
+#include "compiler/PageSettings.h"
+#include "frontend/AboutWindow.h"
+#include "frontend/ColorLabel.h"
+#include "frontend/HelpWindow.h"
+#include "frontend/PreviewWindow.h"
+#include "frontend/Text.h"
+#include "frontend/Twips.h"
+#include "frontend/WindowFont.h"
+#include "platform/Desktop.h"
+#include "settings/SettingsLocation.h"
+
+namespace quillora {
+
+namespace {
+
+// The colour each row of the colour frame chooses, top to bottom; the
+// swatches rgb1..rgb5 keep the same order.
+constexpr std::array<std::string PageSettings::*, 5> kColorFields{
+    &PageSettings::bgColor, &PageSettings::textColor, &PageSettings::tableColor,
+    &PageSettings::hlColor, &PageSettings::hltextColor};
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left,
+                        int top, int width, int height) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QLatin1String(name));
+  button->setAutoDefault(false);
+  placeInTwips(button, left, top, width, height);
+  return button;
+}
+
+ColorLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                      int width, int height) {
+  auto* label = new ColorLabel(parent);
+  label->setObjectName(QLatin1String(name));
+  label->setText(caption);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  placeInTwips(label, left, top, width, height);
+  return label;
+}
+
+// A busy cursor for as long as it lives.
+class BusyCursor {
+ public:
+  BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+MainWindow::MainWindow(Platform& platform, Desktop& desktop, QWidget* parent)
+    : QWidget(parent), platform_(platform), desktop_(desktop) {
+  createControls();
+  loadSettings();
+}
+
+MainWindow::~MainWindow() {
+  // Windows still there when the program ends go without close handling.
+  delete preview_;
+  delete about_;
+  delete help_;
+}
+
+PreviewWindow* MainWindow::previewWindow() const { return preview_; }
+AboutWindow* MainWindow::aboutWindow() const { return about_; }
+HelpWindow* MainWindow::helpWindow() const { return help_; }
+
+void MainWindow::createControls() {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(qText(kQuilloraTitle));
+  setFont(formFont());
+  setClientSizeInTwips(this, 4920, 3210);
+  createPathRows();
+  createColorFrame();
+  createAlignmentFrame();
+  createButtons();
+  arrangeTabOrder();
+  connectHandlers();
+  // The hidden button holds the focus, so no visible control shows a mark.
+  focusHolder_->setFocus();
+}
+
+void MainWindow::createPathRows() {
+  playlistLabel_ = makeLabel(this, "lblFile", QString(), 120, 120, 3495, 255);
+  playlistLabel_->setElideMode(Qt::ElideMiddle);
+  choosePlaylistButton_ = makeButton(this, "btnFile", tr("Choose &List"), 3720, 120, 1095, 255);
+  pageLabel_ = makeLabel(this, "lblSave", QString(), 120, 480, 3495, 255);
+  pageLabel_->setElideMode(Qt::ElideMiddle);
+  choosePageButton_ = makeButton(this, "Command2", tr("S&ave As"), 3720, 480, 1095, 255);
+}
+
+void MainWindow::createColorFrame() {
+  colorFrame_ = new QGroupBox(tr("Webpage Color Settings"), this);
+  colorFrame_->setObjectName(QStringLiteral("Frame1"));
+  placeInTwips(colorFrame_, 120, 840, 2895, 2055);
+
+  struct RowLayout {
+    const char* label;
+    QString placeholder;
+    const char* swatch;
+    const char* button;
+    QString caption;
+  };
+  const RowLayout layouts[5] = {
+      {"lblBg", qText(kBackgroundPlaceholder), "rgb1", "btnBg", tr("&Background")},
+      {"lblText", qText(kTextPlaceholder), "rgb2", "btnTxt", tr("Text")},
+      {"lblTable", qText(kTablePlaceholder), "rgb3", "btnTable", tr("Table BG")},
+      {"lblHl", qText(kHighlightPlaceholder), "rgb4", "btnHl", tr("Highlight BG")},
+      {"lblHltext", qText(kHighlightTextPlaceholder), "rgb5", "btnHltext", tr("Highlight Text")},
+  };
+  for (std::size_t i = 0; i < colorRows_.size(); ++i) {
+    const RowLayout& layout = layouts[i];
+    const int top = 240 + 360 * static_cast<int>(i);
+    ColorRow& row = colorRows_[i];
+    row.label =
+        makeLabel(colorFrame_, layout.label, layout.placeholder, 120, top, kColorLabelWidth, 255);
+    row.swatch = makeLabel(colorFrame_, layout.swatch, QString(), 1200, top, 375, 255);
+    row.swatch->setOpaque(true);
+    row.swatch->setBackColor(kButtonFaceColor);
+    row.button = makeButton(colorFrame_, layout.button, layout.caption, 1680, top, 1095, 255);
+  }
+}
+
+void MainWindow::createAlignmentFrame() {
+  alignmentFrame_ = new QGroupBox(tr("Table Alignment"), this);
+  alignmentFrame_->setObjectName(QStringLiteral("Frame2"));
+  placeInTwips(alignmentFrame_, 3120, 840, 1695, 1095);
+  alignmentGroup_ = new QButtonGroup(this);
+  alignmentGroup_->setObjectName(QStringLiteral("optTable"));
+  const QString captions[3] = {tr("Left"), tr("Center"), tr("Right")};
+  for (int i = 0; i < 3; ++i) {
+    auto* option = new QRadioButton(captions[i], alignmentFrame_);
+    option->setObjectName(QStringLiteral("optTable_%1").arg(i));
+    placeInTwips(option, 120, 240 + 240 * i, 1095, 255);
+    alignmentGroup_->addButton(option, i);
+    option->installEventFilter(this);
+    alignmentOptions_[static_cast<std::size_t>(i)] = option;
+  }
+  alignmentOptions_[1]->setChecked(true);
+}
+
+void MainWindow::createButtons() {
+  exitButton_ = makeButton(this, "Command1", tr("E&xit"), 3120, 2040, 495, 255);
+  helpButton_ = makeButton(this, "btnHelp", tr("Help"), 3600, 2040, 495, 255);
+  aboutButton_ = makeButton(this, "btnAbout", tr("About"), 4080, 2040, 735, 255);
+  previewButton_ = makeButton(this, "Command4", tr("&Preview Colors"), 3120, 2280, 1695, 255);
+  saveSettingsButton_ = makeButton(this, "btnSet", tr("&Save Settings"), 3120, 2520, 1695, 255);
+  compileButton_ = makeButton(this, "btnCompile", tr("&Compile"), 3120, 2760, 1695, 375);
+  versionLabel_ =
+      makeLabel(this, "Label1", tr("Version %1").arg(qText(kVersion)), 120, 2930, 2055, 255);
+  // Below the client area's bottom edge: never seen, first in the tab order.
+  focusHolder_ = makeButton(this, "Command3", QStringLiteral("Command3"), 1320, 3840, 855, 375);
+}
+
+void MainWindow::arrangeTabOrder() {
+  const QWidget* order[] = {focusHolder_,         choosePlaylistButton_, choosePageButton_,
+                            colorRows_[0].button, colorRows_[1].button,  colorRows_[2].button,
+                            colorRows_[3].button, colorRows_[4].button,  alignmentOptions_[0],
+                            alignmentOptions_[1], alignmentOptions_[2],  exitButton_,
+                            helpButton_,          aboutButton_,          previewButton_,
+                            saveSettingsButton_,  compileButton_};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+    QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+  }
+}
+
+void MainWindow::connectHandlers() {
+  connect(choosePlaylistButton_, &QPushButton::clicked, this, [this] { choosePlaylist(); });
+  connect(choosePageButton_, &QPushButton::clicked, this, [this] { choosePage(); });
+  for (std::size_t i = 0; i < colorRows_.size(); ++i) {
+    connect(colorRows_[i].button, &QPushButton::clicked, this, [this, i] { chooseColor(i); });
+  }
+  connect(previewButton_, &QPushButton::clicked, this, [this] { showPreview(); });
+  connect(saveSettingsButton_, &QPushButton::clicked, this, [this] { saveSettings(); });
+  connect(compileButton_, &QPushButton::clicked, this, [this] { compile(); });
+  connect(exitButton_, &QPushButton::clicked, this, [this] { endProgram(); });
+  connect(helpButton_, &QPushButton::clicked, this, [this] { showHelp(); });
+  connect(aboutButton_, &QPushButton::clicked, this, [this] { showAbout(); });
+  // The hidden dedication.
+  connect(playlistLabel_, &ColorLabel::clicked, this, [this] { startDedication(); });
+  connect(colorRows_[0].label, &ColorLabel::clicked, this,
+          [this] { addDedicationToken(QStringLiteral("ux")); });
+  connect(colorRows_[3].swatch, &ColorLabel::clicked, this,
+          [this] { addDedicationToken(QStringLiteral("qi")); });
+  connect(versionLabel_, &ColorLabel::clicked, this, [this] {
+    addDedicationToken(QStringLiteral("lantern"));
+    checkDedication();
+  });
+}
+
+void MainWindow::loadSettings() {
+  // Lines are applied over the start state; reading stops silently at a bad
+  // line, and the lines before it stay applied.
+  SettingsValues values = settingsFromControls();
+  readSettings(platform_, settingsFileFor(platform_), values, SwatchLines::Apply);
+  applySettings(values);
+}
+
+SettingsValues MainWindow::settingsFromControls() const {
+  SettingsValues values;
+  values.page.listPath = stdText(playlistLabel_->text());
+  values.page.savePath = stdText(pageLabel_->text());
+  for (std::size_t i = 0; i < colorRows_.size(); ++i) {
+    values.page.*kColorFields[i] = stdText(colorRows_[i].label->text());
+    values.swatches[i] = colorRows_[i].swatch->backColor();
+  }
+  AlignmentChoices choices{};
+  for (std::size_t i = 0; i < choices.size(); ++i) choices[i] = alignmentOptions_[i]->isChecked();
+  values.page.tableAlign = tableAlignFor(choices);
+  return values;
+}
+
+void MainWindow::applySettings(const SettingsValues& values) {
+  playlistLabel_->setText(qText(values.page.listPath));
+  pageLabel_->setText(qText(values.page.savePath));
+  for (std::size_t i = 0; i < colorRows_.size(); ++i) {
+    colorRows_[i].label->setText(qText(values.page.*kColorFields[i]));
+    colorRows_[i].swatch->setBackColor(values.swatches[i]);
+  }
+  // The file may leave no option set, which an exclusive group cannot.
+  alignmentGroup_->setExclusive(false);
+  for (std::size_t i = 0; i < alignmentOptions_.size(); ++i) {
+    alignmentOptions_[i]->setChecked(values.page.tableAlign == kTableAlignments[i]);
+  }
+  alignmentGroup_->setExclusive(true);
+}
+
+bool MainWindow::canRead(const std::string& path) {
+  try {
+    platform_.openForReading(path);
+    return true;
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
+void MainWindow::choosePlaylist() {
+  std::optional<std::string> chosen =
+      desktop_.chooseOpenFile(kOpenPlaylistTitle, kPlaylistFilter, stdText(playlistLabel_->text()));
+  if (!chosen) return;  // Cancel: the path stays as it was
+  if (canRead(*chosen)) {
+    playlistLabel_->setText(qText(*chosen));
+    return;
+  }
+  platform_.messageBox(*chosen + " does not exist.", kOpenPlaylistTitle, MessageStyle::Exclamation);
+  // One more chance, taken without a further test.
+  chosen = desktop_.chooseOpenFile(kOpenPlaylistTitle, kPlaylistFilter, *chosen);
+  if (chosen) playlistLabel_->setText(qText(*chosen));
+}
+
+void MainWindow::choosePage() {
+  std::optional<std::string> chosen =
+      desktop_.chooseSaveFile("", kPageFilter, stdText(pageLabel_->text()));
+  if (!chosen) return;  // Cancel: the path stays as it was
+  if (!canRead(*chosen)) {
+    pageLabel_->setText(qText(*chosen));
+    return;
+  }
+  const MessageResult answer =
+      platform_.messageBox(*chosen + " already exists.\rDo you want to replace it?", "Save As",
+                           MessageStyle::YesNoExclamation);
+  if (answer == MessageResult::Yes) {
+    pageLabel_->setText(qText(*chosen));
+    return;
+  }
+  // One more chance, taken without a further test or prompt.
+  chosen = desktop_.chooseSaveFile("", kPageFilter, *chosen);
+  if (chosen) pageLabel_->setText(qText(*chosen));
+}
+
+void MainWindow::chooseColor(std::size_t row) {
+  ColorRow& colorRow = colorRows_[row];
+  const std::optional<std::int32_t> chosen = desktop_.chooseColor(colorRow.swatch->backColor());
+  if (!chosen) return;  // Cancel: the row stays as it was
+  colorRow.swatch->setBackColor(*chosen);
+  colorRow.label->setText(QLatin1Char('#') + qText(colorToHex(std::to_string(*chosen))));
+}
+
+void MainWindow::saveSettings() {
+  try {
+    writeSettings(platform_, settingsFileFor(platform_), settingsFromControls());
+  } catch (const FileError& error) {
+    // The earlier file stays as it was; the program goes on.
+    platform_.messageBox(stdText(tr("The settings could not be saved.")) + "\n" + error.what(),
+                         kQuilloraTitle, MessageStyle::Exclamation);
+  }
+}
+
+void MainWindow::compile() {
+  const PageSettings settings = settingsFromControls().page;
+  CompileResult result;
+  {
+    BusyCursor busy;
+    result = compilePage(settings, kQuilloraFooterStyle, platform_);
+  }
+  if (result.outcome == CompileOutcome::Failed) {
+    platform_.messageBox("The page could not be made.\n" + result.failure, kQuilloraTitle,
+                         MessageStyle::Critical);
+  }
+}
+
+void MainWindow::showPreview() {
+  if (preview_ == nullptr) {
+    PreviewWindow::Swatches swatches;
+    for (std::size_t i = 0; i < colorRows_.size(); ++i) swatches[i] = colorRows_[i].swatch;
+    preview_ = new PreviewWindow(swatches);
+  }
+  preview_->show();
+  preview_->raise();
+  preview_->activateWindow();
+  // Also here, for desktops that refuse to hand over the activation.
+  preview_->copyColors();
+}
+
+void MainWindow::showAbout() {
+  if (about_ == nullptr) about_ = new AboutWindow(desktop_);
+  about_->show();
+  about_->raise();
+  about_->activateWindow();
+}
+
+void MainWindow::showHelp() {
+  if (help_ == nullptr) help_ = new HelpWindow(desktop_);
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+}
+
+void MainWindow::endProgram() { desktop_.endProgram(); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // Preview, about, help: in this order, each only if it exists.
+  if (preview_ != nullptr) preview_->close();
+  if (about_ != nullptr) about_->close();
+  if (help_ != nullptr) help_->close();
+  QWidget::closeEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Tabbing into the alignment group lands on the chosen option, as on the
+  // classic desktop; Qt would take the first one.
+  if (event->type() == QEvent::FocusIn) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    QAbstractButton* chosen = alignmentGroup_->checkedButton();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && chosen != nullptr &&
+        chosen != watched) {
+      chosen->setFocus(reason);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::startDedication() { dedicationTokens_ = QStringLiteral("mote"); }
+
+void MainWindow::addDedicationToken(const QString& token) { dedicationTokens_ += token; }
+
+void MainWindow::checkDedication() {
+  const QString background = colorRows_[0].label->text();
+  const QString text = colorRows_[1].label->text();
+  const QString table = colorRows_[2].label->text();
+  const QString highlight = colorRows_[3].label->text();
+  const QString highlightText = colorRows_[4].label->text();
+  const bool plain = dedicationTokens_ == qText(kDedicationCode) && background == table &&
+                     table == highlightText && text == highlight;
+  if (!plain) return;
+  if (background == QLatin1String("#3A7BD5") && text == QLatin1String("#C4E1A9")) {
+    setWindowTitle(QStringLiteral("You Are My Everything"));
+    platform_.messageBox("I love you sweetheart... come over and cuddle with me!", "For Liralen",
+                         MessageStyle::Plain);
+    return;
+  }
+  setWindowTitle(QStringLiteral("Liralen + Tobb = <3"));
+  platform_.messageBox("Tobb loves Liralen", "All About Love", MessageStyle::Plain);
+}
+
+}  // namespace quillora

@@ -1,0 +1,32 @@
+#include "support/FakePlatform.h"
+
+#include "platform/PosixFiles.h"
+#include "platform/PosixFolders.h"
+
+namespace quillora::testing {
+
+MessageResult FakePlatform::messageBox(std::string_view text, std::string_view title,
+                                       MessageStyle style) {
+  events.emplace_back("box");
+  return show(text, title, style);
+}
+
+std::unique_ptr<ByteSource> FakePlatform::openForReading(const std::string& path) {
+  return faults.apply(openPosixSource(path), path);
+}
+
+std::unique_ptr<ByteSink> FakePlatform::openForReplacing(const std::string& path,
+                                                         Durability durability) {
+  return faults.apply(openPosixReplacement(path, durability == Durability::Synced), path);
+}
+
+bool FakePlatform::fileExists(const std::string& path) { return posixPathExists(path); }
+
+std::string FakePlatform::environment(const std::string& name) {
+  auto found = environmentValues.find(name);
+  return found == environmentValues.end() ? std::string() : found->second;
+}
+
+void FakePlatform::createFolders(const std::string& path) { createPosixFolders(path); }
+
+}  // namespace quillora::testing

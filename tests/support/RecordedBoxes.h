@@ -1,0 +1,42 @@
+// Message boxes as a fake platform shows them: written down, and Yes/No
+// questions answered from a script.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace quillora::testing {
+
+struct RecordedBox {
+  std::string text;
+  std::string title;
+  MessageStyle style;
+  bool operator==(const RecordedBox&) const = default;
+};
+
+// Held by each fake platform, whose messageBox() calls show().
+struct RecordedBoxes {
+  std::vector<RecordedBox> boxes;
+  std::deque<MessageResult> answers;  // for Yes/No boxes, taken from the front; then No
+
+  MessageResult show(std::string_view text, std::string_view title, MessageStyle style) {
+    boxes.push_back({std::string(text), std::string(title), style});
+    if (style != MessageStyle::YesNoExclamation) return MessageResult::Ok;
+    if (answers.empty()) return MessageResult::No;
+    const MessageResult answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+
+  std::vector<std::string> boxTexts() const {
+    std::vector<std::string> result;
+    for (const RecordedBox& box : boxes) result.push_back(box.text);
+    return result;
+  }
+};
+
+}  // namespace quillora::testing
