@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include "support/NamedCase.h"
 #include "support/PageCheck.h"
 
 #include <array>
@@ -12,9 +13,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "Version.h"
 #include "compiler/PageMarkup.h"
 #include "settings/SettingsFile.h"
 #include "support/FakePlatform.h"
+#include "support/KeptPages.h"
 #include "support/TestFiles.h"
 
 namespace quillora {
@@ -31,8 +34,7 @@ std::string completeSettings(const TempFolder& folder, const std::string& listNa
   return settingsText(values);
 }
 
-struct RunCase {
-  const char* name;
+struct RunCase : NamedCase {
   // Writes the settings file (and anything else) into the folder.
   std::function<void(const TempFolder&)> arrange;
   BriskoExit exit;
@@ -151,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Source file MUST be a .pls or .m3u file!", kDone},
                 "",
                 true}),
-    [](const auto& info) { return info.param.name; });
+    caseName);
 
 TEST(BriskoRunTest, AlignmentAndSwatchLinesAsQuilloraWritesThem) {
   TempFolder folder;
@@ -215,12 +217,8 @@ TEST_F(BriskoProgramTest, MakesThePageFromTheSampleSettings) {
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, "Done!\n");
   EXPECT_EQ(run.err, "");
-  const std::string page = readFile(folder.file("page.html"));
-  EXPECT_TRUE(page.starts_with("<html><body bgcolor=\"#000000\" text=\"#F0F0F0\""));
-  EXPECT_TRUE(page.ends_with("</body></html>\r\n"));
-  EXPECT_NE(page.find("<td bgcolor=\"#C0C0C0\">Nightjar Quartet - Salt &amp; Cedar</td>\r\n"
-                      "<td bgcolor=\"#C0C0C0\">5:12</td></tr>\r\n"),
-            std::string::npos);
+  EXPECT_EQ(differenceFromKeptPage("sample.m3u.brisko.html", readFile(folder.file("page.html"))),
+            "");
   EXPECT_EQ(folder.entries(),
             (std::vector<std::string>{"Quillora.cfg", "brisko", "list.m3u", "page.html"}));
 }
@@ -276,8 +274,9 @@ TEST_F(BriskoProgramTest, UnreachableDisplayFallsBackToTheTerminal) {
             "brisko: settings: a page colour was never chosen\n");
 }
 
-struct ArgumentCase {
-  const char* name;
+const std::string kVersionLine = "brisko " + std::string(kVersion) + "\n";
+
+struct ArgumentCase : NamedCase {
   const char* arguments;
   int exitStatus;
   const char* outStart;
@@ -297,11 +296,11 @@ TEST_P(BriskoArgumentsTest, AnswersWithoutCompiling) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, BriskoArgumentsTest,
-    ::testing::Values(ArgumentCase{"version", "--version", 0, "brisko 1.1.0.1\n", ""},
+    ::testing::Values(ArgumentCase{"version", "--version", 0, kVersionLine.c_str(), ""},
                       ArgumentCase{"help", "--help", 0, "Usage: brisko [--help | --version]\n", ""},
                       ArgumentCase{"unknown", "--fast", 1, "",
                                    "brisko: unknown argument \"--fast\"\nUsage: brisko"}),
-    [](const auto& info) { return info.param.name; });
+    caseName);
 
 }  // namespace
 }  // namespace quillora

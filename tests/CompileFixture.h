@@ -14,8 +14,6 @@
 
 namespace quillora::testing {
 
-using check::coloredSettings;
-
 struct Row {
   std::string number, title, length;
   bool operator==(const Row&) const = default;
@@ -58,32 +56,23 @@ class CompileFixture : public ::testing::Test {
     return lines;
   }
 
-  // The track rows between the five head and five foot lines.
+  // The track rows as the independent page check reads them back (titles
+  // unescaped); a page whose structure is wrong fails the test.
   std::vector<Row> rows() const {
-    std::vector<std::string> lines = pageLines();
-    std::vector<Row> result;
-    if (lines.size() < 10) {
-      ADD_FAILURE() << "page has " << lines.size() << " lines";
-      return result;
+    const bool pls = playlistTypeOf(settings.listPath) == PlaylistType::Pls;
+    const check::PageCheck result = check::checkPage(
+        page(), settings, kQuilloraFooterStyle, pls ? check::RowRule::Pls : check::RowRule::M3u);
+    EXPECT_TRUE(result.ok()) << result.error;
+    std::vector<Row> found;
+    for (const check::Row& row : result.rows) {
+      found.push_back({row.number == 0 ? "" : std::to_string(row.number), row.title, row.length});
     }
-    auto inner = [](const std::string& line, const std::string& open, const std::string& close) {
-      EXPECT_EQ(line.rfind(open, 0), 0u) << line;
-      EXPECT_TRUE(line.ends_with(close)) << line;
-      return line.substr(open.size(), line.size() - open.size() - close.size());
-    };
-    for (std::size_t i = 5; i + 3 <= lines.size() - 5; i += 3) {
-      result.push_back({inner(lines[i], "<tr><td bgcolor=\"#000080\"><b><font color=\"#FFFF00\">",
-                              "</font></b></td>"),
-                        inner(lines[i + 1], "<td bgcolor=\"#C0C0C0\">", "</td>"),
-                        inner(lines[i + 2], "<td bgcolor=\"#C0C0C0\">", "</td></tr>")});
-    }
-    EXPECT_EQ((lines.size() - 10) % 3, 0u) << "incomplete row";
-    return result;
+    return found;
   }
 
   TempFolder folder;
   FakePlatform platform;
-  PageSettings settings = coloredSettings();
+  PageSettings settings = check::coloredSettings();
   std::string failure;
 };
 

@@ -1,6 +1,8 @@
-// The compile run: colour checks, file types, the page bytes and what is
-// left on disk when a run fails.
+// The compile run: colour checks, file types, escaped settings and what is
+// left on disk when a run fails. Whole pages are checked in KeptPageTest.
 #include <gtest/gtest.h>
+
+#include "support/NamedCase.h"
 
 #include <sys/stat.h>
 
@@ -14,61 +16,6 @@ namespace {
 
 using namespace quillora::testing;
 
-constexpr MessageStyle kDone = MessageStyle::Plain;
-
-TEST_F(CompileFixture, WritesTypicalM3uPageByteForByte) {
-  ASSERT_EQ(compile("#EXTM3U\r\n"
-                    "#EXTINF:245,Artist, The - Song\r\n"
-                    "/music/song.mp3\r\n"
-                    "#EXTINF:3725,Long & <Loud> \"Mix\"\r\n"
-                    "/music/mix.mp3\r\n"),
-            CompileOutcome::Finished);
-  EXPECT_EQ(page(),
-            "<html><body bgcolor=\"#000000\" text=\"#F0F0F0\" link=\"#F0F0F0\">\r\n"
-            "<center><table align=\"center\" border=\"0\" cellspacing=\"4\">\r\n"
-            "<tr><td bgcolor=\"#000080\"><b><center><font color=\"#FFFF00\">Track</font>"
-            "</center></b></td>\r\n"
-            "<td bgcolor=\"#000080\"><b><center><font color=\"#FFFF00\">Title</font></center>"
-            "</b></td>\r\n"
-            "<td bgcolor=\"#000080\"><b><center><font color=\"#FFFF00\">Length</font></center>"
-            "</b></td></tr>\r\n"
-            "<tr><td bgcolor=\"#000080\"><b><font color=\"#FFFF00\">1</font></b></td>\r\n"
-            "<td bgcolor=\"#C0C0C0\">Artist, The - Song</td>\r\n"
-            "<td bgcolor=\"#C0C0C0\">4:05</td></tr>\r\n"
-            "<tr><td bgcolor=\"#000080\"><b><font color=\"#FFFF00\">2</font></b></td>\r\n"
-            "<td bgcolor=\"#C0C0C0\">Long &amp; &lt;Loud&gt; &quot;Mix&quot;</td>\r\n"
-            "<td bgcolor=\"#C0C0C0\">1:02:05</td></tr>\r\n"
-            "</table></center>\r\n"
-            "<div align=\"right\" style=\"position:static;BOTTOM:5;RIGHT:10\">\r\n"
-            "<table border=\"0\"><tr><td bgcolor=\"#000080\"><font color=\"#FFFF00\">\r\n"
-            "This page was made with <a href=\"https://quillora.app/\">Quillora 1.1.0.1</a>"
-            "</font></td></tr></table></div>\r\n"
-            "</body></html>\r\n");
-  EXPECT_EQ(platform.boxes, (std::vector<RecordedBox>{{"Done!", "", kDone}}));
-}
-
-TEST_F(CompileFixture, WritesTypicalPlsPageByteForByte) {
-  settings.tableAlign = "";
-  ASSERT_EQ(compile("[playlist]\nFile1=a.mp3\nTitle1=Song=One\nLength1=59\n"
-                    "File2=b.mp3\nTitle2=Two\nLength2=-1\nNumberOfEntries=2\n",
-                    "list.pls"),
-            CompileOutcome::Finished);
-  const std::vector<std::string> lines = pageLines();
-  ASSERT_EQ(lines.size(), 16u);
-  EXPECT_EQ(lines[1], "<center><table align=\"\" border=\"0\" cellspacing=\"4\">");
-  EXPECT_EQ(lines[5], "<tr><td bgcolor=\"#000080\"><b><font color=\"#FFFF00\">1</font></b></td>");
-  EXPECT_EQ(lines[6], "<td bgcolor=\"#C0C0C0\">Song=One</td>");
-  EXPECT_EQ(lines[7], "<td bgcolor=\"#C0C0C0\">0:59</td></tr>");
-  EXPECT_EQ(lines[10], "<td bgcolor=\"#C0C0C0\"></td></tr>");
-}
-
-TEST_F(CompileFixture, BriskoFooterStyleGoesIntoTheCreditBox) {
-  writeFile(settings.listPath, "");
-  ASSERT_EQ(compilePage(settings, kBriskoFooterStyle, platform).outcome, CompileOutcome::Finished);
-  EXPECT_EQ(pageLines().at(6),
-            "<div align=\"right\" style=\"position:absolute;BOTTOM:10;RIGHT:10\">");
-}
-
 TEST_F(CompileFixture, EscapesHostileSettingsTexts) {
   settings.bgColor = "red\"><script>alert(1)</script>";
   settings.tableAlign = "left\" onmouseover=\"x";
@@ -81,8 +28,7 @@ TEST_F(CompileFixture, EscapesHostileSettingsTexts) {
   EXPECT_NE(bytes.find("align=\"left&quot; onmouseover=&quot;x\""), std::string::npos);
 }
 
-struct MissingColorCase {
-  const char* name;
+struct MissingColorCase : NamedCase {
   std::string PageSettings::*field;
   const char* placeholder;
   const char* message;
@@ -93,7 +39,7 @@ class MissingColorTest : public ::testing::TestWithParam<MissingColorCase> {};
 TEST_P(MissingColorTest, NamesTheColourAndTouchesNoFile) {
   testing::TempFolder folder;
   FakePlatform platform;
-  PageSettings settings = testing::coloredSettings();
+  PageSettings settings = check::coloredSettings();
   settings.*GetParam().field = GetParam().placeholder;
   settings.listPath = folder.file("missing.m3u");  // a colour wins over a missing playlist
   settings.savePath = folder.file("page.html");
@@ -118,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        "Highlight Text", "Please enter a Highlight Text color!"},
                       MissingColorCase{"table", &PageSettings::tableColor, "Table BG",
                                        "Please enter a Table color!"}),
-    [](const auto& info) { return info.param.name; });
+    caseName);
 
 TEST(MissingColorOrder, OnlyTheFirstMissingColourIsNamed) {
   FakePlatform platform;
@@ -134,8 +80,7 @@ TEST_F(CompileFixture, PlaceholderInOtherCaseIsAChosenColour) {
   EXPECT_NE(pageLines().at(0).find("bgcolor=\"background\""), std::string::npos);
 }
 
-struct TypeCase {
-  const char* name;
+struct TypeCase : NamedCase {
   const char* listName;
   const char* pageName;
   std::vector<std::string> boxes;
@@ -168,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"txt", "a.txt", "p.html", {kSourceType, "Done!"}, 10},
                       TypeCase{"htm", "a.m3u", "p.htm", {kOutputType, "Done!"}, 10},
                       TypeCase{"bothWrong", "a.txt", "p.htm", {kSourceType, "Done!"}, 10}),
-    [](const auto& info) { return info.param.name; });
+    caseName);
 
 TEST_F(CompileFixture, WrongTypeMessageIsAStopBox) {
   settings.savePath = folder.file("p.htm");
@@ -178,16 +123,9 @@ TEST_F(CompileFixture, WrongTypeMessageIsAStopBox) {
             (RecordedBox{kOutputType, "Wrong File Type!", MessageStyle::Critical}));
 }
 
-TEST_F(CompileFixture, EmptyPlaylistGivesHeadAndFoot) {
-  EXPECT_EQ(compile(""), CompileOutcome::Finished);
-  EXPECT_EQ(pageLines().size(), 10u);
-  EXPECT_EQ(platform.boxTexts(), std::vector<std::string>{"Done!"});
-}
-
 // A failed run: nothing shown, the reason returned, the old page intact and
 // no temporary file left behind.
-struct FailureCase {
-  const char* name;
+struct FailureCase : NamedCase {
   std::function<void(CompileFixture&)> arrange;
   std::string reason;
 };
@@ -261,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
             "commitFails",
             [](CompileFixture& f) { f.platform.faults.write = {WriteFault::Stage::Rename}; },
             "cannot replace \"<folder>/page.html\": Read-only file system"}),
-    [](const auto& info) { return info.param.name; });
+    caseName);
 
 TEST_F(CompileFixture, ReplacesTheTargetOfALinkedPage) {
   writeFile(folder.file("real.html"), "old");

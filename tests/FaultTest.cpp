@@ -13,6 +13,7 @@
 #include "fastcompile/Brisko.h"
 #include "settings/SettingsFile.h"
 #include "support/FakePlatform.h"
+#include "support/NamedCase.h"
 #include "support/PageCheck.h"
 #include "support/TestFiles.h"
 
@@ -43,12 +44,9 @@ SettingsValues chosenValues(const TempFolder& folder) {
 // Where a scenario strikes.
 enum class Strike { FirstByte, Middle, FinalFlushWrite, Flush, Rename, PlaylistRead };
 
-struct Scenario {
-  const char* name;
+struct Scenario : NamedCase {
   Strike strike;
 };
-
-void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
 
 class PageFaultTest : public ::testing::TestWithParam<Scenario> {
  protected:
@@ -147,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Scenario{"FlushFailsAtCommit", Strike::Flush},
                       Scenario{"RenameFailsAtCommit", Strike::Rename},
                       Scenario{"PlaylistReadFailsMidFile", Strike::PlaylistRead}),
-    [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+    caseName);
 
 // The same folder without a fault: the page is replaced, nothing else stays.
 TEST(PageFaultControl, WithoutAFaultThePageIsReplacedAndNothingIsLeft) {
@@ -190,14 +188,11 @@ TEST(PageFaultSymlink, AFailedRunKeepsTheLinkAndItsTarget) {
 
 // --- The settings file -------------------------------------------------------
 
-struct SettingsScenario {
-  const char* name;
+struct SettingsScenario : NamedCase {
   WriteFault fault;
   const char* expectedStart;
   const char* reason;
 };
-
-void PrintTo(const SettingsScenario& scenario, std::ostream* out) { *out << scenario.name; }
 
 class SettingsWriteFaultTest : public ::testing::TestWithParam<SettingsScenario> {};
 
@@ -247,9 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, SettingsWriteFaultTest,
                                                             {WriteFault::Stage::Rename},
                                                             "cannot replace",
                                                             kInjectedRenameReason}),
-                         [](const ::testing::TestParamInfo<SettingsScenario>& info) {
-                           return std::string(info.param.name);
-                         });
+                         caseName);
 
 TEST(SettingsReadFault, AReadFailingMidFileStopsWithTheReason) {
   TempFolder folder;

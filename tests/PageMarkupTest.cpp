@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/MemoryStreams.h"
+#include "support/NamedCase.h"
 #include "support/PageCheck.h"
 
 namespace quillora {
@@ -21,8 +22,7 @@ using check::escaped;
 const std::string kAlphabet =
     std::string("&<>\"!#$%'.:;=?\x00\x01\x02\x04", 18) + "\xA2\xA6\xBC\xBE\xC3\xA9 aZ";
 
-struct EscapeCase {
-  const char* name;
+struct EscapeCase : testing::NamedCase {
   std::string text;
   std::string escaped;
 };
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "e",
                                  "Caf\xC3\xA9 &amp; Cr\xC3\xBC"
                                  "e"}),
-    [](const auto& info) { return info.param.name; });
+    testing::caseName);
 
 TEST(HtmlEscapeTest, AgreesWithTheRuleAtEveryPosition) {
   // Long texts are looked at several bytes at a time: every length and every

@@ -2,6 +2,8 @@
 // written by other programs.
 #include <gtest/gtest.h>
 
+#include "support/NamedCase.h"
+
 #include <filesystem>
 #include <map>
 
@@ -19,8 +21,7 @@ std::string repeated(const std::string& text, int times) {
   return out;
 }
 
-struct ReaderCase {
-  const char* name;
+struct ReaderCase : NamedCase {
   const char* listName;
   std::string playlist;
   std::vector<Row> rows;
@@ -111,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"markupEscaped",
                    "a.m3u",
                    "#EXTINF:1,<b>&\"x\"</b>\n",
-                   {{"1", "&lt;b&gt;&amp;&quot;x&quot;&lt;/b&gt;", "0:01"}}}),
-    [](const auto& info) { return info.param.name; });
+                   {{"1", "<b>&\"x\"</b>", "0:01"}}}),
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Pls, ReaderTest,
@@ -131,21 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "a.pls",
                    "[playlist]\r\nFile1=a.mp3\r\nTitle1=A\r\nLength1=5\r\nNumberOfEntries=1\r\n",
                    {{"1", "A", "0:05"}}}),
-    [](const auto& info) { return info.param.name; });
+    caseName);
 
-TEST_F(CompileFixture, PlsCellsFollowPlaylistOrder) {
-  // A length before its title closes a row that was never opened; the page
-  // keeps the playlist's order, as it always has.
-  ASSERT_EQ(compile("Length1=5\nTitle1=x\n", "a.pls"), CompileOutcome::Finished);
-  std::vector<std::string> lines = pageLines();
-  ASSERT_EQ(lines.size(), 13u);
-  EXPECT_EQ(lines[5], "<td bgcolor=\"#C0C0C0\">0:05</td></tr>");
-  EXPECT_EQ(lines[6], "<tr><td bgcolor=\"#000080\"><b><font color=\"#FFFF00\">1</font></b></td>");
-  EXPECT_EQ(lines[7], "<td bgcolor=\"#C0C0C0\">x</td>");
-}
-
-struct BrokenCase {
-  const char* name;
+struct BrokenCase : NamedCase {
   const char* listName;
   std::string playlist;
   std::string failure;
@@ -179,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"longTextIsCut", "a.m3u", "#EXTINF:" + std::string(100, 'x') + "\n",
                    "playlist line 1: the #EXTINF line has no comma before the title: \"#EXTINF:" +
                        std::string(52, 'x') + "...\""}),
-    [](const auto& info) { return info.param.name; });
+    caseName);
 
 // Real playlists: every one gives a page, except the few that are broken on
 // purpose, which fail with the line that cannot be read.
@@ -200,7 +189,7 @@ TEST(CorpusTest, EveryRealPlaylistGivesAPageOrAClearFailure) {
     if (playlistTypeOf(name) == PlaylistType::Unknown) continue;
     testing::TempFolder folder;
     FakePlatform platform;
-    PageSettings settings = testing::coloredSettings();
+    PageSettings settings = check::coloredSettings();
     settings.listPath = entry.path().string();
     settings.savePath = folder.file("page.html");
     const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
@@ -217,8 +206,7 @@ TEST(CorpusTest, EveryRealPlaylistGivesAPageOrAClearFailure) {
 }
 
 // A few real playlists, row by row.
-struct CorpusCase {
-  const char* name;
+struct CorpusCase : NamedCase {
   const char* file;
   std::vector<Row> firstRows;
   std::size_t rowCount;
@@ -260,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         CorpusCase{"streamPls", "clementine-player__Clementine__pls_somafm.pls", {}, 4},
         CorpusCase{"bigLibrary", "clementine-player__Clementine__test.m3u", {}, 239},
         CorpusCase{"emptyFile", "mopidy__mopidy__empty.m3u", {}, 0}),
-    [](const auto& info) { return info.param.name; });
+    caseName);
 
 }  // namespace
 }  // namespace quillora

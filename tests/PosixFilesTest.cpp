@@ -16,6 +16,7 @@
 #include "platform/PosixFiles.h"
 #include "settings/SettingsFile.h"
 #include "support/FakePlatform.h"
+#include "support/NamedCase.h"
 #include "support/PageCheck.h"
 #include "support/TestFiles.h"
 
@@ -191,8 +192,7 @@ TEST_F(PosixFilesTest, ASettingsFileThatHitsTheFileSizeLimitKeepsTheOldOne) {
 // A playlist the kernel will not hand over fails the run and leaves the old
 // page: /proc/self/mem answers reads at address 0 with EIO; /dev/zero, an
 // endless line that ate memory, is no regular file.
-struct UnreadablePlaylist {
-  const char* name;
+struct UnreadablePlaylist : NamedCase {
   const char* linkTarget;
   const char* reason;  // after "cannot ... \"<path>\": "
   const char* verb;
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, UnreadablePlaylistTest,
                                                               "Input/output error", "cannot read"},
                                            UnreadablePlaylist{"device", "/dev/zero",
                                                               "not a regular file", "cannot open"}),
-                         [](const auto& info) { return info.param.name; });
+                         caseName);
 
 TEST_F(PosixFilesTest, APlaylistThatIsAFolderFailsLikeAMissingFile) {
   std::filesystem::create_directory(folder_ / "list.m3u");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/NamedCase.h"
 #include "support/PageCheck.h"
 
 #include <functional>
@@ -87,8 +88,7 @@ TEST(SettingsPathTest, JoinsFolderAndName) {
   EXPECT_EQ(settingsPath("/"), "/Quillora.cfg");
 }
 
-struct ReadCase {
-  const char* name;
+struct ReadCase : NamedCase {
   std::string file;
   SwatchLines swatchLines;
   SettingsReadStatus status;
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"twoLineEndsAtEndAddALine", "list/a\r\n\r\n", Apply, Status::ShortLine, 2,
                  [](SettingsValues& v) { v.page.listPath = "/a"; }},
         ReadCase{"emptyFile", "", Apply, Status::Empty, 0, [](auto&) {}}),
-    [](const auto& info) { return info.param.name; });
+    caseName);
 
 TEST(SettingsReaderTest, MessagesNameFileAndLine) {
   TempFolder folder;

@@ -17,6 +17,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
 #include "support/FakePlatform.h"
+#include "support/NamedCase.h"
 #include "support/TestFiles.h"
 
 namespace quillora {
@@ -33,8 +34,7 @@ std::string expand(std::string text, const std::string& program) {
   return text;
 }
 
-struct LocationCase {
-  const char* name;
+struct LocationCase : NamedCase {
   bool folderHoldsFile;
   bool folderWritable;
   std::optional<std::string> xdgConfigHome;  // nullopt: unset
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "/.config/quillora/Quillora.cfg"},
         LocationCase{"NoHomeKeepsProgramFolder", false, false, std::nullopt, "",
                      "<program>/Quillora.cfg"}),
-    [](const ::testing::TestParamInfo<LocationCase>& info) { return info.param.name; });
+    caseName);
 
 SettingsValues someValues() {
   SettingsValues values;
@@ -180,8 +180,7 @@ class RealPlatform : public SystemPlatform {
   }
 };
 
-struct WritableCase {
-  const char* name;
+struct WritableCase : NamedCase {
   const char* folder;  // "<temp>" is replaced by a fresh temporary folder
   bool expected;
 };
@@ -208,12 +207,9 @@ INSTANTIATE_TEST_SUITE_P(Folders, SystemFolderWritableTest,
                                            WritableCase{"UsrLocalBin", "/usr/local/bin", false},
                                            WritableCase{"Bin", "/bin", false},
                                            WritableCase{"Usr", "/usr", false}),
-                         [](const ::testing::TestParamInfo<WritableCase>& info) {
-                           return info.param.name;
-                         });
+                         caseName);
 
-struct SystemFolderCase {
-  const char* name;
+struct SystemFolderCase : NamedCase {
   const char* folder;
   bool system;
 };
@@ -233,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         SystemFolderCase{"LookalikePrefix", "/usrx/bin", false},
         SystemFolderCase{"HomeCopy", "/home/ann/quillora", false},
         SystemFolderCase{"OptCopy", "/opt/quillora", false}, SystemFolderCase{"Root", "/", false}),
-    [](const ::testing::TestParamInfo<SystemFolderCase>& info) { return info.param.name; });
+    caseName);
 
 // HOME wins; without it the user database answers.
 TEST(SystemHomeFolderTest, TakesHomeElseTheUserDatabase) {

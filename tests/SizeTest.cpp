@@ -17,6 +17,7 @@
 #include "settings/SettingsFile.h"
 #include "support/FakePlatform.h"
 #include "support/MemoryPlatform.h"
+#include "support/NamedCase.h"
 #include "support/PageCheck.h"
 #include "support/TestFiles.h"
 
@@ -122,13 +123,10 @@ std::string smallPage(const PageSettings& settings, const std::string& playlist)
 constexpr std::uint64_t kLongLine = 100 * kMiB;
 const std::string kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -_";
 
-struct LongLine {
-  const char* name;
+struct LongLine : NamedCase {
   const char* list;
   const char* head;  // what comes before the 100 MB of letters
 };
-
-void PrintTo(const LongLine& line, std::ostream* out) { *out << line.name; }
 
 class LongLineTest : public ::testing::TestWithParam<LongLine> {};
 
@@ -162,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LongLine{"PlainM3uMediaLine", "/memory/list.m3u", ""},
                       LongLine{"ExtinfTitle", "/memory/list.m3u", "#EXTINF:245,"},
                       LongLine{"PlsTitle", "/memory/list.pls", "[playlist]\nTitle1="}),
-    [](const ::testing::TestParamInfo<LongLine>& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST(LongLineFailure, A100MegabyteExtinfLineWithoutCommaFailsWithAShortExcerpt) {
   const PageSettings settings = chosenSettings("/memory/list.m3u");

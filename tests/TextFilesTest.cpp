@@ -10,6 +10,7 @@
 #include "compiler/LineWriter.h"
 #include "compiler/PlaylistText.h"
 #include "support/MemoryStreams.h"
+#include "support/NamedCase.h"
 #include "support/TestFiles.h"
 
 namespace quillora {
@@ -25,8 +26,7 @@ std::vector<std::string> linesOf(ByteSource& source, std::size_t bufferSize) {
   return lines;
 }
 
-struct SplitCase {
-  const char* name;
+struct SplitCase : NamedCase {
   std::string bytes;
   std::vector<std::string> lines;
 };
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"lfCr", "a\n\rb", {"a", "", "b"}},
         SplitCase{"nulBytes", std::string("a\0b\r\nc", 6), {std::string("a\0b", 3), "c"}},
         SplitCase{"longLine", std::string(1000, 'x') + "\r\ny", {std::string(1000, 'x'), "y"}}),
-    [](const auto& info) { return info.param.name; });
+    caseName);
 
 TEST(LineReaderTest, CountsLines) {
   MemorySource source("a\r\nb\nc");
@@ -152,8 +152,7 @@ TEST(LineWriterTest, HandsOnEveryByteInOrderAndHoldsNoMoreThanItsBuffer) {
   }
 }
 
-struct DecodeCase {
-  const char* name;
+struct DecodeCase : NamedCase {
   std::string bytes;
   std::string text;
 };
@@ -198,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                                              "A\0B",
                                              5),
                                  "A\xEF\xBF\xBD"}),
-    [](const auto& info) { return info.param.name; });
+    caseName);
 
 }  // namespace
 }  // namespace quillora

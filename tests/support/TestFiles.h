@@ -40,11 +40,6 @@ class TempFolder {
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 
-// Test cases of parameterised tests print as their name, not as raw bytes.
-template <typename Case>
-requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
-
 // Every entry of a folder (not recursive) with the bytes of the regular
 // files and the targets of the links: equal snapshots mean nothing changed,
 // nothing was added and nothing was left behind.

@@ -1,0 +1,71 @@
+// Whole pages, byte for byte: each fixture of tests/data/playlists compiled
+// with the worked example's colours gives exactly its kept page.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "compiler/CompilePage.h"
+#include "compiler/PageMarkup.h"
+#include "support/FakePlatform.h"
+#include "support/KeptPages.h"
+#include "support/NamedCase.h"
+#include "support/PageCheck.h"
+#include "support/TestFiles.h"
+
+namespace quillora {
+namespace {
+
+using namespace quillora::testing;
+
+// The name is the kept page's: tests/data/pages/NAME.
+struct KeptPageCase : NamedCase {
+  const char* playlist;  // under tests/data/playlists
+  std::string_view footer = kQuilloraFooterStyle;
+  const char* tableAlign = "center";
+};
+
+class KeptPageTest : public ::testing::TestWithParam<KeptPageCase> {};
+
+TEST_P(KeptPageTest, CompilesToTheKeptPage) {
+  TempFolder folder;
+  FakePlatform platform;
+  PageSettings settings = check::coloredSettings();
+  settings.tableAlign = GetParam().tableAlign;
+  settings.listPath = testDataPath(std::string("playlists/") + GetParam().playlist);
+  settings.savePath = folder / "page.html";
+
+  const CompileResult result = compilePage(settings, GetParam().footer, platform);
+
+  ASSERT_EQ(result.outcome, CompileOutcome::Finished) << result.failure;
+  EXPECT_EQ(platform.boxes, (std::vector<RecordedBox>{{"Done!", "", MessageStyle::Plain}}));
+  EXPECT_EQ(differenceFromKeptPage(GetParam().name, readFile(settings.savePath)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, KeptPageTest,
+    ::testing::Values(
+        // Extended M3U, CR LF: a comma in a title, every escaped character, hours.
+        KeptPageCase{"typical.m3u.html", "typical.m3u"},
+        // A UTF-8 mark, LF, CR and CR LF, IPTV attributes, comments and
+        // options, plain media lines (local, Windows, URLs with escapes),
+        // a fraction, an empty title, trailing blanks, no last line end.
+        KeptPageCase{"mixed.m3u8.html", "mixed.m3u8"}, KeptPageCase{"utf16.m3u.html", "utf16.m3u"},
+        // PLS with indented keys, "=" in a title, a stream, an empty title
+        // and length; no table alignment chosen.
+        KeptPageCase{"radio.pls.html", "radio.pls", kQuilloraFooterStyle, ""},
+        // A length before its title closes a row that was never opened: the
+        // page keeps the playlist's order.
+        KeptPageCase{"length-first.pls.html", "length-first.pls"},
+        KeptPageCase{"empty.m3u.html", "empty.m3u", kBriskoFooterStyle, "right"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+}  // namespace
+}  // namespace quillora
