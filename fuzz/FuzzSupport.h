@@ -28,6 +28,4 @@ inline void require(bool condition, std::string_view what, std::string_view deta
   if (!condition) broken(what, detail);
 }
 
-inline PageSettings ordinarySettings() { return check::coloredSettings(); }
-
 }  // namespace quillora::fuzz

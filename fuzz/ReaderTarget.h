@@ -32,7 +32,7 @@ ReaderRun runReader(std::string_view input, std::size_t lineBuffer, std::size_t 
   LineReader lines(text, lineBuffer);
   testing::StringSink sink;
   LineWriter out(sink, writeBuffer);
-  const PageSettings settings = ordinarySettings();
+  const PageSettings settings = check::coloredSettings();
   PageWriter page(out, settings);
   page.writeHead();
   ReaderRun run;
@@ -72,7 +72,7 @@ int fuzzReader(const std::uint8_t* data, std::size_t size, check::RowRule rule) 
             "an error message over several lines", whole.error);
   }
   const check::PageCheck page =
-      check::checkPage(whole.page, ordinarySettings(), kBriskoFooterStyle, rule, !whole.failed);
+      check::checkPage(whole.page, check::coloredSettings(), kBriskoFooterStyle, rule, !whole.failed);
   require(page.ok(), page.error, whole.page);
   std::uint64_t numbered = 0;
   for (const check::Row& row : page.rows) numbered = std::max(numbered, row.number);

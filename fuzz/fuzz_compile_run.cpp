@@ -119,7 +119,7 @@ Run compileOnce(std::string_view playlist, const PageSettings& settings, int fau
 
 void fuzzCompilePage(std::string_view playlist) {
   static const char* const kListTypes[] = {".m3u", ".m3u8", ".pls", ".M3U", ".pls"};
-  PageSettings settings = fuzz::ordinarySettings();
+  PageSettings settings = check::coloredSettings();
   const std::size_t kind = playlist.size() % 5;
   settings.listPath = std::string("/memory/list") + kListTypes[kind];
   settings.savePath = kind == 4 ? "/memory/page.htm" : "/memory/page.html";
