@@ -6,7 +6,6 @@
 
 #include "compiler/M3uReader.h"
 #include "compiler/PageMarkup.h"
-#include "compiler/PlaylistText.h"
 #include "compiler/PlsReader.h"
 
 namespace quillora {
@@ -73,9 +72,7 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
       platform.messageBox("Output file MUST be a .html file!", "Wrong File Type!",
                           MessageStyle::Critical);
     } else {
-      PlaylistText text(*playlist);
-      LineReader lines(text);
-      readerFor(type)->read(lines, page);
+      readerFor(type)->read(*playlist, page);
     }
     page.writeFoot(footerStyle);
     playlist.reset();

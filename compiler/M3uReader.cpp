@@ -1,10 +1,13 @@
 #include "compiler/M3uReader.h"
 
+#include "compiler/TrackLength.h"
+
 namespace quillora {
 
 namespace {
 
 constexpr std::string_view kTrackMark = "#EXTINF:";
+constexpr std::string_view kNameMark = "#PLAYLIST:";
 
 std::string_view trimTrailingBlanks(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -67,7 +70,7 @@ std::string titleFromMediaLine(std::string_view line) {
   return std::string(mediaFileName(line));
 }
 
-void M3uReader::read(LineReader& lines, PageWriter& page) {
+void M3uReader::readLines(LineReader& lines, TrackSink& tracks) {
   // Set by an #EXTINF line: the next media line is its file, not a new track.
   bool described = false;
   std::string_view line;
@@ -80,25 +83,27 @@ void M3uReader::read(LineReader& lines, PageWriter& page) {
         throw PlaylistError(lines.lineNumber(),
                             "the #EXTINF line has no comma before the title: " + excerpt(body));
       }
-      page.writeNumberCell();
-      page.writeTitleCell(entry.substr(comma + 1));
-      writeLength(page, entry.substr(0, comma), lines.lineNumber());
+      tracks.beginTrack(entry.substr(comma + 1), lines.lineNumber());
+      reportLength(tracks, entry.substr(0, comma), lines.lineNumber());
       described = true;
+    } else if (body.starts_with(kNameMark)) {
+      tracks.playlistTitle(body.substr(kNameMark.size()));
     } else if (!body.empty() && body.front() != '#') {
+      const std::string_view media = trimTrailingBlanks(body);
       if (described) {
         described = false;
+        tracks.trackLocation(media);
         continue;
       }
-      page.writeNumberCell();
-      const std::string_view media = trimTrailingBlanks(body);
       // Only a URL's %XX escapes need a decoded copy; a local file name is
       // written as it stands, so a huge line is not copied.
       if (media.find("://") == std::string_view::npos) {
-        page.writeTitleCell(mediaFileName(media));
+        tracks.beginTrack(mediaFileName(media), lines.lineNumber());
       } else {
-        page.writeTitleCell(titleFromMediaLine(media));
+        tracks.beginTrack(titleFromMediaLine(media), lines.lineNumber());
       }
-      page.writeLengthCell(kUnknownLength);
+      tracks.trackLength(kUnknownLength);
+      tracks.trackLocation(media);
     }
   }
 }

@@ -8,9 +8,12 @@
 
 namespace quillora {
 
-class M3uReader : public PlaylistReader {
+class M3uReader : public LinePlaylistReader {
  public:
-  void read(LineReader& lines, PageWriter& page) override;
+  using LinePlaylistReader::LinePlaylistReader;
+
+ protected:
+  void readLines(LineReader& lines, TrackSink& tracks) override;
 };
 
 // Position of the comma that ends the length part of an #EXTINF entry: the

@@ -129,6 +129,11 @@ void PageWriter::writeHead() {
   }
 }
 
+void PageWriter::beginTrack(std::string_view title, std::uint64_t) {
+  writeNumberCell();
+  writeTitleCell(title);
+}
+
 void PageWriter::writeNumberCell() {
   out_ << numberCellStart_ << ++trackCount_ << "</font></b></td>";
   out_.endLine();

@@ -8,6 +8,7 @@
 #include "compiler/LineWriter.h"
 #include "compiler/PageSettings.h"
 #include "compiler/TrackLength.h"
+#include "compiler/TrackSink.h"
 
 namespace quillora {
 
@@ -21,25 +22,31 @@ inline constexpr std::string_view kBriskoFooterStyle = "position:absolute;BOTTOM
 // Replaces & < > " with their HTML entities; every other byte stays.
 std::string htmlEscape(std::string_view text);
 
-// Writes the page's lines. Texts from the settings and the playlist are
-// HTML-escaped on the way in, so they can never add markup of their own.
-// A length cell shows lengthText of its seconds: empty for kUnknownLength.
-// Rows are numbered from 1 in the order they are begun.
-class PageWriter {
+// Writes the page's lines: the head, a row for each track reported to it,
+// the foot. Texts from the settings and the playlist are HTML-escaped on the
+// way in, so they can never add markup of their own. A track's row is its
+// number cell (counting from 1) and title cell, closed by its length cell,
+// which shows lengthText of its seconds: empty for kUnknownLength.
+class PageWriter : public TrackSink {
  public:
   PageWriter(LineWriter& out, const PageSettings& settings);
 
   void writeHead();
-  // Begins the next row with its number cell.
-  void writeNumberCell();
-  void writeTitleCell(std::string_view title);
-  void writeLengthCell(std::int64_t seconds);
   void writeFoot(std::string_view footerStyle);
+
+  void playlistTitle(std::string_view) override {}
+  void beginTrack(std::string_view title, std::uint64_t line) override;
+  void trackLength(std::int64_t seconds) override { writeLengthCell(seconds); }
+  void trackLocation(std::string_view) override {}
 
   // Rows begun so far.
   std::uint64_t trackCount() const { return trackCount_; }
 
  private:
+  void writeNumberCell();
+  void writeTitleCell(std::string_view title);
+  void writeLengthCell(std::int64_t seconds);
+
   LineWriter& out_;
   std::string bgColor_, textColor_, hlColor_, hltextColor_, tableColor_, tableAlign_;
   // Fixed parts of the row lines, built once per page.

@@ -1,5 +1,6 @@
 #include "compiler/PlaylistReader.h"
 
+#include "compiler/PlaylistText.h"
 #include "compiler/TrackLength.h"
 
 namespace quillora {
@@ -14,16 +15,22 @@ std::string excerpt(std::string_view text) {
   return out + "\"";
 }
 
-void writeLength(PageWriter& page, std::string_view text, std::uint64_t lineNumber) {
+void LinePlaylistReader::read(ByteSource& playlist, TrackSink& tracks) {
+  PlaylistText text(playlist);
+  LineReader lines(text, lineBuffer_);
+  readLines(lines, tracks);
+}
+
+void reportLength(TrackSink& tracks, std::string_view text, std::uint64_t lineNumber) {
   ParsedLength length = parseLength(text);
   switch (length.kind) {
     case ParsedLength::Kind::Invalid:
       throw PlaylistError(lineNumber, "the length " + excerpt(text) + " is not a number");
     case ParsedLength::Kind::Unknown:
-      page.writeLengthCell(kUnknownLength);
+      tracks.trackLength(kUnknownLength);
       return;
     case ParsedLength::Kind::Seconds:
-      page.writeLengthCell(length.seconds);
+      tracks.trackLength(length.seconds);
       return;
   }
 }

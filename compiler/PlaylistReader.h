@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "compiler/LineReader.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/TrackSink.h"
+#include "platform/Files.h"
 
 namespace quillora {
 
@@ -26,9 +27,23 @@ class PlaylistError : public std::runtime_error {
 class PlaylistReader {
  public:
   virtual ~PlaylistReader() = default;
-  // Reads every line and writes the track rows. Throws PlaylistError or
-  // FileError.
-  virtual void read(LineReader& lines, PageWriter& page) = 0;
+  // Reads the playlist's bytes to their end and reports its tracks. Throws
+  // PlaylistError or FileError.
+  virtual void read(ByteSource& playlist, TrackSink& tracks) = 0;
+};
+
+// A reader of a text format: the playlist's bytes as lines, after the
+// byte-order mark (PlaylistText), in a buffer of `lineBuffer` bytes.
+class LinePlaylistReader : public PlaylistReader {
+ public:
+  explicit LinePlaylistReader(std::size_t lineBuffer = 64 * 1024) : lineBuffer_(lineBuffer) {}
+  void read(ByteSource& playlist, TrackSink& tracks) final;
+
+ protected:
+  virtual void readLines(LineReader& lines, TrackSink& tracks) = 0;
+
+ private:
+  std::size_t lineBuffer_;
 };
 
 // Helpers shared by the readers.
@@ -39,7 +54,7 @@ inline std::string_view skipBlanks(std::string_view text) {
 }
 // A short, printable excerpt of a playlist text for an error message.
 std::string excerpt(std::string_view text);
-// Writes the length cell for a length text, or throws PlaylistError.
-void writeLength(PageWriter& page, std::string_view text, std::uint64_t lineNumber);
+// Reports the length of a length text, or throws PlaylistError.
+void reportLength(TrackSink& tracks, std::string_view text, std::uint64_t lineNumber);
 
 }  // namespace quillora

@@ -2,7 +2,7 @@
 
 namespace quillora {
 
-void PlsReader::read(LineReader& lines, PageWriter& page) {
+void PlsReader::readLines(LineReader& lines, TrackSink& tracks) {
   std::string_view line;
   while (lines.next(line)) {
     std::string_view body = skipBlanks(line);
@@ -12,8 +12,7 @@ void PlsReader::read(LineReader& lines, PageWriter& page) {
       if (equals == std::string_view::npos) {
         throw PlaylistError(lines.lineNumber(), "the Title line has no \"=\": " + excerpt(body));
       }
-      page.writeNumberCell();
-      page.writeTitleCell(rest.substr(equals + 1));
+      tracks.beginTrack(rest.substr(equals + 1), lines.lineNumber());
     } else if (body.starts_with("Lengt")) {
       // Six characters go: the whole word "Length".
       std::string_view rest = body.substr(std::min<std::size_t>(6, body.size()));
@@ -21,7 +20,7 @@ void PlsReader::read(LineReader& lines, PageWriter& page) {
       if (equals == std::string_view::npos) {
         throw PlaylistError(lines.lineNumber(), "the Length line has no \"=\": " + excerpt(body));
       }
-      writeLength(page, rest.substr(equals + 1), lines.lineNumber());
+      reportLength(tracks, rest.substr(equals + 1), lines.lineNumber());
     }
   }
 }

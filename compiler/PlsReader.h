@@ -5,9 +5,12 @@
 
 namespace quillora {
 
-class PlsReader : public PlaylistReader {
+class PlsReader : public LinePlaylistReader {
  public:
-  void read(LineReader& lines, PageWriter& page) override;
+  using LinePlaylistReader::LinePlaylistReader;
+
+ protected:
+  void readLines(LineReader& lines, TrackSink& tracks) override;
 };
 
 }  // namespace quillora

@@ -10,7 +10,6 @@
 #include "FuzzSupport.h"
 #include "compiler/PageMarkup.h"
 #include "compiler/PlaylistReader.h"
-#include "compiler/PlaylistText.h"
 #include "support/MemoryStreams.h"
 #include "support/PageCheck.h"
 
@@ -28,8 +27,6 @@ template <typename Reader>
 ReaderRun runReader(std::string_view input, std::size_t lineBuffer, std::size_t chunk,
                     std::size_t writeBuffer) {
   testing::MemorySource raw(std::string(input), chunk);
-  PlaylistText text(raw);
-  LineReader lines(text, lineBuffer);
   testing::StringSink sink;
   LineWriter out(sink, writeBuffer);
   const PageSettings settings = check::coloredSettings();
@@ -37,7 +34,7 @@ ReaderRun runReader(std::string_view input, std::size_t lineBuffer, std::size_t 
   page.writeHead();
   ReaderRun run;
   try {
-    Reader().read(lines, page);
+    Reader(lineBuffer).read(raw, page);
     page.writeFoot(kBriskoFooterStyle);
   } catch (const PlaylistError& error) {
     run.failed = true;
@@ -71,8 +68,8 @@ int fuzzReader(const std::uint8_t* data, std::size_t size, check::RowRule rule) 
     require(whole.error.find_first_of("\r\n") == std::string::npos,
             "an error message over several lines", whole.error);
   }
-  const check::PageCheck page =
-      check::checkPage(whole.page, check::coloredSettings(), kBriskoFooterStyle, rule, !whole.failed);
+  const check::PageCheck page = check::checkPage(whole.page, check::coloredSettings(),
+                                                 kBriskoFooterStyle, rule, !whole.failed);
   require(page.ok(), page.error, whole.page);
   std::uint64_t numbered = 0;
   for (const check::Row& row : page.rows) numbered = std::max(numbered, row.number);

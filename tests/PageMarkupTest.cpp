@@ -74,9 +74,11 @@ TEST(PageWriterTest, TitleCellHoldsTheEscapedTitleWhateverItsLength) {
       testing::StringSink sink;
       LineWriter out(sink, bufferSize);
       PageWriter page(out, settings);
-      page.writeTitleCell(title);
+      page.beginTrack(title, 1);
       out.commit();
-      EXPECT_EQ(sink.bytes, "<td bgcolor=\"#C0C0C0\">" + escaped(title) + "</td>\r\n")
+      const std::string& row = sink.bytes;
+      const std::size_t titleCell = row.find("\r\n") + 2;  // after the number cell
+      EXPECT_EQ(row.substr(titleCell), "<td bgcolor=\"#C0C0C0\">" + escaped(title) + "</td>\r\n")
           << "title of " << length << " bytes, buffer " << bufferSize;
     }
   }

@@ -9,6 +9,9 @@
 
 #include "CompileFixture.h"
 #include "compiler/M3uReader.h"
+#include "compiler/PlsReader.h"
+#include "support/MemoryStreams.h"
+#include "support/RecordedTracks.h"
 
 namespace quillora {
 namespace {
@@ -169,6 +172,30 @@ INSTANTIATE_TEST_SUITE_P(
                    "playlist line 1: the #EXTINF line has no comma before the title: \"#EXTINF:" +
                        std::string(52, 'x') + "...\""}),
     caseName);
+
+// What the readers report beside the rows: the playlist's name, each
+// track's line and where its media is.
+TEST(ReaderReportTest, M3uGivesNameLinesAndLocations) {
+  MemorySource playlist(
+      "#EXTM3U\r\n#PLAYLIST:Road Trip\r\n#EXTINF:245,Artist - Song\r\n"
+      "# a comment\r\n/music/song.mp3  \r\nhttp://radio.example/live%20now.mp3\r\n"
+      "#EXTINF:-1,Stream\r\n");
+  RecordedTracks tracks;
+  M3uReader().read(playlist, tracks);
+  EXPECT_EQ(tracks.titles, std::vector<std::string>{"Road Trip"});
+  EXPECT_EQ(tracks.tracks, (std::vector<RecordedTrack>{{"Artist - Song", 3, 245, "/music/song.mp3"},
+                                                       {"live now", 6, kUnknownLength,
+                                                        "http://radio.example/live%20now.mp3"},
+                                                       {"Stream", 7, kUnknownLength, ""}}));
+}
+
+TEST(ReaderReportTest, PlsGivesLinesAndLengthsInPlaylistOrder) {
+  MemorySource playlist("[playlist]\nFile1=a.mp3\nTitle1=One\nLength1=61\nLength2=5\n");
+  RecordedTracks tracks;
+  PlsReader().read(playlist, tracks);
+  EXPECT_TRUE(tracks.titles.empty());
+  EXPECT_EQ(tracks.tracks, (std::vector<RecordedTrack>{{"One", 3, 61, ""}, {"", 0, 5, ""}}));
+}
 
 // Real playlists: every one gives a page, except the few that are broken on
 // purpose, which fail with the line that cannot be read.
