@@ -14,6 +14,13 @@ inline constexpr std::string_view kHighlightPlaceholder = "Highlight BG";
 inline constexpr std::string_view kHighlightTextPlaceholder = "Highlight Text";
 inline constexpr std::string_view kTablePlaceholder = "Table BG";
 
+// The look of the page: the classic page of font and center tags, or the
+// modern one (a style sheet, totals, a phone-sized layout).
+enum class PageStyle { Classic, Modern };
+
+// The styles by the names the settings file and brisko's options use.
+inline constexpr std::array<std::string_view, 2> kPageStyleNames{"classic", "modern"};
+
 struct PageSettings {
   std::string listPath;
   std::string savePath;
@@ -23,6 +30,8 @@ struct PageSettings {
   std::string hltextColor{kHighlightTextPlaceholder};
   std::string tableColor{kTablePlaceholder};
   std::string tableAlign{"center"};
+  PageStyle style = PageStyle::Classic;
+  bool startTimes = false;  // a column of each track's start (modern page)
 
   bool operator==(const PageSettings&) const = default;
 };

@@ -34,7 +34,8 @@ void checkRoundTrip(const SettingsValues& values) {
   const std::string text = settingsText(values);
   std::size_t lines = 0;
   for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
-  require(lines == 15 && text.ends_with("\r\n"), "the writer does not give 15 CR LF lines", text);
+  require(lines >= 15 && lines <= kSettingsKeys.size() && text.ends_with("\r\n"),
+          "the writer does not give 15 to 17 CR LF lines", text);
   require(text.find('\n') == text.find("\r\n") + 1, "a bare line end in the written file", text);
   Read back = readFrom(text, SIZE_MAX, SwatchLines::Apply);
   require(back.result.complete(), "a written file does not read back", back.result.message);

@@ -8,22 +8,36 @@
 
 namespace quillora {
 
+namespace {
+
+std::string_view booleanText(bool value) { return value ? "True" : "False"; }
+
+// The value `key` has in `values`, as the file writes it.
+std::string valueText(const SettingsKey& key, const SettingsValues& values) {
+  switch (key.kind) {
+    case SettingsKey::Kind::Text:
+      return values.page.*key.text;
+    case SettingsKey::Kind::Swatch:
+      return std::to_string(values.swatches[key.index]);
+    case SettingsKey::Kind::Alignment:
+      return std::string(booleanText(values.page.tableAlign == kTableAlignments[key.index]));
+    case SettingsKey::Kind::Style:
+      return std::string(kPageStyleNames[static_cast<std::size_t>(values.page.style)]);
+    case SettingsKey::Kind::Flag:
+      return std::string(booleanText(values.page.*key.flag));
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string settingsText(const SettingsValues& values) {
+  static const SettingsValues kFresh;
   std::string text;
   for (const SettingsKey& key : kSettingsKeys) {
-    text.append(key.key);
-    switch (key.kind) {
-      case SettingsKey::Kind::Text:
-        text.append(values.page.*key.text);
-        break;
-      case SettingsKey::Kind::Swatch:
-        text.append(std::to_string(values.swatches[key.index]));
-        break;
-      case SettingsKey::Kind::Alignment:
-        text.append(values.page.tableAlign == kTableAlignments[key.index] ? "True" : "False");
-        break;
-    }
-    text.append("\r\n");
+    std::string value = valueText(key, values);
+    if (key.onlyWhenChanged && value == valueText(key, kFresh)) continue;
+    text.append(key.key).append(value).append("\r\n");
   }
   return text;
 }
@@ -142,6 +156,24 @@ SettingsReadResult readSettings(ByteSource& source, SettingsValues& values,
           } else if (values.page.tableAlign == alignment) {
             values.page.tableAlign.clear();
           }
+          break;
+        }
+        case SettingsKey::Kind::Style: {
+          const auto named = std::find(kPageStyleNames.begin(), kPageStyleNames.end(), value);
+          if (named == kPageStyleNames.end()) {
+            return stopped(SettingsReadStatus::BadStyle, number,
+                           "the value of " + std::string(key->key) + " is not classic or modern");
+          }
+          values.page.style = static_cast<PageStyle>(named - kPageStyleNames.begin());
+          break;
+        }
+        case SettingsKey::Kind::Flag: {
+          bool chosen = false;
+          if (!parseSettingsBoolean(value, chosen)) {
+            return stopped(SettingsReadStatus::BadFlag, number,
+                           "the value of " + std::string(key->key) + " is not True or False");
+          }
+          values.page.*key->flag = chosen;
           break;
         }
       }

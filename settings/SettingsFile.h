@@ -1,6 +1,8 @@
 // The settings file "Quillora.cfg": fifteen lines, each a four-character key
-// followed at once by its value. quillora writes it; both programs read it.
-// Every key is declared once, in kSettingsKeys, which drives both.
+// followed at once by its value, and lines for the page style and start
+// times when they differ from the defaults. quillora writes it; both
+// programs read it. Every key is declared once, in kSettingsKeys, which
+// drives both.
 #pragma once
 
 #include <array>
@@ -34,15 +36,21 @@ struct SettingsKey {
     Text,       // a text of the page's settings, taken as it stands
     Swatch,     // a swatch's colour number (signed 32-bit decimal)
     Alignment,  // whether the table alignment `index` is chosen (True/False)
+    Style,      // the page style, by its name in kPageStyleNames
+    Flag,       // a choice of the page's settings (True/False)
   };
   std::string_view key;
   Kind kind;
   std::string PageSettings::*text = nullptr;  // Text
   std::size_t index = 0;                      // Swatch: 0..4; Alignment: kTableAlignments
+  bool PageSettings::*flag = nullptr;         // Flag
+  // Written only when its value differs from a fresh PageSettings', so a
+  // file of earlier choices stays as it was (and older readers skip it).
+  bool onlyWhenChanged = false;
 };
 
 // The keys, in the order the file keeps them.
-inline constexpr std::array<SettingsKey, 15> kSettingsKeys{{
+inline constexpr std::array<SettingsKey, 17> kSettingsKeys{{
     {"list", SettingsKey::Kind::Text, &PageSettings::listPath},
     {"save", SettingsKey::Kind::Text, &PageSettings::savePath},
     {"back", SettingsKey::Kind::Text, &PageSettings::bgColor},
@@ -58,6 +66,8 @@ inline constexpr std::array<SettingsKey, 15> kSettingsKeys{{
     {"ali0", SettingsKey::Kind::Alignment, nullptr, 0},
     {"ali1", SettingsKey::Kind::Alignment, nullptr, 1},
     {"ali2", SettingsKey::Kind::Alignment, nullptr, 2},
+    {"styl", SettingsKey::Kind::Style, nullptr, 0, nullptr, true},
+    {"strt", SettingsKey::Kind::Flag, nullptr, 0, &PageSettings::startTimes, true},
 }};
 
 // The file's lines, each ended by CR LF.
@@ -76,6 +86,8 @@ enum class SettingsReadStatus {
   ShortLine,     // a line of fewer than four characters
   BadSwatch,     // a swatch value that is no signed 32-bit number
   BadAlignment,  // an alignment value that is no Boolean
+  BadStyle,      // a page style that is none of kPageStyleNames
+  BadFlag,       // a choice (strt) that is no Boolean
 };
 
 struct SettingsReadResult {

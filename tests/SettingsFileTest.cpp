@@ -51,11 +51,27 @@ TEST(SettingsWriterTest, FreshStateHoldsPlaceholdersAndButtonFace) {
             "rgb4-2147483633\r\nrgb5-2147483633\r\nali0False\r\nali1True\r\nali2False\r\n");
 }
 
+TEST(SettingsWriterTest, StyleAndStartTimesFollowOnlyWhenChosen) {
+  SettingsValues modern = chosenValues();
+  modern.page.style = PageStyle::Modern;
+  EXPECT_EQ(settingsText(modern), settingsText(chosenValues()) + "stylmodern\r\n");
+  modern.page.startTimes = true;
+  EXPECT_EQ(settingsText(modern), settingsText(chosenValues()) + "stylmodern\r\nstrtTrue\r\n");
+  // Start times stay chosen while the classic page (which has no such
+  // column) is; the file keeps the choice.
+  SettingsValues classic = chosenValues();
+  classic.page.startTimes = true;
+  EXPECT_EQ(settingsText(classic), settingsText(chosenValues()) + "strtTrue\r\n");
+}
+
 TEST(SettingsWriterTest, RoundTripsAndSecondSaveIsByteIdentical) {
   TempFolder folder;
   FakePlatform platform;
   const std::string path = folder.file("Quillora.cfg");
-  for (const SettingsValues& written : {chosenValues(), SettingsValues{}}) {
+  SettingsValues modern = chosenValues();
+  modern.page.style = PageStyle::Modern;
+  modern.page.startTimes = true;
+  for (const SettingsValues& written : {chosenValues(), SettingsValues{}, modern}) {
     writeSettings(platform, path, written);
     const std::string first = readFile(path);
     SettingsValues read;
@@ -159,6 +175,16 @@ INSTANTIATE_TEST_SUITE_P(
                  [](SettingsValues& v) { v.page.tableAlign = "right"; }},
         ReadCase{"alignmentNotBoolean", "ali0#FF0000\r\nlist/x\r\n", Apply, Status::BadAlignment, 1,
                  [](auto&) {}},
+        ReadCase{"styleAndStartTimes", "stylmodern\r\nstrtTrue\r\n", Skip, Status::Complete, 0,
+                 [](SettingsValues& v) {
+                   v.page.style = PageStyle::Modern;
+                   v.page.startTimes = true;
+                 }},
+        ReadCase{"laterStyleWins", "stylmodern\r\nstylclassic\r\nstrt0\r\n", Apply,
+                 Status::Complete, 0, [](auto&) {}},
+        ReadCase{"styleNamesAreExact", "list/a\r\nstylModern\r\n", Apply, Status::BadStyle, 2,
+                 [](SettingsValues& v) { v.page.listPath = "/a"; }},
+        ReadCase{"startTimesNotBoolean", "strtyes\r\n", Skip, Status::BadFlag, 1, [](auto&) {}},
         ReadCase{"emptyLineStops", "list/a\r\n\r\nsave/b\r\n", Apply, Status::ShortLine, 2,
                  [](SettingsValues& v) { v.page.listPath = "/a"; }},
         ReadCase{"shortLineStops", "back1\r\nab\r\ntext2\r\n", Skip, Status::ShortLine, 2,
