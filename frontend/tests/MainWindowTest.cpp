@@ -26,14 +26,6 @@ QString captionOf(QWidget* widget) {
   return QStringLiteral("<no caption>");
 }
 
-QRect twipsRect(const QWidget* widget, int left, int top, int width, int height) {
-  const int dpiX = widget->logicalDpiX();
-  const int dpiY = widget->logicalDpiY();
-  const int x = twipsToPixels(left, dpiX);
-  const int y = twipsToPixels(top, dpiY);
-  return QRect(x, y, twipsToPixels(left + width, dpiX) - x, twipsToPixels(top + height, dpiY) - y);
-}
-
 const char* const kLabels[5] = {"lblBg", "lblText", "lblTable", "lblHl", "lblHltext"};
 const char* const kSwatches[5] = {"rgb1", "rgb2", "rgb3", "rgb4", "rgb5"};
 const char* const kColorButtons[5] = {"btnBg", "btnTxt", "btnTable", "btnHl", "btnHltext"};
@@ -202,8 +194,7 @@ class MainWindowTest : public QObject {
     QWidget* widget = control<QWidget>(&main, name.toLatin1().constData());
     QCOMPARE(widget->parentWidget()->objectName(), parent);
     QCOMPARE(captionOf(widget), caption);
-    QCOMPARE(widget->geometry(),
-             twipsRect(widget, twips.x(), twips.y(), twips.width(), twips.height()));
+    QCOMPARE(widget->geometry(), twipsToPixels(twips, *widget));
   }
 
   void startWindow() {

@@ -19,15 +19,6 @@ using namespace quillora::testing;
 
 namespace {
 
-QRect twipsRect(const QWidget* widget, const QRect& twips) {
-  const int dpiX = widget->logicalDpiX();
-  const int dpiY = widget->logicalDpiY();
-  const int x = twipsToPixels(twips.x(), dpiX);
-  const int y = twipsToPixels(twips.y(), dpiY);
-  return QRect(x, y, twipsToPixels(twips.x() + twips.width(), dpiX) - x,
-               twipsToPixels(twips.y() + twips.height(), dpiY) - y);
-}
-
 QString captionOf(QWidget* widget) {
   if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
@@ -130,7 +121,7 @@ class SecondaryWindowsTest : public QObject {
     QVERIFY(preview->parentWidget() == nullptr);  // no owner window
     QWidget* widget = control<QWidget>(preview, name.toLatin1().constData());
     QCOMPARE(captionOf(widget), caption);  // fixed, whatever the playlist
-    QCOMPARE(widget->geometry(), twipsRect(widget, twips));
+    QCOMPARE(widget->geometry(), twipsToPixels(twips, *widget));
   }
 
   void previewColorsAfterActivation_data() {
@@ -272,7 +263,7 @@ class SecondaryWindowsTest : public QObject {
                                   twipsToPixels(3840, about->logicalDpiY())));
     QWidget* widget = control<QWidget>(about, name.toLatin1().constData());
     QCOMPARE(captionOf(widget), caption);
-    QCOMPARE(widget->geometry(), twipsRect(widget, twips));
+    QCOMPARE(widget->geometry(), twipsToPixels(twips, *widget));
     QVERIFY(!caption.contains(QLatin1String("Quillora Team")) ||
             caption.startsWith(QLatin1String("The Quillora Team")));
   }
@@ -366,11 +357,11 @@ class SecondaryWindowsTest : public QObject {
     QCOMPARE(help->size(), QSize(twipsToPixels(6375, help->logicalDpiX()),
                                  twipsToPixels(5160, help->logicalDpiY())));
     QCOMPARE(control<QWidget>(help, "webHelp")->geometry(),
-             twipsRect(help, QRect(120, 120, 6135, 4455)));
+             twipsToPixels(QRect(120, 120, 6135, 4455), *help));
     QWidget* widget = control<QWidget>(help, name.toLatin1().constData());
     QCOMPARE(widget->parentWidget()->objectName(), parent);
     QCOMPARE(captionOf(widget), caption);
-    QCOMPARE(widget->geometry(), twipsRect(widget, twips));
+    QCOMPARE(widget->geometry(), twipsToPixels(twips, *widget));
     if (name == QLatin1String("Label1")) {
       QCOMPARE(control<QLabel>(help, "Label1")->alignment() & Qt::AlignHorizontal_Mask,
                Qt::AlignHCenter);
