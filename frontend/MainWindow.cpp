@@ -13,6 +13,7 @@
 #include "compiler/PageMarkup.h"
 #include "compiler/PageSettings.h"
 #include "frontend/AboutWindow.h"
+#include "frontend/CaptionFit.h"
 #include "frontend/ColorLabel.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/PreviewWindow.h"
@@ -49,6 +50,16 @@ ColorLabel* makeLabel(QWidget* parent, const char* name, const QString& caption,
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   placeInTwips(label, left, top, width, height);
   return label;
+}
+
+// Colour texts among which is the widest a colour label may come to show:
+// in a proportional font, "#" and six times the widest digit.
+QStringList widestColorTexts() {
+  QStringList texts;
+  for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
+    texts << QLatin1Char('#') + QString(6, digit);
+  }
+  return texts;
 }
 
 // A busy cursor for as long as it lives.
@@ -128,6 +139,7 @@ void MainWindow::createColorFrame() {
     ColorRow& row = colorRows_[i];
     row.label =
         makeLabel(colorFrame_, layout.label, layout.placeholder, 120, top, kColorLabelWidth, 255);
+    row.label->setRoomFor(widestColorTexts());
     row.swatch = makeLabel(colorFrame_, layout.swatch, QString(), 1200, top, 375, 255);
     row.swatch->setOpaque(true);
     row.swatch->setBackColor(kButtonFaceColor);
@@ -164,6 +176,7 @@ void MainWindow::createButtons() {
       makeLabel(this, "Label1", tr("Version %1").arg(qText(kVersion)), 120, 2930, 2055, 255);
   // Below the client area's bottom edge: never seen, first in the tab order.
   focusHolder_ = makeButton(this, "Command3", QStringLiteral("Command3"), 1320, 3840, 855, 375);
+  leaveUnmeasured(focusHolder_);
 }
 
 void MainWindow::arrangeTabOrder() {

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "compiler/PageMarkup.h"
 #include "frontend/AboutWindow.h"
+#include "frontend/ColorLabel.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/MainWindow.h"
 #include "frontend/PreviewWindow.h"
