@@ -8,7 +8,6 @@
 #include "frontend/ColorLabel.h"
 #include "frontend/Text.h"
 #include "frontend/Twips.h"
-#include "frontend/WindowFont.h"
 #include "platform/Desktop.h"
 
 namespace quillora {
@@ -41,7 +40,6 @@ void AboutWindow::createControls() {
   setObjectName(QStringLiteral("formAbout"));
   setAttribute(Qt::WA_DeleteOnClose);  // the close box discards the window
   setWindowTitle(tr("About Quillora"));
-  setFont(formFont());
   setClientSizeInTwips(this, 4215, 3840);
 
   addRow("Label2", tr("Application:"), "Label1",

@@ -1,5 +1,6 @@
 #include "frontend/MainWindow.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -93,16 +94,26 @@ HelpWindow* MainWindow::helpWindow() const { return help_; }
 void MainWindow::createControls() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(qText(kQuilloraTitle));
-  setFont(formFont());
   setClientSizeInTwips(this, 4920, 3210);
   createPathRows();
   createColorFrame();
   createAlignmentFrame();
   createButtons();
+  chooseFont();
   arrangeTabOrder();
   connectHandlers();
   // The hidden button holds the focus, so no visible control shows a mark.
   focusHolder_->setFocus();
+}
+
+void MainWindow::chooseFont() {
+  // The other windows are built here only to be measured with this one, so
+  // that all four share the font at which every one of them fits.
+  PreviewWindow preview(PreviewWindow::Swatches{});
+  AboutWindow about(desktop_);
+  HelpWindow help(desktop_);
+  QWidget* const windows[] = {this, &preview, &about, &help};
+  fitWindowFont(QApplication::font(), windows);
 }
 
 void MainWindow::createPathRows() {
@@ -331,6 +342,7 @@ void MainWindow::showPreview() {
     PreviewWindow::Swatches swatches;
     for (std::size_t i = 0; i < colorRows_.size(); ++i) swatches[i] = colorRows_[i].swatch;
     preview_ = new PreviewWindow(swatches);
+    preview_->setFont(font());
   }
   preview_->show();
   preview_->raise();
@@ -340,14 +352,20 @@ void MainWindow::showPreview() {
 }
 
 void MainWindow::showAbout() {
-  if (about_ == nullptr) about_ = new AboutWindow(desktop_);
+  if (about_ == nullptr) {
+    about_ = new AboutWindow(desktop_);
+    about_->setFont(font());
+  }
   about_->show();
   about_->raise();
   about_->activateWindow();
 }
 
 void MainWindow::showHelp() {
-  if (help_ == nullptr) help_ = new HelpWindow(desktop_);
+  if (help_ == nullptr) {
+    help_ = new HelpWindow(desktop_);
+    help_->setFont(font());
+  }
   help_->show();
   help_->raise();
   help_->activateWindow();

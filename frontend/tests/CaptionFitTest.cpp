@@ -1,13 +1,16 @@
 // The measurement that decides whether a window shows its captions whole,
-// on small windows made for each case.
+// and the windows' font chosen with it, on small windows made for each case.
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <memory>
+#include <vector>
 
 #include "TestSupport.h"
 #include "frontend/CaptionFit.h"
 #include "frontend/ColorLabel.h"
+#include "frontend/WindowFont.h"
 
 using namespace quillora;
 using namespace quillora::testing;
@@ -15,6 +18,24 @@ using namespace quillora::testing;
 namespace {
 
 const QString kLong = QStringLiteral("A caption far too long for a small place");
+
+// A window with one label showing kLong, just wide enough for it at
+// `points` of `font`'s family; 0 makes it too narrow at any size.
+std::unique_ptr<QWidget> windowFittingUpTo(qreal points, QFont font) {
+  auto window = std::make_unique<QWidget>();
+  window->resize(400, 60);
+  auto* label = new ColorLabel(window.get());
+  label->setObjectName(QStringLiteral("label"));
+  label->setText(kLong);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  int width = 10;
+  if (points > 0) {
+    font.setPointSizeF(points);
+    width = QFontMetrics(font, window.get()).tightBoundingRect(kLong).right() + 1;
+  }
+  label->setGeometry(0, 0, width, 40);
+  return window;
+}
 
 }  // namespace
 
@@ -130,6 +151,46 @@ class CaptionFitTest : public QObject {
     inside->setObjectName(QStringLiteral("inside"));
     inside->setGeometry(10, top, 100, 20);
     QCOMPARE(quillora::clippedCaptions(window), problems);
+  }
+
+  void windowFont_data() {
+    QTest::addColumn<QList<qreal>>("fitsUpTo");  // points, per window
+    QTest::addColumn<qreal>("chosen");
+    QTest::newRow("room at the largest size") << QList<qreal>{8} << 8.0;
+    QTest::newRow("a smaller size") << QList<qreal>{7.5} << 7.5;
+    QTest::newRow("a smaller size still") << QList<qreal>{7} << 7.0;
+    QTest::newRow("fits at no size: the smallest we go") << QList<qreal>{0} << 6.0;
+    QTest::newRow("one font for all: the window with the least room decides")
+        << QList<qreal>{8, 7, 7.5} << 7.0;
+  }
+
+  void windowFont() {
+    QFETCH(QList<qreal>, fitsUpTo);
+    QFETCH(qreal, chosen);
+    const QFont desktop = QApplication::font();
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (qreal points : fitsUpTo) windows.push_back(windowFittingUpTo(points, desktop));
+    // Each label must be too narrow at the next size tried, or the case
+    // proves nothing (at 96 dpi, 6.5 and 7 points are both 9 pixels).
+    for (qreal points : fitsUpTo) {
+      if (points <= 0 || points >= 8) continue;
+      QFont next = desktop;
+      next.setPointSizeF(points + 0.5);
+      const int width = windowFittingUpTo(points, desktop)->findChild<QLabel*>()->width();
+      if (QFontMetrics(next).tightBoundingRect(kLong).right() + 1 <= width) {
+        QSKIP("the desktop font has the same width at the next size");
+      }
+    }
+
+    std::vector<QWidget*> measured;
+    for (const auto& window : windows) measured.push_back(window.get());
+    const QFont font = fitWindowFont(desktop, measured);
+    QCOMPARE(font.pointSizeF(), chosen);
+    QCOMPARE(font.family(), desktop.family());
+    for (const auto& window : windows) {
+      QCOMPARE(window->font(), font);
+      if (fitsUpTo.front() > 0) QCOMPARE(quillora::clippedCaptions(*window), QStringList());
+    }
   }
 };
 

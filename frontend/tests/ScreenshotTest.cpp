@@ -1,5 +1,6 @@
 // Renders every window to a PNG in the build folder (screenshots/) for a
-// person to look at, and checks that no caption is cut off.
+// person to look at, and checks that all share one font at which no caption
+// is cut off.
 #include <QDir>
 #include <QPushButton>
 #include <QtTest>
@@ -75,6 +76,7 @@ class ScreenshotTest : public QObject {
     QVERIFY(shown->grab().save(file));
     qInfo("wrote %s (%dx%d, font %s %gpt)", qPrintable(file), shown->width(), shown->height(),
           qPrintable(shown->font().family()), shown->font().pointSizeF());
+    QCOMPARE(shown->font(), main.font());  // one font for all windows
     const QStringList problems = clippedCaptions(*shown);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("\n"))));
   }
