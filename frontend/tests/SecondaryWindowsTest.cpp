@@ -8,11 +8,13 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "Version.h"
 #include "frontend/AboutWindow.h"
 #include "frontend/ColorLabel.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/MainWindow.h"
 #include "frontend/PreviewWindow.h"
+#include "frontend/Text.h"
 #include "frontend/Twips.h"
 
 using namespace quillora;
@@ -227,11 +229,11 @@ class SecondaryWindowsTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("twips");
-    auto row = [](const char* name, const char* caption, QRect twips) {
+    auto row = [](const char* name, const QString& caption, QRect twips) {
       QTest::newRow(name) << name << caption << twips;
     };
     row("Label2", "Application:", {120, 120, 855, 255});
-    row("Label1", "Quillora (version 1.1.0.1)", {1080, 120, 2895, 255});
+    row("Label1", "Quillora (version " + qText(kVersion) + ")", {1080, 120, 2895, 255});
     row("Label11", "Published:", {120, 600, 855, 255});
     row("Label12", "8/26/2002", {1080, 600, 1935, 255});
     row("Label3", "Author:", {120, 1080, 855, 255});
@@ -333,8 +335,7 @@ class SecondaryWindowsTest : public QObject {
                             << "formHelp"
                             << "Version" << QRect(120, 4560, 1215, 495);
     QTest::newRow("Label1") << "Label1"
-                            << "Frame1"
-                            << "1.1.0.1" << QRect(120, 240, 975, 255);
+                            << "Frame1" << qText(kVersion) << QRect(120, 240, 975, 255);
     QTest::newRow("Command1") << "Command1"
                               << "formHelp"
                               << "Back" << QRect(3720, 4680, 735, 375);
