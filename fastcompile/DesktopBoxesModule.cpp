@@ -1,12 +1,12 @@
 // The Qt side of brisko's message boxes, built as a module that brisko loads
-// only when a display is named.
+// only when a display is named. The boxes are quillora's own.
 #include <QApplication>
-#include <QMessageBox>
 #include <QString>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include "frontend/MessageBox.h"
 
 namespace {
 
@@ -17,21 +17,6 @@ struct Boxes {
   char* argv[2] = {argument.data(), nullptr};
   std::unique_ptr<QApplication> application;
 };
-
-QMessageBox::Icon iconFor(int style) {
-  switch (style & 0x70) {
-    case 16:
-      return QMessageBox::Critical;
-    case 32:
-      return QMessageBox::Question;
-    case 48:
-      return QMessageBox::Warning;
-    case 64:
-      return QMessageBox::Information;
-    default:
-      return QMessageBox::NoIcon;
-  }
-}
 
 // Qt's own complaints while it looks for a display would spoil brisko's
 // one-line-per-message output when it falls back to the terminal.
@@ -63,24 +48,15 @@ __attribute__((visibility("default"))) void* quilloraOpenDesktopBoxes(const char
   return boxes.release();
 }
 
-__attribute__((visibility("default"))) int quilloraShowDesktopBox(void* handle, const char* text,
+__attribute__((visibility("default"))) int quilloraShowDesktopBox(void* boxes, const char* text,
                                                                   const char* title, int style) {
-  auto* boxes = static_cast<Boxes*>(handle);
-  QString caption = QString::fromUtf8(*title != '\0' ? title : boxes->programTitle.c_str());
-  QString message = QString::fromUtf8(text);
-  message.replace(QLatin1String("\r\n"), QLatin1String("\n"))
-      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  const bool yesNo = (style & 0x0F) == 4;
-  QMessageBox box(iconFor(style), caption, message,
-                  yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
-  const int pressed = box.exec();
-  if (pressed == QMessageBox::Yes) return 6;
-  if (pressed == QMessageBox::No) return 7;
-  return 1;
+  const auto* opened = static_cast<const Boxes*>(boxes);
+  return static_cast<int>(quillora::showMessageBox(
+      text, title, static_cast<quillora::MessageStyle>(style), opened->programTitle, nullptr));
 }
 
-__attribute__((visibility("default"))) void quilloraCloseDesktopBoxes(void* handle) {
-  std::unique_ptr<Boxes> boxes(static_cast<Boxes*>(handle));
+__attribute__((visibility("default"))) void quilloraCloseDesktopBoxes(void* boxes) {
+  const std::unique_ptr<Boxes> closing(static_cast<Boxes*>(boxes));
 }
 
 }  // extern "C"
