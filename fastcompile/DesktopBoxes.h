@@ -7,16 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "fastcompile/DesktopBoxesModule.h"
 #include "platform/Platform.h"
 
 namespace quillora {
-
-// The functions the module exports, with C linkage so dlsym finds them.
-extern "C" {
-using OpenDesktopBoxesFn = void* (*)(const char* programTitle);
-using ShowDesktopBoxFn = int (*)(void* boxes, const char* text, const char* title, int style);
-using CloseDesktopBoxesFn = void (*)(void* boxes);
-}
 
 class DesktopBoxes {
  public:

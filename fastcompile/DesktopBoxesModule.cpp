@@ -1,5 +1,7 @@
 // The Qt side of brisko's message boxes, built as a module that brisko loads
 // only when a display is named. The boxes are quillora's own.
+#include "fastcompile/DesktopBoxesModule.h"
+
 #include <QApplication>
 #include <QString>
 #include <cstdlib>
@@ -26,7 +28,7 @@ void ignoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 extern "C" {
 
-__attribute__((visibility("default"))) void* quilloraOpenDesktopBoxes(const char* programTitle) {
+void* quilloraOpenDesktopBoxes(const char* programTitle) {
   // A display that cannot be reached must not end the program: try the real
   // platforms first and fall back to "offscreen", which we then refuse.
   const char* chosen = std::getenv("QT_QPA_PLATFORM");
@@ -48,14 +50,13 @@ __attribute__((visibility("default"))) void* quilloraOpenDesktopBoxes(const char
   return boxes.release();
 }
 
-__attribute__((visibility("default"))) int quilloraShowDesktopBox(void* boxes, const char* text,
-                                                                  const char* title, int style) {
+int quilloraShowDesktopBox(void* boxes, const char* text, const char* title, int style) {
   const auto* opened = static_cast<const Boxes*>(boxes);
   return static_cast<int>(quillora::showMessageBox(
       text, title, static_cast<quillora::MessageStyle>(style), opened->programTitle, nullptr));
 }
 
-__attribute__((visibility("default"))) void quilloraCloseDesktopBoxes(void* boxes) {
+void quilloraCloseDesktopBoxes(void* boxes) {
   const std::unique_ptr<Boxes> closing(static_cast<Boxes*>(boxes));
 }
 
