@@ -40,7 +40,7 @@ std::unique_ptr<DesktopBoxes> DesktopBoxes::open(std::string_view programTitle) 
   }
   if (library == nullptr) return nullptr;
 
-  std::unique_ptr<DesktopBoxes> boxes(new DesktopBoxes);
+  auto boxes = std::make_unique<DesktopBoxes>(Opening{});
   boxes->library_ = library;
   const OpenDesktopBoxesFn openFn = QUILLORA_FIND_IN_MODULE(library, quilloraOpenDesktopBoxes);
   boxes->show_ = QUILLORA_FIND_IN_MODULE(library, quilloraShowDesktopBox);

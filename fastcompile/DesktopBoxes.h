@@ -13,9 +13,15 @@
 namespace quillora {
 
 class DesktopBoxes {
+  // Only open() can name it, so only open() makes a DesktopBoxes.
+  struct Opening {
+    explicit Opening() = default;
+  };
+
  public:
   // Loads the module and connects to the display; nullptr when either fails.
   static std::unique_ptr<DesktopBoxes> open(std::string_view programTitle);
+  explicit DesktopBoxes(Opening) {}
   ~DesktopBoxes();
   DesktopBoxes(const DesktopBoxes&) = delete;
   DesktopBoxes& operator=(const DesktopBoxes&) = delete;
@@ -23,7 +29,6 @@ class DesktopBoxes {
   MessageResult show(std::string_view text, std::string_view title, MessageStyle style);
 
  private:
-  DesktopBoxes() = default;
   void* library_ = nullptr;
   void* boxes_ = nullptr;
   ShowDesktopBoxFn show_ = nullptr;
