@@ -6,6 +6,11 @@
 
 #include "platform/PosixFiles.h"
 
+// The module's `function` (DesktopBoxesModule.h), looked up by its own name
+// and typed as declared there, so that neither can drift from the module.
+#define QUILLORA_FIND_IN_MODULE(library, function) \
+  reinterpret_cast<decltype(&function)>(::dlsym(library, #function))
+
 #ifndef QUILLORA_MODULE_DIR
 #define QUILLORA_MODULE_DIR "../lib/quillora"
 #endif
@@ -35,12 +40,11 @@ std::unique_ptr<DesktopBoxes> DesktopBoxes::open(std::string_view programTitle) 
   }
   if (library == nullptr) return nullptr;
 
-  std::unique_ptr<DesktopBoxes> boxes(new DesktopBoxes);
+  auto boxes = std::make_unique<DesktopBoxes>(Opening{});
   boxes->library_ = library;
-  auto openFn = reinterpret_cast<OpenDesktopBoxesFn>(::dlsym(library, "quilloraOpenDesktopBoxes"));
-  boxes->show_ = reinterpret_cast<ShowDesktopBoxFn>(::dlsym(library, "quilloraShowDesktopBox"));
-  boxes->close_ =
-      reinterpret_cast<CloseDesktopBoxesFn>(::dlsym(library, "quilloraCloseDesktopBoxes"));
+  const OpenDesktopBoxesFn openFn = QUILLORA_FIND_IN_MODULE(library, quilloraOpenDesktopBoxes);
+  boxes->show_ = QUILLORA_FIND_IN_MODULE(library, quilloraShowDesktopBox);
+  boxes->close_ = QUILLORA_FIND_IN_MODULE(library, quilloraCloseDesktopBoxes);
   if (openFn == nullptr || boxes->show_ == nullptr || boxes->close_ == nullptr) return nullptr;
   boxes->boxes_ = openFn(std::string(programTitle).c_str());
   if (boxes->boxes_ == nullptr) return nullptr;

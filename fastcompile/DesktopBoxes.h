@@ -7,21 +7,21 @@
 #include <string>
 #include <string_view>
 
+#include "fastcompile/DesktopBoxesModule.h"
 #include "platform/Platform.h"
 
 namespace quillora {
 
-// The functions the module exports, with C linkage so dlsym finds them.
-extern "C" {
-using OpenDesktopBoxesFn = void* (*)(const char* programTitle);
-using ShowDesktopBoxFn = int (*)(void* boxes, const char* text, const char* title, int style);
-using CloseDesktopBoxesFn = void (*)(void* boxes);
-}
-
 class DesktopBoxes {
+  // Only open() can name it, so only open() makes a DesktopBoxes.
+  struct Opening {
+    explicit Opening() = default;
+  };
+
  public:
   // Loads the module and connects to the display; nullptr when either fails.
   static std::unique_ptr<DesktopBoxes> open(std::string_view programTitle);
+  explicit DesktopBoxes(Opening) {}
   ~DesktopBoxes();
   DesktopBoxes(const DesktopBoxes&) = delete;
   DesktopBoxes& operator=(const DesktopBoxes&) = delete;
@@ -29,7 +29,6 @@ class DesktopBoxes {
   MessageResult show(std::string_view text, std::string_view title, MessageStyle style);
 
  private:
-  DesktopBoxes() = default;
   void* library_ = nullptr;
   void* boxes_ = nullptr;
   ShowDesktopBoxFn show_ = nullptr;

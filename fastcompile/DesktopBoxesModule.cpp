@@ -1,12 +1,14 @@
 // The Qt side of brisko's message boxes, built as a module that brisko loads
-// only when a display is named.
-#include <QApplication>
-#include <QMessageBox>
-#include <QString>
+// only when a display is named. The boxes are quillora's own.
+#include "fastcompile/DesktopBoxesModule.h"
 
+#include <QApplication>
+#include <QString>
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include "frontend/MessageBox.h"
 
 namespace {
 
@@ -18,21 +20,6 @@ struct Boxes {
   std::unique_ptr<QApplication> application;
 };
 
-QMessageBox::Icon iconFor(int style) {
-  switch (style & 0x70) {
-    case 16:
-      return QMessageBox::Critical;
-    case 32:
-      return QMessageBox::Question;
-    case 48:
-      return QMessageBox::Warning;
-    case 64:
-      return QMessageBox::Information;
-    default:
-      return QMessageBox::NoIcon;
-  }
-}
-
 // Qt's own complaints while it looks for a display would spoil brisko's
 // one-line-per-message output when it falls back to the terminal.
 void ignoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
@@ -41,7 +28,7 @@ void ignoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 extern "C" {
 
-__attribute__((visibility("default"))) void* quilloraOpenDesktopBoxes(const char* programTitle) {
+void* quilloraOpenDesktopBoxes(const char* programTitle) {
   // A display that cannot be reached must not end the program: try the real
   // platforms first and fall back to "offscreen", which we then refuse.
   const char* chosen = std::getenv("QT_QPA_PLATFORM");
@@ -63,24 +50,14 @@ __attribute__((visibility("default"))) void* quilloraOpenDesktopBoxes(const char
   return boxes.release();
 }
 
-__attribute__((visibility("default"))) int quilloraShowDesktopBox(void* handle, const char* text,
-                                                                  const char* title, int style) {
-  auto* boxes = static_cast<Boxes*>(handle);
-  QString caption = QString::fromUtf8(*title != '\0' ? title : boxes->programTitle.c_str());
-  QString message = QString::fromUtf8(text);
-  message.replace(QLatin1String("\r\n"), QLatin1String("\n"))
-      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  const bool yesNo = (style & 0x0F) == 4;
-  QMessageBox box(iconFor(style), caption, message,
-                  yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
-  const int pressed = box.exec();
-  if (pressed == QMessageBox::Yes) return 6;
-  if (pressed == QMessageBox::No) return 7;
-  return 1;
+int quilloraShowDesktopBox(void* boxes, const char* text, const char* title, int style) {
+  const auto* opened = static_cast<const Boxes*>(boxes);
+  return static_cast<int>(quillora::showMessageBox(
+      text, title, static_cast<quillora::MessageStyle>(style), opened->programTitle, nullptr));
 }
 
-__attribute__((visibility("default"))) void quilloraCloseDesktopBoxes(void* handle) {
-  std::unique_ptr<Boxes> boxes(static_cast<Boxes*>(handle));
+void quilloraCloseDesktopBoxes(void* boxes) {
+  const std::unique_ptr<Boxes> closing(static_cast<Boxes*>(boxes));
 }
 
 }  // extern "C"

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "Version.h"
+#include "frontend/CaptionFit.h"
 #include "frontend/ColorLabel.h"
 #include "frontend/Text.h"
 #include "frontend/Twips.h"
-#include "frontend/WindowFont.h"
 #include "platform/Desktop.h"
 
 namespace quillora {
@@ -40,7 +40,6 @@ void AboutWindow::createControls() {
   setObjectName(QStringLiteral("formAbout"));
   setAttribute(Qt::WA_DeleteOnClose);  // the close box discards the window
   setWindowTitle(tr("About Quillora"));
-  setFont(formFont());
   setClientSizeInTwips(this, 4215, 3840);
 
   addRow("Label2", tr("Application:"), "Label1",
@@ -49,6 +48,8 @@ void AboutWindow::createControls() {
   addRow("Label3", tr("Author:"), "Label4", QString::fromUtf8(kAboutAuthor), 1080, 2535);
   emailLabel_ =
       addRow("Label5", tr("E-Mail:"), "Label6", QString::fromUtf8(kAboutEmail), 1560, 3255);
+  // As in the classic layout, wider than the window; the address is short.
+  allowOutsideParent(emailLabel_);
   webPageLabel_ =
       addRow("Label7", tr("Web Page:"), "Label8", QString::fromUtf8(kAboutWebPage), 2040, 3015);
   ColorLabel* use = addRow("Label9", tr("Use:"), "Label10", tr(kAboutUse), 2520, 3015, 615);

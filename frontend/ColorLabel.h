@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QLabel>
+#include <QStringList>
 #include <cstdint>
+#include <utility>
 
 namespace quillora {
 
@@ -32,6 +34,12 @@ class ColorLabel : public QLabel {
   void setElideMode(Qt::TextElideMode mode);
   Qt::TextElideMode elideMode() const { return elideMode_; }
 
+  // Texts the label must have room for besides the one it shows, such as
+  // the colour texts that replace a colour label's first caption. The
+  // windows' font is chosen so that these fit as well (CaptionFit.h).
+  void setRoomFor(QStringList texts) { roomFor_ = std::move(texts); }
+  const QStringList& roomFor() const { return roomFor_; }
+
  signals:
   // A click of the left button: pressed and released over the label.
   void clicked();
@@ -50,6 +58,7 @@ class ColorLabel : public QLabel {
   bool opaque_ = false;
   bool pressed_ = false;
   Qt::TextElideMode elideMode_ = Qt::ElideNone;
+  QStringList roomFor_;
 };
 
 }  // namespace quillora

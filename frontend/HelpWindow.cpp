@@ -9,7 +9,6 @@
 #include "frontend/ColorLabel.h"
 #include "frontend/Text.h"
 #include "frontend/Twips.h"
-#include "frontend/WindowFont.h"
 #include "platform/Desktop.h"
 
 namespace quillora {
@@ -23,7 +22,6 @@ void HelpWindow::createControls() {
   setObjectName(QStringLiteral("formHelp"));
   setAttribute(Qt::WA_DeleteOnClose);  // the close box discards the window
   setWindowTitle(tr("Help"));
-  setFont(formFont());
   setClientSizeInTwips(this, 6375, 5160);
 
   browser_ = new QTextBrowser(this);

@@ -1,5 +1,6 @@
 #include "frontend/MainWindow.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -13,6 +14,7 @@
 #include "compiler/PageMarkup.h"
 #include "compiler/PageSettings.h"
 #include "frontend/AboutWindow.h"
+#include "frontend/CaptionFit.h"
 #include "frontend/ColorLabel.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/PreviewWindow.h"
@@ -51,6 +53,16 @@ ColorLabel* makeLabel(QWidget* parent, const char* name, const QString& caption,
   return label;
 }
 
+// Colour texts among which is the widest a colour label may come to show:
+// in a proportional font, "#" and six times the widest digit.
+QStringList widestColorTexts() {
+  QStringList texts;
+  for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
+    texts << QLatin1Char('#') + QString(6, digit);
+  }
+  return texts;
+}
+
 // A busy cursor for as long as it lives.
 class BusyCursor {
  public:
@@ -82,16 +94,26 @@ HelpWindow* MainWindow::helpWindow() const { return help_; }
 void MainWindow::createControls() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(qText(kQuilloraTitle));
-  setFont(formFont());
   setClientSizeInTwips(this, 4920, 3210);
   createPathRows();
   createColorFrame();
   createAlignmentFrame();
   createButtons();
+  chooseFont();
   arrangeTabOrder();
   connectHandlers();
   // The hidden button holds the focus, so no visible control shows a mark.
   focusHolder_->setFocus();
+}
+
+void MainWindow::chooseFont() {
+  // The other windows are built here only to be measured with this one, so
+  // that all four share the font at which every one of them fits.
+  PreviewWindow preview(PreviewWindow::Swatches{});
+  AboutWindow about(desktop_);
+  HelpWindow help(desktop_);
+  QWidget* const windows[] = {this, &preview, &about, &help};
+  fitWindowFont(QApplication::font(), windows);
 }
 
 void MainWindow::createPathRows() {
@@ -128,6 +150,7 @@ void MainWindow::createColorFrame() {
     ColorRow& row = colorRows_[i];
     row.label =
         makeLabel(colorFrame_, layout.label, layout.placeholder, 120, top, kColorLabelWidth, 255);
+    row.label->setRoomFor(widestColorTexts());
     row.swatch = makeLabel(colorFrame_, layout.swatch, QString(), 1200, top, 375, 255);
     row.swatch->setOpaque(true);
     row.swatch->setBackColor(kButtonFaceColor);
@@ -164,6 +187,7 @@ void MainWindow::createButtons() {
       makeLabel(this, "Label1", tr("Version %1").arg(qText(kVersion)), 120, 2930, 2055, 255);
   // Below the client area's bottom edge: never seen, first in the tab order.
   focusHolder_ = makeButton(this, "Command3", QStringLiteral("Command3"), 1320, 3840, 855, 375);
+  leaveUnmeasured(focusHolder_);
 }
 
 void MainWindow::arrangeTabOrder() {
@@ -318,6 +342,7 @@ void MainWindow::showPreview() {
     PreviewWindow::Swatches swatches;
     for (std::size_t i = 0; i < colorRows_.size(); ++i) swatches[i] = colorRows_[i].swatch;
     preview_ = new PreviewWindow(swatches);
+    preview_->setFont(font());
   }
   preview_->show();
   preview_->raise();
@@ -327,14 +352,20 @@ void MainWindow::showPreview() {
 }
 
 void MainWindow::showAbout() {
-  if (about_ == nullptr) about_ = new AboutWindow(desktop_);
+  if (about_ == nullptr) {
+    about_ = new AboutWindow(desktop_);
+    about_->setFont(font());
+  }
   about_->show();
   about_->raise();
   about_->activateWindow();
 }
 
 void MainWindow::showHelp() {
-  if (help_ == nullptr) help_ = new HelpWindow(desktop_);
+  if (help_ == nullptr) {
+    help_ = new HelpWindow(desktop_);
+    help_->setFont(font());
+  }
   help_->show();
   help_->raise();
   help_->activateWindow();

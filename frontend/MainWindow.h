@@ -50,7 +50,8 @@ class MainWindow : public QWidget {
   MainWindow(Platform& platform, Desktop& desktop, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // The secondary windows while they exist (shown or hidden).
+  // The secondary windows while they exist (shown or hidden), each in this
+  // window's font.
   PreviewWindow* previewWindow() const;
   AboutWindow* aboutWindow() const;
   HelpWindow* helpWindow() const;
@@ -68,6 +69,8 @@ class MainWindow : public QWidget {
   };
 
   void createControls();
+  // Gives this window and the others the one font at which all fit (WindowFont.h).
+  void chooseFont();
   void createPathRows();
   void createColorFrame();
   void createAlignmentFrame();

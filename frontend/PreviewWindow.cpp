@@ -5,7 +5,6 @@
 
 #include "frontend/ColorLabel.h"
 #include "frontend/Twips.h"
-#include "frontend/WindowFont.h"
 
 namespace quillora {
 
@@ -31,7 +30,6 @@ void PreviewWindow::createControls() {
   setObjectName(QStringLiteral("Form2"));
   setAttribute(Qt::WA_DeleteOnClose);  // the close box discards the window
   setWindowTitle(tr("Preview Colors"));
-  setFont(formFont());
   setClientSizeInTwips(this, 3960, 2280);
 
   // The panel first, so that the cells lie on top of it.

@@ -6,12 +6,11 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
-#include <QGridLayout>
-#include <QMessageBox>
 #include <QUrl>
 #include <vector>
 
 #include "frontend/ColorNumbers.h"
+#include "frontend/MessageBox.h"
 #include "frontend/Text.h"
 
 namespace quillora {
@@ -39,19 +38,6 @@ class CursorPause {
  private:
   std::vector<QCursor> saved_;
 };
-
-QMessageBox::Icon iconFor(MessageStyle style) {
-  switch (style) {
-    case MessageStyle::Critical:
-      return QMessageBox::Critical;
-    case MessageStyle::Exclamation:
-    case MessageStyle::YesNoExclamation:
-      return QMessageBox::Warning;
-    case MessageStyle::Plain:
-      break;
-  }
-  return QMessageBox::NoIcon;
-}
 
 // "description|p1;p2|..." as Qt's name filters. The patterns go in a last
 // pair of parentheses, which the chooser reads and hides, so that it shows
@@ -90,23 +76,7 @@ std::optional<std::string> chooseFile(QFileDialog::AcceptMode mode, std::string_
 MessageResult QtPlatform::messageBox(std::string_view text, std::string_view title,
                                      MessageStyle style) {
   CursorPause pause;
-  QString message = qText(text);
-  message.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-  const bool yesNo = style == MessageStyle::YesNoExclamation;
-  QMessageBox box(iconFor(style), qText(title.empty() ? std::string_view(programTitle_) : title),
-                  message, yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
-                  QApplication::activeWindow());
-  box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
-  // Wide enough for its title, which a short text ("Done!") would hide.
-  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 120;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
-                  grid->rowCount(), 0, 1, grid->columnCount());
-  }
-  const int pressed = box.exec();
-  if (pressed == QMessageBox::Yes) return MessageResult::Yes;
-  if (pressed == QMessageBox::No) return MessageResult::No;
-  return MessageResult::Ok;
+  return showMessageBox(text, title, style, programTitle_, QApplication::activeWindow());
 }
 
 std::optional<std::int32_t> QtDesktop::chooseColor(std::int32_t initial) {

@@ -1,6 +1,6 @@
-// The real desktop of quillora: Qt's message boxes over the system's files
-// (QtPlatform), and Qt's choosers and the desktop's own programs for
-// addresses (QtDesktop).
+// The real desktop of quillora: its message box (MessageBox.h) over the
+// system's files (QtPlatform), and Qt's choosers and the desktop's own
+// programs for addresses (QtDesktop).
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "frontend/Twips.h"
 
+#include <QRect>
 #include <QWidget>
 
 namespace quillora {
@@ -10,13 +11,17 @@ int twipsToPixels(int twips, int dpi) {
   return static_cast<int>(scaled >= 0 ? (scaled + 720) / 1440 : -((-scaled + 720) / 1440));
 }
 
+QRect twipsToPixels(const QRect& twips, const QWidget& widget) {
+  const int dpiX = widget.logicalDpiX();
+  const int dpiY = widget.logicalDpiY();
+  const int left = twipsToPixels(twips.x(), dpiX);
+  const int top = twipsToPixels(twips.y(), dpiY);
+  return QRect(left, top, twipsToPixels(twips.x() + twips.width(), dpiX) - left,
+               twipsToPixels(twips.y() + twips.height(), dpiY) - top);
+}
+
 void placeInTwips(QWidget* widget, int left, int top, int width, int height) {
-  const int dpiX = widget->logicalDpiX();
-  const int dpiY = widget->logicalDpiY();
-  const int x = twipsToPixels(left, dpiX);
-  const int y = twipsToPixels(top, dpiY);
-  widget->setGeometry(x, y, twipsToPixels(left + width, dpiX) - x,
-                      twipsToPixels(top + height, dpiY) - y);
+  widget->setGeometry(twipsToPixels(QRect(left, top, width, height), *widget));
 }
 
 void setClientSizeInTwips(QWidget* window, int width, int height) {

@@ -1,17 +1,18 @@
-// The font of quillora's windows. The layouts are fixed in twips, so the
-// font is the desktop's family at the largest of 8, 7.5, 7, 6.5 or 6 points
-// at which every fixed caption fits its place.
+// The one font of quillora's windows. Their layouts are fixed in twips, so
+// the font is the desktop's family at the largest of 8, 7.5, 7 or 6.5 points
+// at which no caption of any of the windows is cut off (CaptionFit.h), else
+// at 6 points. All windows share it, so that they look alike.
 #pragma once
 
 #include <QFont>
+#include <span>
 
-class QStyle;
+class QWidget;
 
 namespace quillora {
 
-QFont formFont(const QFont& desktopFont, int logicalDpi, const QStyle& style);
-
-// formFont() for the application's font, screen and style.
-QFont formFont();
+// Gives every window of `windows`, built with all its controls, the font
+// described above in the family of `desktopFont`, and returns it.
+QFont fitWindowFont(const QFont& desktopFont, std::span<QWidget* const> windows);
 
 }  // namespace quillora

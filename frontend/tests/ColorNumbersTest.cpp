@@ -1,4 +1,5 @@
 // Colour numbers, twips and chooser filters.
+#include <QWidget>
 #include <QtTest>
 
 #include "frontend/ColorNumbers.h"
@@ -118,6 +119,26 @@ class ColorNumbersTest : public QObject {
     QFETCH(int, dpi);
     QFETCH(int, pixels);
     QCOMPARE(twipsToPixels(twips, dpi), pixels);
+  }
+
+  void twipsRect_data() {
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QRect>("pixels");  // at 96 dots per inch
+    QTest::newRow("colour frame") << QRect(120, 840, 2895, 2055) << QRect(8, 56, 193, 137);
+    // 8 to 22 twips: both edges round to pixel 1, so nothing is covered,
+    // although 14 twips alone would round to a pixel.
+    QTest::newRow("edges rounded, not lengths") << QRect(8, 8, 14, 14) << QRect(1, 1, 0, 0);
+    QTest::newRow("edges to the nearest pixel") << QRect(0, 0, 22, 23) << QRect(0, 0, 1, 2);
+  }
+
+  void twipsRect() {
+    QFETCH(QRect, twips);
+    QFETCH(QRect, pixels);
+    QWidget widget;
+    if (widget.logicalDpiX() != 96 || widget.logicalDpiY() != 96) QSKIP("needs 96 dpi");
+    QCOMPARE(twipsToPixels(twips, widget), pixels);
+    placeInTwips(&widget, twips.x(), twips.y(), twips.width(), twips.height());
+    QCOMPARE(widget.geometry(), pixels);
   }
 
   void filterLists_data() {

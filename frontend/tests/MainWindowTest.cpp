@@ -7,11 +7,14 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "Version.h"
 #include "compiler/PageMarkup.h"
 #include "frontend/AboutWindow.h"
+#include "frontend/ColorLabel.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/MainWindow.h"
 #include "frontend/PreviewWindow.h"
+#include "frontend/Text.h"
 #include "frontend/Twips.h"
 
 using namespace quillora;
@@ -24,14 +27,6 @@ QString captionOf(QWidget* widget) {
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
   if (auto* frame = qobject_cast<QGroupBox*>(widget)) return frame->title();
   return QStringLiteral("<no caption>");
-}
-
-QRect twipsRect(const QWidget* widget, int left, int top, int width, int height) {
-  const int dpiX = widget->logicalDpiX();
-  const int dpiY = widget->logicalDpiY();
-  const int x = twipsToPixels(left, dpiX);
-  const int y = twipsToPixels(top, dpiY);
-  return QRect(x, y, twipsToPixels(left + width, dpiX) - x, twipsToPixels(top + height, dpiY) - y);
 }
 
 const char* const kLabels[5] = {"lblBg", "lblText", "lblTable", "lblHl", "lblHltext"};
@@ -111,7 +106,8 @@ QByteArray expectedPage(const QStringList& c, const QString& align, const QList<
                .arg(c[3], c[4])
         << QStringLiteral(
                "This page was made with <a href=\"https://quillora.app/\">Quillora "
-               "1.1.0.1</a></font></td></tr></table></div>")
+               "%1</a></font></td></tr></table></div>")
+               .arg(qText(kVersion))
         << QStringLiteral("</body></html>");
   return (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
 }
@@ -155,7 +151,7 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("twips");  // left, top, width, height
-    auto row = [](const char* name, const char* parent, const char* caption, QRect twips) {
+    auto row = [](const char* name, const char* parent, const QString& caption, QRect twips) {
       QTest::newRow(name) << name << parent << caption << twips;
     };
     row("lblFile", "Form1", "", {120, 120, 3495, 255});
@@ -188,7 +184,7 @@ class MainWindowTest : public QObject {
     row("Command4", "Form1", "&Preview Colors", {3120, 2280, 1695, 255});
     row("btnSet", "Form1", "&Save Settings", {3120, 2520, 1695, 255});
     row("btnCompile", "Form1", "&Compile", {3120, 2760, 1695, 375});
-    row("Label1", "Form1", "Version 1.1.0.1", {120, 2930, 2055, 255});
+    row("Label1", "Form1", "Version " + qText(kVersion), {120, 2930, 2055, 255});
     row("Command3", "Form1", "Command3", {1320, 3840, 855, 375});
   }
 
@@ -202,8 +198,7 @@ class MainWindowTest : public QObject {
     QWidget* widget = control<QWidget>(&main, name.toLatin1().constData());
     QCOMPARE(widget->parentWidget()->objectName(), parent);
     QCOMPARE(captionOf(widget), caption);
-    QCOMPARE(widget->geometry(),
-             twipsRect(widget, twips.x(), twips.y(), twips.width(), twips.height()));
+    QCOMPARE(widget->geometry(), twipsToPixels(twips, *widget));
   }
 
   void startWindow() {

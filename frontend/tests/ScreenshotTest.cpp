@@ -1,11 +1,13 @@
 // Renders every window to a PNG in the build folder (screenshots/) for a
-// person to look at, and checks that no caption is cut off.
+// person to look at, and checks that all share one font at which no caption
+// is cut off.
 #include <QDir>
 #include <QPushButton>
 #include <QtTest>
 
 #include "TestSupport.h"
 #include "frontend/AboutWindow.h"
+#include "frontend/CaptionFit.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/MainWindow.h"
 #include "frontend/PreviewWindow.h"
@@ -55,18 +57,13 @@ class ScreenshotTest : public QObject {
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QWidget* shown = &main;
-    QStringList outside;
-    if (which == QLatin1String("Form1")) {
-      outside << QStringLiteral("Command3");  // hidden below the client area on purpose
-    } else if (which == QLatin1String("Form2")) {
+    if (which == QLatin1String("Form2")) {
       click(&main, "Command4");
       shown = main.previewWindow();
     } else if (which == QLatin1String("formAbout")) {
-      // The classic layout's e-mail label is wider than the window; its text is short.
-      outside << QStringLiteral("Label6");
       click(&main, "btnAbout");
       shown = main.aboutWindow();
-    } else {
+    } else if (which == QLatin1String("formHelp")) {
       click(&main, "btnHelp");
       shown = main.helpWindow();
     }
@@ -79,7 +76,8 @@ class ScreenshotTest : public QObject {
     QVERIFY(shown->grab().save(file));
     qInfo("wrote %s (%dx%d, font %s %gpt)", qPrintable(file), shown->width(), shown->height(),
           qPrintable(shown->font().family()), shown->font().pointSizeF());
-    const QStringList problems = clippedCaptions(shown, outside);
+    QCOMPARE(shown->font(), main.font());  // one font for all windows
+    const QStringList problems = clippedCaptions(*shown);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("\n"))));
   }
 };

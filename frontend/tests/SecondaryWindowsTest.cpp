@@ -8,25 +8,19 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "Version.h"
 #include "frontend/AboutWindow.h"
+#include "frontend/ColorLabel.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/MainWindow.h"
 #include "frontend/PreviewWindow.h"
+#include "frontend/Text.h"
 #include "frontend/Twips.h"
 
 using namespace quillora;
 using namespace quillora::testing;
 
 namespace {
-
-QRect twipsRect(const QWidget* widget, const QRect& twips) {
-  const int dpiX = widget->logicalDpiX();
-  const int dpiY = widget->logicalDpiY();
-  const int x = twipsToPixels(twips.x(), dpiX);
-  const int y = twipsToPixels(twips.y(), dpiY);
-  return QRect(x, y, twipsToPixels(twips.x() + twips.width(), dpiX) - x,
-               twipsToPixels(twips.y() + twips.height(), dpiY) - y);
-}
 
 QString captionOf(QWidget* widget) {
   if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
@@ -130,7 +124,7 @@ class SecondaryWindowsTest : public QObject {
     QVERIFY(preview->parentWidget() == nullptr);  // no owner window
     QWidget* widget = control<QWidget>(preview, name.toLatin1().constData());
     QCOMPARE(captionOf(widget), caption);  // fixed, whatever the playlist
-    QCOMPARE(widget->geometry(), twipsRect(widget, twips));
+    QCOMPARE(widget->geometry(), twipsToPixels(twips, *widget));
   }
 
   void previewColorsAfterActivation_data() {
@@ -235,11 +229,11 @@ class SecondaryWindowsTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("twips");
-    auto row = [](const char* name, const char* caption, QRect twips) {
+    auto row = [](const char* name, const QString& caption, QRect twips) {
       QTest::newRow(name) << name << caption << twips;
     };
     row("Label2", "Application:", {120, 120, 855, 255});
-    row("Label1", "Quillora (version 1.1.0.1)", {1080, 120, 2895, 255});
+    row("Label1", "Quillora (version " + qText(kVersion) + ")", {1080, 120, 2895, 255});
     row("Label11", "Published:", {120, 600, 855, 255});
     row("Label12", "8/26/2002", {1080, 600, 1935, 255});
     row("Label3", "Author:", {120, 1080, 855, 255});
@@ -272,7 +266,7 @@ class SecondaryWindowsTest : public QObject {
                                   twipsToPixels(3840, about->logicalDpiY())));
     QWidget* widget = control<QWidget>(about, name.toLatin1().constData());
     QCOMPARE(captionOf(widget), caption);
-    QCOMPARE(widget->geometry(), twipsRect(widget, twips));
+    QCOMPARE(widget->geometry(), twipsToPixels(twips, *widget));
     QVERIFY(!caption.contains(QLatin1String("Quillora Team")) ||
             caption.startsWith(QLatin1String("The Quillora Team")));
   }
@@ -341,8 +335,7 @@ class SecondaryWindowsTest : public QObject {
                             << "formHelp"
                             << "Version" << QRect(120, 4560, 1215, 495);
     QTest::newRow("Label1") << "Label1"
-                            << "Frame1"
-                            << "1.1.0.1" << QRect(120, 240, 975, 255);
+                            << "Frame1" << qText(kVersion) << QRect(120, 240, 975, 255);
     QTest::newRow("Command1") << "Command1"
                               << "formHelp"
                               << "Back" << QRect(3720, 4680, 735, 375);
@@ -366,11 +359,11 @@ class SecondaryWindowsTest : public QObject {
     QCOMPARE(help->size(), QSize(twipsToPixels(6375, help->logicalDpiX()),
                                  twipsToPixels(5160, help->logicalDpiY())));
     QCOMPARE(control<QWidget>(help, "webHelp")->geometry(),
-             twipsRect(help, QRect(120, 120, 6135, 4455)));
+             twipsToPixels(QRect(120, 120, 6135, 4455), *help));
     QWidget* widget = control<QWidget>(help, name.toLatin1().constData());
     QCOMPARE(widget->parentWidget()->objectName(), parent);
     QCOMPARE(captionOf(widget), caption);
-    QCOMPARE(widget->geometry(), twipsRect(widget, twips));
+    QCOMPARE(widget->geometry(), twipsToPixels(twips, *widget));
     if (name == QLatin1String("Label1")) {
       QCOMPARE(control<QLabel>(help, "Label1")->alignment() & Qt::AlignHorizontal_Mask,
                Qt::AlignHCenter);

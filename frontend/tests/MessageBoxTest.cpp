@@ -1,0 +1,123 @@
+// The message box of both programs, answered from the keyboard.
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "frontend/MessageBox.h"
+
+using namespace quillora;
+using namespace quillora::testing;
+
+namespace {
+
+// What a box showed, seen while it was open.
+struct SeenBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+  int width = 0;
+  int titleWidth = 0;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(MessageStyle)
+Q_DECLARE_METATYPE(MessageResult)
+
+class MessageBoxTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { useQuilloraStyle(); }
+
+  void box_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<MessageStyle>("style");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("shownTitle");
+    QTest::addColumn<QString>("shownText");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<MessageResult>("result");
+    const int ok = QMessageBox::NoIcon;
+    QTest::newRow("plain, the program's title when none is given")
+        << "Done!"
+        << "" << MessageStyle::Plain << int(Qt::Key_Return) << "Quillora"
+        << "Done!" << ok << MessageResult::Ok;
+    QTest::newRow("critical, a title of its own")
+        << "The page could not be made.\nNo such file"
+        << "Quillora" << MessageStyle::Critical << int(Qt::Key_Return) << "Quillora"
+        << "The page could not be made.\nNo such file" << int(QMessageBox::Critical)
+        << MessageResult::Ok;
+    QTest::newRow("exclamation, every kind of line end")
+        << "one\rtwo\r\nthree\nfour"
+        << "Missing color!" << MessageStyle::Exclamation << int(Qt::Key_Escape) << "Missing color!"
+        << "one\ntwo\nthree\nfour" << int(QMessageBox::Warning) << MessageResult::Ok;
+    QTest::newRow("yes or no, Enter says yes")
+        << "/a.html already exists.\rDo you want to replace it?"
+        << "Save As" << MessageStyle::YesNoExclamation << int(Qt::Key_Return) << "Save As"
+        << "/a.html already exists.\nDo you want to replace it?" << int(QMessageBox::Warning)
+        << MessageResult::Yes;
+    QTest::newRow("yes or no, Escape says no")
+        << "Replace it?"
+        << "Save As" << MessageStyle::YesNoExclamation << int(Qt::Key_Escape) << "Save As"
+        << "Replace it?" << int(QMessageBox::Warning) << MessageResult::No;
+    QTest::newRow("a long title over a short text")
+        << "Done!"
+        << "A title a good deal longer than the text below it" << MessageStyle::Plain
+        << int(Qt::Key_Return) << "A title a good deal longer than the text below it"
+        << "Done!" << ok << MessageResult::Ok;
+  }
+
+  void box() {
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(MessageStyle, style);
+    QFETCH(int, key);
+    QFETCH(QString, shownTitle);
+    QFETCH(QString, shownText);
+    QFETCH(int, icon);
+    QFETCH(MessageResult, result);
+    SeenBox seen;
+    bool answered = false;
+    // Answers the box once it is open; the box runs its own event loop.
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      answer.stop();
+      seen.title = box->windowTitle();
+      seen.text = box->text();
+      seen.icon = box->icon();
+      seen.buttons = box->standardButtons();
+      seen.defaultButton = box->standardButton(box->defaultButton());
+      seen.width = box->width();
+      seen.titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+      answered = true;
+      QTest::keyClick(box, Qt::Key(key));
+    });
+    answer.start();
+    const MessageResult pressed =
+        showMessageBox(text.toStdString(), title.toStdString(), style, "Quillora", nullptr);
+    QVERIFY(answered);
+    QCOMPARE(pressed, result);
+    QCOMPARE(seen.title, shownTitle);
+    QCOMPARE(seen.text, shownText);
+    QCOMPARE(int(seen.icon), icon);
+    const bool yesNo = style == MessageStyle::YesNoExclamation;
+    QCOMPARE(seen.buttons, yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
+    QCOMPARE(seen.defaultButton, yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    // The whole title, and room beside it for the title bar's icon and buttons.
+    QVERIFY2(
+        seen.width >= seen.titleWidth + 100,
+        qPrintable(QStringLiteral("%1 for a title of %2").arg(seen.width).arg(seen.titleWidth)));
+  }
+};
+
+QTEST_MAIN(MessageBoxTest)
+#include "MessageBoxTest.moc"
