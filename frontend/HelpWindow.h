@@ -21,9 +21,6 @@ inline const QUrl& helpPageAddress() {
   return address;
 }
 
-// The same page on the product's web site, beside the home page (creditLink).
-inline constexpr char kOnlineHelpPage[] = "https://quillora.app/help.html";
-
 class HelpWindow : public QWidget {
   Q_OBJECT
 
