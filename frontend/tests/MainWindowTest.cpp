@@ -16,6 +16,7 @@
 #include "frontend/PreviewWindow.h"
 #include "frontend/Text.h"
 #include "frontend/Twips.h"
+#include "support/KeptPages.h"
 
 using namespace quillora;
 using namespace quillora::testing;
@@ -77,41 +78,6 @@ std::string settingsFor(const QString& list, const QString& save, const QStringL
   return settingsText(values);
 }
 
-// The page a compile run writes, for colours in the order
-// Background, Text, Table BG, Highlight BG, Highlight Text.
-struct Row {
-  QString title;
-  QString length;
-};
-QByteArray expectedPage(const QStringList& c, const QString& align, const QList<Row>& rows) {
-  QStringList lines;
-  lines << QStringLiteral("<html><body bgcolor=\"%1\" text=\"%2\" link=\"%2\">").arg(c[0], c[1])
-        << QStringLiteral("<center><table align=\"%1\" border=\"0\" cellspacing=\"4\">").arg(align);
-  const QString head = QStringLiteral(
-      "<td bgcolor=\"%1\"><b><center><font color=\"%2\">%3</font></center></b></td>");
-  lines << QLatin1String("<tr>") + head.arg(c[3], c[4], QStringLiteral("Track"))
-        << head.arg(c[3], c[4], QStringLiteral("Title"))
-        << head.arg(c[3], c[4], QStringLiteral("Length")) + QLatin1String("</tr>");
-  int number = 0;
-  for (const Row& row : rows) {
-    lines << QStringLiteral("<tr><td bgcolor=\"%1\"><b><font color=\"%2\">%3</font></b></td>")
-                 .arg(c[3], c[4])
-                 .arg(++number)
-          << QStringLiteral("<td bgcolor=\"%1\">%2</td>").arg(c[2], row.title)
-          << QStringLiteral("<td bgcolor=\"%1\">%2</td></tr>").arg(c[2], row.length);
-  }
-  lines << QStringLiteral("</table></center>")
-        << QStringLiteral("<div align=\"right\" style=\"position:static;BOTTOM:5;RIGHT:10\">")
-        << QStringLiteral("<table border=\"0\"><tr><td bgcolor=\"%1\"><font color=\"%2\">")
-               .arg(c[3], c[4])
-        << QStringLiteral(
-               "This page was made with <a href=\"https://quillora.app/\">Quillora "
-               "%1</a></font></td></tr></table></div>")
-               .arg(qText(kVersion))
-        << QStringLiteral("</body></html>");
-  return (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
-}
-
 // Records whether a busy cursor was up whenever a file was opened for
 // reading.
 class CursorWatchingPlatform : public FakePlatform {
@@ -124,19 +90,7 @@ class CursorWatchingPlatform : public FakePlatform {
   std::vector<bool> busyWhileReading;
 };
 
-// Compares pages line by line first, so a difference shows where it is.
-#define COMPARE_PAGE(actualBytes, expectedBytes)                                 \
-  do {                                                                           \
-    const QByteArray actualPage = QByteArray::fromStdString(actualBytes);        \
-    const QByteArray expectedPageBytes = (expectedBytes);                        \
-    QCOMPARE(QString::fromUtf8(actualPage).split(QLatin1String("\r\n")),         \
-             QString::fromUtf8(expectedPageBytes).split(QLatin1String("\r\n"))); \
-    QCOMPARE(actualPage, expectedPageBytes);                                     \
-  } while (false)
-
 }  // namespace
-
-Q_DECLARE_METATYPE(QList<Row>)
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -688,35 +642,33 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("playlist");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("align");
-    QTest::addColumn<QString>("alignText");
-    QTest::addColumn<QList<Row>>("rows");
+    QTest::addColumn<QString>("keptPage");
 
     QTest::newRow("m3u, center")
         << "list.m3u"
         << QByteArray(
                "#EXTM3U\r\n#EXTINF:245,Band - One\r\na.mp3\r\n#EXTINF:62,Two, Too\r\nb.mp3\r\n")
         << "010"
-        << "center" << QList<Row>{{"Band - One", "4:05"}, {"Two, Too", "1:02"}};
+        << "window-m3u-center.html";
     QTest::newRow("pls, left")
         << "list.pls"
         << QByteArray(
                "[playlist]\r\nFile1=a.mp3\r\nTitle1=First\r\nLength1=3725\r\n"
                "NumberOfEntries=1\r\n")
         << "100"
-        << "left" << QList<Row>{{"First", "1:02:05"}};
+        << "window-pls-left.html";
     QTest::newRow("m3u8, right") << "list.m3u8"
                                  << QByteArray("#EXTM3U\n#EXTINF:5,Short\nshort.mp3\n") << "001"
-                                 << "right" << QList<Row>{{"Short", "0:05"}};
+                                 << "window-m3u8-right.html";
     QTest::newRow("no alignment") << "list.m3u" << QByteArray("#EXTM3U\r\n") << "000"
-                                  << "" << QList<Row>{};
+                                  << "window-no-alignment.html";
   }
 
   void compile() {
     QFETCH(QString, playlist);
     QFETCH(QByteArray, content);
     QFETCH(QString, align);
-    QFETCH(QString, alignText);
-    QFETCH(QList<Row>, rows);
+    QFETCH(QString, keptPage);
     const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
     const QList<int> numbers = {0, 15790320, 13990714, 14540253, 12303291};
     Desk desk;
@@ -729,7 +681,8 @@ class MainWindowTest : public QObject {
     MainWindow main(platform, desktop);
     platform.busyWhileReading.clear();  // the settings file was read while loading
     click(&main, "btnCompile");
-    COMPARE_PAGE(readBytes(desk.path("page.html")), expectedPage(colors, alignText, rows));
+    QCOMPARE(differenceFromKeptPage(keptPage.toStdString(), readBytes(desk.path("page.html"))),
+             std::string());
     QCOMPARE(qStrings(platform.boxTexts()), QStringList{"Done!"});
     QCOMPARE(platform.boxes.front().title, std::string());  // the program's title shows
     // A busy cursor while the run reads, and none afterwards.
@@ -754,9 +707,9 @@ class MainWindowTest : public QObject {
     click(&main, "optTable_2");
     click(&main, "optTable_1");
     click(&main, "btnCompile");
-    const QStringList colors = {"#000000", "#FFFFFF", "#FF0000", "#00FF00", "#0000FF"};
-    COMPARE_PAGE(readBytes(desk.path("songs.html")),
-                 expectedPage(colors, "center", {{"Band - Ten", "10:00"}}));
+    QCOMPARE(
+        differenceFromKeptPage("window-chosen-colours.html", readBytes(desk.path("songs.html"))),
+        std::string());
     QCOMPARE(qStrings(desk.platform.boxTexts()), QStringList{"Done!"});
   }
 
