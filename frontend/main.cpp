@@ -7,8 +7,10 @@
 #include "frontend/MainWindow.h"
 #include "frontend/QtDesktop.h"
 #include "frontend/Text.h"
+#include "platform/ProcessStart.h"
 
 int main(int argc, char** argv) {
+  quillora::prepareProcess();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillora"));
   QApplication::setApplicationVersion(quillora::qText(quillora::kVersion));

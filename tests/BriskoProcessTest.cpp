@@ -1,0 +1,200 @@
+// The built brisko as services, shells and cron start it: with standard
+// streams closed or leading into closed pipes, under a file size limit.
+// Whatever happens, the folder holds the whole old page or the whole new one
+// and nothing else.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "compiler/CompilePage.h"
+#include "compiler/PageMarkup.h"
+#include "fastcompile/Brisko.h"
+#include "settings/SettingsFile.h"
+#include "support/ChildProcess.h"
+#include "support/FakePlatform.h"
+#include "support/NamedCase.h"
+#include "support/PageCheck.h"
+#include "support/TestFiles.h"
+
+namespace quillora {
+namespace {
+
+using namespace quillora::testing;
+using namespace std::chrono_literals;
+
+constexpr const char* kOldPage = "<html><body>the page of an earlier run</body></html>\r\n";
+const std::string kSettingsLine = "brisko: " + std::string(kSaveSettingsFirst) + "\n";
+
+std::string playlistOf(int tracks) {
+  std::string text = "#EXTM3U\r\n";
+  for (int i = 1; i <= tracks; ++i) {
+    text += "#EXTINF:" + std::to_string(60 + i % 600) + ",Artist " + std::to_string(i) +
+            " - Song\r\nmusic/" + std::to_string(i) + ".mp3\r\n";
+  }
+  return text;
+}
+
+// A copy of the built brisko with its settings file in one folder; the
+// playlist and an earlier page in another.
+class BriskoProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path built = std::filesystem::path(QUILLORA_BIN_DIR) / "brisko";
+    ASSERT_TRUE(std::filesystem::exists(built)) << built;
+    std::filesystem::copy_file(built, program_ / "brisko");
+    writeFile(folder_ / "page.html", kOldPage);
+  }
+
+  // The settings for `list`, a playlist named in the folder, and the page.
+  void arrange(const std::string& playlist, const std::string& list = "list.m3u") {
+    writeFile(folder_ / list.substr(0, list.find('\0')), playlist);
+    const std::string at = folder_.path().string() + "/";
+    settings_ = check::coloredSettingsValues(at + list, at + "page.html");
+    writeFile(program_ / "Quillora.cfg", settingsText(settings_));
+  }
+
+  // The page a run without trouble makes from the arranged settings.
+  std::string expectedPage() const {
+    TempFolder other;
+    PageSettings settings = settings_.page;
+    settings.savePath = other / "page.html";
+    FakePlatform platform;
+    compilePage(settings, kBriskoFooterStyle, platform);
+    return readFile(settings.savePath);
+  }
+
+  ChildSetup setup() const {
+    ChildSetup setup;
+    setup.program = program_ / "brisko";
+    setup.streams[1] = StandardStream::file(capture_ / "out");
+    setup.streams[2] = StandardStream::file(capture_ / "err");
+    return setup;
+  }
+  std::string out() const { return readCapture("out"); }
+  std::string err() const { return readCapture("err"); }
+  std::string readCapture(const std::string& name) const {
+    return std::filesystem::exists(capture_ / name) ? readFile(capture_ / name) : "";
+  }
+
+  TempFolder program_;
+  TempFolder folder_;
+  TempFolder capture_;
+  SettingsValues settings_;
+};
+
+// --- Standard streams closed or leading nowhere -------------------------------
+
+// Opens a pipe and closes its reading end: writing into the other end fails
+// with EPIPE, or raises SIGPIPE where that is not ignored.
+class BrokenPipe {
+ public:
+  BrokenPipe() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+    ::close(ends[0]);
+    writeEnd_ = ends[1];
+  }
+  ~BrokenPipe() { ::close(writeEnd_); }
+  BrokenPipe(const BrokenPipe&) = delete;
+  BrokenPipe& operator=(const BrokenPipe&) = delete;
+  int writeEnd() const { return writeEnd_; }
+
+ private:
+  int writeEnd_;
+};
+
+enum class Stream { Open, Closed, BrokenPipe, FullDisk };
+
+struct StreamCase : NamedCase {
+  Stream in, out, err;
+};
+
+class BriskoStreamTest : public BriskoProcessTest,
+                         public ::testing::WithParamInterface<StreamCase> {};
+
+// A playlist of the wrong type: the run shows a complaint while the page is
+// open, then "Done!" once it is made.
+TEST_P(BriskoStreamTest, MakesTheWholePageAndEndsWithZero) {
+  arrange("", "list.txt");
+  const std::string expected = expectedPage();
+  BrokenPipe pipe;
+  ChildSetup setup = this->setup();
+  const Stream streams[3] = {GetParam().in, GetParam().out, GetParam().err};
+  for (int i = 0; i < 3; ++i) {
+    switch (streams[i]) {
+      case Stream::Open:
+        break;
+      case Stream::Closed:
+        setup.streams[i] = StandardStream::closed();
+        break;
+      case Stream::BrokenPipe:
+        setup.streams[i] = StandardStream::descriptor(pipe.writeEnd());
+        break;
+      case Stream::FullDisk:
+        setup.streams[i] = StandardStream::file("/dev/full");
+        break;
+    }
+  }
+
+  const ChildEnd end = runChild(setup);
+
+  EXPECT_TRUE(end.exited) << "killed by signal " << end.signal;
+  EXPECT_EQ(end.exitStatus, 0);
+  EXPECT_TRUE(readFile(folder_ / "page.html") == expected) << "the page is not the whole new page";
+  EXPECT_EQ(readFile(folder_ / "list.txt"), "");
+  EXPECT_EQ(readFile(program_ / "Quillora.cfg"), settingsText(settings_));
+  EXPECT_EQ(program_.entries(), (std::vector<std::string>{"Quillora.cfg", "brisko"}));
+  EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"list.txt", "page.html"}));
+  if (GetParam().out == Stream::Open) {
+    EXPECT_EQ(out(), "Done!\n");
+  }
+  if (GetParam().err == Stream::Open) {
+    EXPECT_EQ(err(), "brisko: Source file MUST be a .pls or .m3u file!\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, BriskoStreamTest,
+    ::testing::Values(
+        StreamCase{"inputClosed", Stream::Closed, Stream::Open, Stream::Open},
+        StreamCase{"outputClosed", Stream::Open, Stream::Closed, Stream::Open},
+        StreamCase{"errorClosed", Stream::Open, Stream::Open, Stream::Closed},
+        StreamCase{"inputAndErrorClosed", Stream::Closed, Stream::Open, Stream::Closed},
+        StreamCase{"outputAndErrorClosed", Stream::Open, Stream::Closed, Stream::Closed},
+        StreamCase{"allClosed", Stream::Closed, Stream::Closed, Stream::Closed},
+        StreamCase{"outputIntoClosedPipe", Stream::Open, Stream::BrokenPipe, Stream::Open},
+        StreamCase{"errorIntoClosedPipe", Stream::Open, Stream::Open, Stream::BrokenPipe},
+        StreamCase{"bothIntoClosedPipe", Stream::Open, Stream::BrokenPipe, Stream::BrokenPipe},
+        StreamCase{"outputOnFullDisk", Stream::Open, Stream::FullDisk, Stream::Open},
+        StreamCase{"errorOnFullDisk", Stream::Open, Stream::Open, Stream::FullDisk}),
+    caseName);
+
+// --- Limits -------------------------------------------------------------------
+
+// As under `ulimit -f`, with SIGXFSZ at its default action (ending the process).
+TEST_F(BriskoProcessTest, AFileSizeLimitFailsTheRunWithTheReason) {
+  arrange(playlistOf(3000));
+  const auto before = snapshot(folder_.path());
+  ChildSetup setup = this->setup();
+  setup.fileSizeLimit = 100000;
+
+  const ChildEnd end = runChild(setup);
+
+  EXPECT_TRUE(end.exited) << "killed by signal " << end.signal;
+  EXPECT_EQ(end.exitStatus, 1);
+  EXPECT_EQ(out(), "");
+  EXPECT_EQ(err(), kSettingsLine + "brisko: cannot write \"" + (folder_ / "page.html") +
+                       "\": File too large\n");
+  EXPECT_EQ(snapshot(folder_.path()), before);
+}
+
+}  // namespace
+}  // namespace quillora
