@@ -23,9 +23,21 @@ std::string systemReason(int error) {
   }
 }
 
+std::string quotedPath(std::string_view path) {
+  std::string text = "\"";
+  for (char c : path) {
+    if (c == '\0') {
+      text += "\\0";
+    } else {
+      text += c;
+    }
+  }
+  return text + "\"";
+}
+
 namespace {
 
-std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string quoted(const std::string& path) { return quotedPath(path); }
 
 // Why a FIFO, a device or a socket is refused: it may never end (or, for a
 // FIFO without a writer, never start), so it is no playlist, settings file
@@ -184,6 +196,7 @@ class PosixReplacement : public ByteSink {
 
 std::unique_ptr<ByteSource> openPosixSource(const std::string& path) {
   if (path.empty()) failOpen(path, ENOENT);
+  if (holdsNul(path)) failOpen(path, kNulInPath);
   // O_NONBLOCK: opening a FIFO must not wait for a writer (it is refused below).
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) failOpen(path, errno);
@@ -198,6 +211,7 @@ std::unique_ptr<ByteSource> openPosixSource(const std::string& path) {
 
 std::unique_ptr<ByteSink> openPosixReplacement(const std::string& path, bool syncOnCommit) {
   if (path.empty()) throw FileError("cannot create \"\": " + systemReason(ENOENT));
+  if (holdsNul(path)) throw FileError("cannot create " + quoted(path) + ": " + kNulInPath);
   return std::make_unique<PosixReplacement>(path, syncOnCommit);
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/Files.h"
 
@@ -22,5 +23,14 @@ std::string executableFolder();
 
 // The system's text for an errno value.
 std::string systemReason(int error);
+
+// A path as messages show it: in quotes, a NUL byte as \0.
+std::string quotedPath(std::string_view path);
+
+// Why a path with a NUL byte names no file: the system would read it only up
+// to the NUL, which is another file than the whole text names.
+inline constexpr const char* kNulInPath = "a path cannot hold a NUL character";
+
+inline bool holdsNul(std::string_view path) { return path.find('\0') != std::string_view::npos; }
 
 }  // namespace quillora

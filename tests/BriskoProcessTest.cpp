@@ -196,5 +196,20 @@ TEST_F(BriskoProcessTest, AFileSizeLimitFailsTheRunWithTheReason) {
   EXPECT_EQ(snapshot(folder_.path()), before);
 }
 
+// A hand-edited settings file with a NUL byte in a path: the file named up
+// to the NUL is not the one the whole text names.
+TEST_F(BriskoProcessTest, APathWithANulCharacterFailsTheRun) {
+  arrange(playlistOf(3), std::string("list.m3u\0.pls", 13));
+  const auto before = snapshot(folder_.path());
+
+  const ChildEnd end = runChild(setup());
+
+  EXPECT_EQ(end.exitStatus, 1);
+  EXPECT_EQ(out(), "");
+  EXPECT_EQ(err(), kSettingsLine + "brisko: cannot open \"" + (folder_ / "list.m3u") +
+                       "\\0.pls\": a path cannot hold a NUL character\n");
+  EXPECT_EQ(snapshot(folder_.path()), before);
+}
+
 }  // namespace
 }  // namespace quillora
