@@ -35,7 +35,7 @@ class Platform {
                                    MessageStyle style) = 0;
 
   // Folder that holds the running executable, without a trailing "/" unless
-  // it is the root folder.
+  // it is the root folder. Throws FileError when the system cannot tell.
   virtual std::string programFolder() = 0;
 
   // Opens a file for reading; throws FileError with the system's reason.

@@ -216,14 +216,17 @@ std::unique_ptr<ByteSink> openPosixReplacement(const std::string& path, bool syn
 }
 
 std::string executableFolder() {
+  // The kernel cannot give a path longer than PATH_MAX (ENAMETOOLONG), nor
+  // any without /proc (ENOENT); a full buffer may hold a cut path.
   std::vector<char> buffer(PATH_MAX + 1);
-  ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (length <= 0) return ".";
-  std::string path(buffer.data(), static_cast<std::size_t>(length));
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+  const int error = length < 0 ? errno : ENAMETOOLONG;
+  const std::string path(buffer.data(), length < 0 ? 0 : static_cast<std::size_t>(length));
+  const auto slash = path.rfind('/');
+  if (length < 0 || path.size() == buffer.size() || slash == std::string::npos) {
+    throw FileError("cannot read the program's own path: " + systemReason(error));
+  }
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace quillora

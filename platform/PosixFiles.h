@@ -18,7 +18,8 @@ std::unique_ptr<ByteSource> openPosixSource(const std::string& path);
 // commit() wait until the data is on disk.
 std::unique_ptr<ByteSink> openPosixReplacement(const std::string& path, bool syncOnCommit);
 
-// Folder of the running executable.
+// Folder of the running executable. Throws FileError when the system cannot
+// tell, as for a path longer than PATH_MAX.
 std::string executableFolder();
 
 // The system's text for an errno value.

@@ -1,5 +1,6 @@
 // The built brisko as services, shells and cron start it: with standard
-// streams closed or leading into closed pipes, under a file size limit.
+// streams closed or leading into closed pipes, under a file size limit, from
+// a path longer than the system's limit.
 // Whatever happens, the folder holds the whole old page or the whole new one
 // and nothing else.
 #include <fcntl.h>
@@ -208,6 +209,79 @@ TEST_F(BriskoProcessTest, APathWithANulCharacterFailsTheRun) {
   EXPECT_EQ(out(), "");
   EXPECT_EQ(err(), kSettingsLine + "brisko: cannot open \"" + (folder_ / "list.m3u") +
                        "\\0.pls\": a path cannot hold a NUL character\n");
+  EXPECT_EQ(snapshot(folder_.path()), before);
+}
+
+// --- A program path longer than the system's limit ---------------------------
+
+// A chain of folders whose path is longer than PATH_MAX, made and removed
+// step by step from each folder's descriptor.
+class DeepFolder {
+ public:
+  DeepFolder(const std::string& parent, int depth) : parent_(parent), depth_(depth) {
+    int at = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < depth && at >= 0; ++i) {
+      ::mkdirat(at, kName.c_str(), 0700);
+      const int next = ::openat(at, kName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::close(at);
+      at = next;
+    }
+    fd_ = at;
+  }
+  ~DeepFolder() {
+    ::close(fd_);
+    std::vector<int> chain{::open(parent_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    for (int i = 0; i < depth_; ++i) {
+      chain.push_back(::openat(chain.back(), kName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    ::unlinkat(chain.back(), "brisko", 0);
+    for (int i = depth_; i > 0; --i) {
+      ::close(chain[i]);
+      ::unlinkat(chain[i - 1], kName.c_str(), AT_REMOVEDIR);
+    }
+    ::close(chain[0]);
+  }
+  DeepFolder(const DeepFolder&) = delete;
+  DeepFolder& operator=(const DeepFolder&) = delete;
+  int fd() const { return fd_; }
+  std::size_t pathLength() const { return parent_.size() + depth_ * (kName.size() + 1); }
+
+ private:
+  const std::string kName = std::string(250, 'd');
+  std::string parent_;
+  int depth_;
+  int fd_ = -1;
+};
+
+// brisko read the settings file of the working folder when it could not
+// read its own path: here the folder of an earlier copy.
+TEST_F(BriskoProcessTest, AProgramPathTooLongToReadFailsTheRun) {
+  arrange(playlistOf(3));
+  const auto before = snapshot(folder_.path());
+  TempFolder programs;
+  DeepFolder deep(programs.path(), 20);
+  ASSERT_GT(deep.pathLength(), static_cast<std::size_t>(PATH_MAX));
+  {
+    const std::string bytes = readFile(program_ / "brisko");
+    const int copy = ::openat(deep.fd(), "brisko", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+    ASSERT_GE(copy, 0) << std::strerror(errno);
+    EXPECT_EQ(::write(copy, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(copy);
+  }
+  const int program = ::openat(deep.fd(), "brisko", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(program, 0);
+  ChildSetup setup = this->setup();
+  setup.programDescriptor = program;
+  setup.workingFolder = program_.path();  // holds a settings file of its own
+
+  const ChildEnd end = runChild(setup);
+  ::close(program);
+
+  EXPECT_EQ(end.exitStatus, 1);
+  EXPECT_EQ(out(), "");
+  EXPECT_EQ(
+      err(),
+      kSettingsLine + "brisko: settings: cannot read the program's own path: File name too long\n");
   EXPECT_EQ(snapshot(folder_.path()), before);
 }
 
