@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/RemovalOnSignal.h"
+
 namespace quillora {
 
 namespace {
@@ -25,6 +27,7 @@ void prepareProcess() {
   for (int fd = 0; fd <= 2; ++fd) fillStandardDescriptor(fd);
   ::signal(SIGPIPE, SIG_IGN);
   ::signal(SIGXFSZ, SIG_IGN);
+  removeMarkedFilesOnSignals();
 }
 
 }  // namespace quillora

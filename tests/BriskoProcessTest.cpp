@@ -1,6 +1,7 @@
-// The built brisko as services, shells and cron start it: with standard
-// streams closed or leading into closed pipes, under a file size limit, from
-// a path longer than the system's limit.
+// The built brisko as services, shells and cron start it, and as they stop
+// it: killed while it writes, with standard streams closed or leading into
+// closed pipes, under a file size limit, from a path longer than the
+// system's limit.
 // Whatever happens, the folder holds the whole old page or the whole new one
 // and nothing else.
 #include <fcntl.h>
@@ -90,6 +91,60 @@ class BriskoProcessTest : public ::testing::Test {
   TempFolder capture_;
   SettingsValues settings_;
 };
+
+// --- Killed while it writes -------------------------------------------------
+
+// The size of the page file `pid` is writing in `folder`, found among its
+// descriptors; -1 while it has none open there.
+long long pageBeingWritten(pid_t pid, const std::string& folder) {
+  const std::string descriptors = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+    std::error_code linkError;
+    const std::string target = std::filesystem::read_symlink(entry.path(), linkError).string();
+    if (linkError || !target.starts_with(folder + "/")) continue;
+    const std::string name = target.substr(folder.size() + 1);
+    if (name == "list.m3u") continue;
+    struct stat info;
+    if (::stat(entry.path().c_str(), &info) == 0) return info.st_size;
+  }
+  return -1;
+}
+
+struct KillCase : NamedCase {
+  int signal;
+};
+
+class BriskoKillTest : public BriskoProcessTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(BriskoKillTest, LeavesTheWholeOldPageAndNoTemporaryFile) {
+  arrange(playlistOf(300000));
+  ChildProcess run(setup());
+  // Strike in the middle of the page: it is open and a megabyte long.
+  const bool writing =
+      waitUntil([&] { return pageBeingWritten(run.pid(), folder_.path()) >= (1 << 20); }, 30s);
+  ASSERT_TRUE(writing) << "the run never got to its page";
+  run.signal(GetParam().signal);
+  const std::optional<ChildEnd> end = run.waitFor(10s);
+  ASSERT_TRUE(end) << "still running 10 s after the signal";
+
+  EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"list.m3u", "page.html"}));
+  const std::string page = readFile(folder_ / "page.html");
+  if (end->signal == GetParam().signal) {
+    EXPECT_EQ(page, kOldPage);
+  } else {
+    // The run got to the end before the signal came: the whole new page.
+    EXPECT_TRUE(end->exited && end->exitStatus == 0);
+    EXPECT_TRUE(page == expectedPage());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, BriskoKillTest,
+                         ::testing::Values(KillCase{"SIGKILL", SIGKILL},
+                                           KillCase{"SIGTERM", SIGTERM}, KillCase{"SIGINT", SIGINT},
+                                           KillCase{"SIGHUP", SIGHUP}, KillCase{"SIGQUIT", SIGQUIT},
+                                           KillCase{"SIGALRM", SIGALRM}),
+                         caseName);
 
 // --- Standard streams closed or leading nowhere -------------------------------
 

@@ -86,6 +86,9 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   // Nothing else of the test's reaches the program.
   ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
 
+  // Programs the tests kill leave no core files behind.
+  const struct rlimit noCore { 0, 0 };
+  ::setrlimit(RLIMIT_CORE, &noCore);
   if (setup.fileSizeLimit) {
     struct rlimit limit;
     ::getrlimit(RLIMIT_FSIZE, &limit);
