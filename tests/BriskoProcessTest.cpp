@@ -128,15 +128,16 @@ TEST_P(BriskoKillTest, LeavesTheWholeOldPageAndNoTemporaryFile) {
   const std::optional<ChildEnd> end = run.waitFor(10s);
   ASSERT_TRUE(end) << "still running 10 s after the signal";
 
-  EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"list.m3u", "page.html"}));
-  const std::string page = readFile(folder_ / "page.html");
-  if (end->signal == GetParam().signal) {
-    EXPECT_EQ(page, kOldPage);
+  if (end->exited) {
+    EXPECT_EQ(end->exitStatus, 0) << "the run got to its end before the signal";
   } else {
-    // The run got to the end before the signal came: the whole new page.
-    EXPECT_TRUE(end->exited && end->exitStatus == 0);
-    EXPECT_TRUE(page == expectedPage());
+    EXPECT_EQ(end->signal, GetParam().signal);
   }
+  EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"list.m3u", "page.html"}));
+  // A signal after the rename (ext4 finishes the new file's blocks inside
+  // the rename call) leaves the whole new page.
+  const std::string page = readFile(folder_ / "page.html");
+  EXPECT_TRUE(page == kOldPage || page == expectedPage()) << "a torn page";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, BriskoKillTest,
