@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -335,9 +337,14 @@ TEST_F(BriskoProcessTest, AProgramPathTooLongToReadFailsTheRun) {
 
   EXPECT_EQ(end.exitStatus, 1);
   EXPECT_EQ(out(), "");
-  EXPECT_EQ(
-      err(),
-      kSettingsLine + "brisko: settings: cannot read the program's own path: File name too long\n");
+  // A sanitizer build adds a warning of its own about the same path.
+  std::string own;
+  std::istringstream lines(err());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("brisko: ")) own += line + "\n";
+  }
+  EXPECT_EQ(own, kSettingsLine +
+                     "brisko: settings: cannot read the program's own path: File name too long\n");
   EXPECT_EQ(snapshot(folder_.path()), before);
 }
 

@@ -84,7 +84,9 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     }
   }
   // Nothing else of the test's reaches the program.
-  ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+  if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+    for (int fd = 3; fd < 1024; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
 
   // Programs the tests kill leave no core files behind.
   const struct rlimit noCore { 0, 0 };
