@@ -23,12 +23,14 @@ ParsedLength parseLength(std::string_view text) {
   }
   const std::size_t digitsStart = i;
   std::int64_t value = 0;
+  bool tooBig = false;
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     const int digit = text[i] - '0';
     // value * 10 + digit would pass kMax (compared with constants only).
-    if (value > kMax / 10 || (value == kMax / 10 && digit > kMax % 10)) {
-      return {ParsedLength::Kind::Invalid};
+    if (tooBig || value > kMax / 10 || (value == kMax / 10 && digit > kMax % 10)) {
+      tooBig = true;
+      continue;
     }
     value = value * 10 + digit;
   }
@@ -40,7 +42,8 @@ ParsedLength parseLength(std::string_view text) {
   // What follows the number must be a blank (then anything: attributes).
   if (i < text.size() && !isBlank(text[i])) return {ParsedLength::Kind::Invalid};
 
-  if (negative && value != 0) return {ParsedLength::Kind::Unknown};
+  // No track lasts that long; like a negative length, it says nothing.
+  if (tooBig || (negative && value != 0)) return {ParsedLength::Kind::Unknown};
   return {ParsedLength::Kind::Seconds, value};
 }
 

@@ -17,7 +17,8 @@ struct ParsedLength {
 
 // Reads a length text: optional blanks, an optional sign, digits, an optional
 // fraction (cut off towards zero), then nothing but blanks or blank-separated
-// attributes such as tvg-id="x". Empty text and negative lengths are Unknown.
+// attributes such as tvg-id="x". Empty text, negative lengths and numbers too
+// big for an int64_t (of either sign) are Unknown.
 ParsedLength parseLength(std::string_view text);
 
 // The length as the page shows it: m:ss below an hour, h:mm:ss from an hour

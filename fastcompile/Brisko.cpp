@@ -8,12 +8,17 @@
 namespace quillora {
 
 BriskoExit runBrisko(Platform& platform, const std::function<void(std::string_view)>& explain) {
-  const std::string path = settingsFileFor(platform);
   auto fail = [&](std::string_view why) {
     platform.messageBox(kSaveSettingsFirst, kBriskoTitle, MessageStyle::Exclamation);
     if (!why.empty()) explain(why);
     return BriskoExit::Failed;
   };
+  std::string path;
+  try {
+    path = settingsFileFor(platform);
+  } catch (const FileError& error) {
+    return fail("settings: " + std::string(error.what()));
+  }
 
   SettingsValues values;
   SettingsReadResult read = readSettings(platform, path, values, SwatchLines::Skip);

@@ -31,7 +31,12 @@ bool displayNamed() {
 
 std::unique_ptr<DesktopBoxes> DesktopBoxes::open(std::string_view programTitle) {
   // Beside the program in a build tree; under the library folder when installed.
-  const std::string folder = executableFolder();
+  std::string folder;
+  try {
+    folder = executableFolder();
+  } catch (const FileError&) {
+    return nullptr;  // no module to be found: the messages go to the terminal
+  }
   void* library = nullptr;
   for (const std::string& candidate :
        {folder + "/" + kModuleName, folder + "/" QUILLORA_MODULE_DIR "/" + kModuleName}) {

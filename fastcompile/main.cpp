@@ -11,11 +11,19 @@
 #include "compiler/PageSettings.h"
 #include "fastcompile/Brisko.h"
 #include "fastcompile/DesktopBoxes.h"
+#include "platform/ProcessStart.h"
 #include "platform/SystemPlatform.h"
 
 namespace {
 
 using namespace quillora;
+
+// A line that cannot be written (a closed pipe, a full disk) is lost, and the
+// run goes on; the next line is tried again.
+void printLine(std::ostream& out, std::string_view prefix, std::string_view text) {
+  out << prefix << text << std::endl;
+  out.clear();
+}
 
 class BriskoPlatform : public SystemPlatform {
  public:
@@ -29,9 +37,9 @@ class BriskoPlatform : public SystemPlatform {
     // No desktop: a plain message tells the result ("Done!"); every message
     // with an icon is a complaint.
     if (style == MessageStyle::Plain) {
-      std::cout << text << std::endl;
+      printLine(std::cout, "", text);
     } else {
-      std::cerr << "brisko: " << text << std::endl;
+      printLine(std::cerr, "brisko: ", text);
     }
     return style == MessageStyle::YesNoExclamation ? MessageResult::No : MessageResult::Ok;
   }
@@ -56,6 +64,7 @@ void printUsage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  prepareProcess();
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
       printUsage(std::cout);
@@ -70,7 +79,7 @@ int main(int argc, char** argv) {
     return static_cast<int>(BriskoExit::Failed);
   }
   BriskoPlatform platform;
-  BriskoExit exit = runBrisko(
-      platform, [](std::string_view why) { std::cerr << "brisko: " << why << std::endl; });
+  BriskoExit exit =
+      runBrisko(platform, [](std::string_view why) { printLine(std::cerr, "brisko: ", why); });
   return static_cast<int>(exit);
 }

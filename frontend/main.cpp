@@ -7,8 +7,10 @@
 #include "frontend/MainWindow.h"
 #include "frontend/QtDesktop.h"
 #include "frontend/Text.h"
+#include "platform/ProcessStart.h"
 
 int main(int argc, char** argv) {
+  quillora::prepareProcess();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillora"));
   QApplication::setApplicationVersion(quillora::qText(quillora::kVersion));
@@ -20,6 +22,16 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
   quillora::QtPlatform platform{std::string(quillora::kQuilloraTitle)};
+  // The settings file is found from the program's folder; without it the
+  // working folder's file would be taken for the program's own.
+  try {
+    platform.programFolder();
+  } catch (const quillora::FileError& error) {
+    const QString text = QCoreApplication::translate("main", "The settings file cannot be found.");
+    platform.messageBox(quillora::stdText(text) + "\n" + error.what(), "",
+                        quillora::MessageStyle::Critical);
+    return 1;
+  }
   quillora::QtDesktop desktop;
   quillora::MainWindow mainWindow(platform, desktop);
   mainWindow.show();

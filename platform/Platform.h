@@ -35,14 +35,16 @@ class Platform {
                                    MessageStyle style) = 0;
 
   // Folder that holds the running executable, without a trailing "/" unless
-  // it is the root folder.
+  // it is the root folder. Throws FileError when the system cannot tell.
   virtual std::string programFolder() = 0;
 
   // Opens a file for reading; throws FileError with the system's reason.
   virtual std::unique_ptr<ByteSource> openForReading(const std::string& path) = 0;
 
   // Starts replacing a file: the bytes go to a temporary file beside it that
-  // commit() renames over it. Throws FileError with the system's reason.
+  // commit() renames over it. The new file keeps the old one's mode, and its
+  // owner and group where the user may give them. Throws FileError with the
+  // system's reason.
   virtual std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
                                                      Durability durability) = 0;
 

@@ -15,7 +15,7 @@ namespace quillora {
 
 bool posixPathExists(const std::string& path) {
   struct stat info;
-  return !path.empty() && ::stat(path.c_str(), &info) == 0;
+  return !path.empty() && !holdsNul(path) && ::stat(path.c_str(), &info) == 0;
 }
 
 bool isSystemProgramFolder(const std::string& folder) {
@@ -50,8 +50,11 @@ std::string userHomeFolder() {
 
 namespace {
 
+[[noreturn]] void failFolder(const std::string& folder, const std::string& reason) {
+  throw FileError("cannot create folder " + quotedPath(folder) + ": " + reason);
+}
 [[noreturn]] void failFolder(const std::string& folder, int error) {
-  throw FileError("cannot create folder \"" + folder + "\": " + systemReason(error));
+  failFolder(folder, systemReason(error));
 }
 
 bool isFolder(const std::string& path) {
@@ -63,6 +66,7 @@ bool isFolder(const std::string& path) {
 
 void createPosixFolders(const std::string& folder) {
   if (folder.empty()) failFolder(folder, ENOENT);
+  if (holdsNul(folder)) failFolder(folder, kNulInPath);
   if (isFolder(folder)) return;
   // Make each missing folder from the top down.
   std::string::size_type end = 0;

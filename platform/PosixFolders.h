@@ -6,7 +6,7 @@
 
 namespace quillora {
 
-// Whether `path` exists (stat succeeds).
+// Whether `path` exists (stat succeeds); a path holding a NUL byte names nothing.
 bool posixPathExists(const std::string& path);
 
 // Whether `folder` is one of the system's program folders: /usr or a folder

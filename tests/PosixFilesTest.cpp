@@ -14,6 +14,7 @@
 #include "compiler/CompilePage.h"
 #include "compiler/PageMarkup.h"
 #include "platform/PosixFiles.h"
+#include "platform/PosixFolders.h"
 #include "settings/SettingsFile.h"
 #include "support/FakePlatform.h"
 #include "support/NamedCase.h"
@@ -220,6 +221,62 @@ INSTANTIATE_TEST_SUITE_P(Sources, UnreadablePlaylistTest,
                                            UnreadablePlaylist{"device", "/dev/zero",
                                                               "not a regular file", "cannot open"}),
                          caseName);
+
+// A hand-edited settings file can hold a NUL byte in a path. The system
+// reads a path only up to it: "list.m3u<NUL>.pls" opened list.m3u, which the
+// run then read as the PLS file the whole text names.
+struct NulPath : NamedCase {
+  std::string list, page;
+  const char* failure;  // "<list>" and "<page>" stand for the paths
+};
+
+class NulPathTest : public PosixFilesTest, public ::testing::WithParamInterface<NulPath> {};
+
+TEST_P(NulPathTest, NamesNoFileAndFailsTheRun) {
+  writeFile(folder_ / "list.m3u", "#EXTINF:61,One\nx.mp3\n");
+  writeFile(folder_ / "page.html", "old page\r\n");
+  const auto before = snapshot(folder_.path());
+  const std::string at = folder_.path().string() + "/";
+  FakePlatform platform;
+  const CompileResult result = compilePage(
+      chosenSettings(at + GetParam().list, at + GetParam().page), kQuilloraFooterStyle, platform);
+  std::string failure = GetParam().failure;
+  for (const char* name : {"<list>", "<page>"}) {
+    const std::string path = at + (name[1] == 'l' ? GetParam().list : GetParam().page);
+    std::string shown;
+    for (char c : path) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    if (auto found = failure.find(name); found != std::string::npos) {
+      failure.replace(found, 6, shown);
+    }
+  }
+  EXPECT_EQ(result.outcome, CompileOutcome::Failed);
+  EXPECT_EQ(result.failure, failure);
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_EQ(snapshot(folder_.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, NulPathTest,
+    ::testing::Values(NulPath{{"inPlaylist"},
+                              std::string("list.m3u\0.pls", 13),
+                              "page.html",
+                              "cannot open \"<list>\": a path cannot hold a NUL character"},
+                      NulPath{{"inPage"},
+                              "list.m3u",
+                              std::string("page.html\0.old.html", 19),
+                              "cannot create \"<page>\": a path cannot hold a NUL character"}),
+    caseName);
+
+TEST_F(PosixFilesTest, APathWithANulCharacterIsNoFileAndNoFolder) {
+  writeFile(folder_ / "page.html", "old");
+  const std::string path = folder_.path().string() + std::string("/page.html\0", 11);
+  EXPECT_FALSE(posixPathExists(path));
+  EXPECT_EQ(failureOf([&] { createPosixFolders(path + "/more"); }),
+            "cannot create folder \"" + (folder_ / "page.html") +
+                "\\0/more\": a path cannot hold a NUL character");
+  EXPECT_EQ(snapshot(folder_.path()),
+            (std::map<std::string, std::string>{{"page.html", "file: old"}}));
+}
 
 TEST_F(PosixFilesTest, APlaylistThatIsAFolderFailsLikeAMissingFile) {
   std::filesystem::create_directory(folder_ / "list.m3u");

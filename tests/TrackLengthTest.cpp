@@ -41,6 +41,15 @@ INSTANTIATE_TEST_SUITE_P(UnknownLengths, TrackLengthTest,
                                            LengthCase{"  ", ""}, LengthCase{"-300", ""},
                                            LengthCase{"-1 tvg-id=\"x\" group-title=\"News\"", ""}));
 
+// A number too big for any length a track can have says as little as -1.
+INSTANTIATE_TEST_SUITE_P(
+    TooBigToHold, TrackLengthTest,
+    ::testing::Values(LengthCase{"9223372036854775808", ""}, LengthCase{"99999999999999999999", ""},
+                      LengthCase{"-9223372036854775809", ""},
+                      LengthCase{"-9999999999999999999", ""},
+                      LengthCase{"+123456789012345678901234567890.5 tvg-id=\"x\"", ""},
+                      LengthCase{"-99999999999999999999999999999999999999", ""}));
+
 INSTANTIATE_TEST_SUITE_P(LenientForms, TrackLengthTest,
                          ::testing::Values(LengthCase{" 245", "4:05"}, LengthCase{"245 ", "4:05"},
                                            LengthCase{"+245", "4:05"}, LengthCase{"9.7", "0:09"},
@@ -54,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(NotLengths, TrackLengthTest,
                                            LengthCase{"1:30", nullptr},
                                            LengthCase{";asljasdfii11)))00", nullptr},
                                            LengthCase{"-", nullptr}, LengthCase{".5", nullptr},
-                                           LengthCase{"99999999999999999999", nullptr},
-                                           LengthCase{"9223372036854775808", nullptr},
+                                           LengthCase{"99999999999999999999x", nullptr},
+                                           LengthCase{"-9223372036854775809:30", nullptr},
                                            LengthCase{"blah", nullptr}));
 
 }  // namespace
