@@ -137,7 +137,13 @@ void ModernPageWriter::writeHead() {
           "<th scope=\"col\">Length</th>"
        << (startTimes_ ? "<th scope=\"col\">Start</th></tr>" : "</tr>");
   out_.endLine();
-  writeLines("</thead>\n<tbody>\n");
+  out_ << "</thead>";
+  out_.endLine();
+  // A table body holds rows; a playlist without tracks gives none.
+  if (totals_.tracks() != 0) {
+    out_ << "<tbody>";
+    out_.endLine();
+  }
 }
 
 void ModernPageWriter::openRow(std::string_view title) {
@@ -167,7 +173,11 @@ void ModernPageWriter::writeFoot() {
     throw ModernPageError(
         "the playlist changed while its page was written; compile again to see it whole");
   }
-  writeLines("</tbody>\n</table>\n</main>\n<footer>\n");
+  if (totals_.tracks() != 0) {
+    out_ << "</tbody>";
+    out_.endLine();
+  }
+  writeLines("</table>\n</main>\n<footer>\n");
   out_ << "<p>This page was made with <a href=\"" << creditLink << "\">Quillora " << kVersion
        << "</a></p>";
   out_.endLine();
