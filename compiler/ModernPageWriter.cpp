@@ -32,11 +32,12 @@ bool isHexDigit(char c) {
 }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The width of a column of figures in digit widths ("ch"): its longest
-// text, or its head word with the sort arrow, and a tenth more for bold.
-std::string columnWidth(std::size_t longestText, std::string_view head) {
-  const std::size_t chars = std::max(longestText, head.size() + 3);
-  return std::to_string((chars * 11 + 9) / 10) + "ch";
+// The width of a column of figures in digit widths ("ch"): its longest text
+// (a colon about half a digit) or its head word, and half a digit to spare.
+std::string columnWidth(std::string_view longestText, std::string_view head) {
+  std::size_t halves = 0;
+  for (char c : longestText) halves += c == ':' ? 1 : 2;
+  return std::to_string((std::max(halves, 2 * head.size()) + 2) / 2) + "ch";
 }
 
 std::string rootStyle(const PageSettings& settings, const PlaylistTotals& totals) {
@@ -51,9 +52,9 @@ std::string rootStyle(const PageSettings& settings, const PlaylistTotals& totals
   }
   // A table of fixed layout takes its column widths from here instead of
   // measuring every row, which keeps a huge page quick to lay out.
-  style += "--track:" + columnWidth(std::to_string(totals.tracks()).size(), "Track") +
-           ";--length:" + columnWidth(lengthText(totals.longestSeconds()).size(), "Length") +
-           ";--start:" + columnWidth(lengthText(totals.knownSeconds()).size(), "Start") + ";";
+  style += "--track:" + columnWidth(std::to_string(totals.tracks()), "Track") +
+           ";--length:" + columnWidth(lengthText(totals.longestSeconds()), "Length") +
+           ";--start:" + columnWidth(lengthText(totals.knownSeconds()), "Start") + ";";
   // The page's margins place it; no alignment chosen centres it, as the
   // classic page does.
   const std::string_view align = settings.tableAlign;

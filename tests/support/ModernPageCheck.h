@@ -9,6 +9,7 @@
 // attribute, a style rule or a line of script.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -168,8 +169,7 @@ inline ModernPageCheck checkModernPage(std::string_view page, const PageSettings
   std::int64_t longest = 0;
   bool startKnown = true;
   constexpr auto kMax = static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max());
-  for (std::string_view line = hasBody ? next() : "</tbody>"; line != "</tbody>";
-       line = next()) {
+  for (std::string_view line = hasBody ? next() : "</tbody>"; line != "</tbody>"; line = next()) {
     const std::string where = "row line " + std::to_string(at) + ": ";
     const std::string number = "<tr><td>" + std::to_string(result.rows.size() + 1) + "</td><td>";
     if (!line.starts_with(number) || !line.ends_with("</td></tr>")) {
@@ -249,16 +249,18 @@ inline ModernPageCheck checkModernPage(std::string_view page, const PageSettings
                                    &settings.hltextColor, &settings.tableColor}) {
     if (!plainColor(*color)) return fail("a page was made with the colour \"" + *color + "\"");
   }
-  auto width = [](std::size_t longestText, std::size_t head) {
-    return std::to_string((std::max(longestText, head + 3) * 11 + 9) / 10) + "ch";
+  // A digit counts whole, a colon half; half a digit to spare.
+  auto width = [](const std::string& longestText, std::size_t head) {
+    const std::size_t colons = std::count(longestText.begin(), longestText.end(), ':');
+    const std::size_t halves = 2 * (longestText.size() - colons) + colons;
+    return std::to_string((std::max(halves, 2 * head) + 2) / 2) + "ch";
   };
   const std::string_view align = settings.tableAlign;
   const std::string expectedRoot =
       ":root{--bg:" + settings.bgColor + ";--text:" + settings.textColor +
       ";--hl:" + settings.hlColor + ";--hltext:" + settings.hltextColor +
-      ";--cell:" + settings.tableColor + ";--track:" + width(std::to_string(tracks).size(), 5) +
-      ";--length:" + width(lengthOf(longest).size(), 6) +
-      ";--start:" + width(lengthOf(known).size(), 5) + ";" +
+      ";--cell:" + settings.tableColor + ";--track:" + width(std::to_string(tracks), 5) +
+      ";--length:" + width(lengthOf(longest), 6) + ";--start:" + width(lengthOf(known), 5) + ";" +
       (align == "left"    ? "--left:0;--right:auto}"
        : align == "right" ? "--left:auto;--right:0}"
                           : "--left:auto;--right:auto}");
