@@ -7,7 +7,7 @@
   const table = document.querySelector("table");
   const body = table && table.tBodies[0];
   if (!body || !table.tHead) return;
-  const maxRows = 20000;
+  const maxRows = 10000;
   const count = new Intl.NumberFormat("en");
   const box = document.createElement("p");
   box.className = "filter";
