@@ -1,5 +1,6 @@
 #include "compiler/PageText.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
