@@ -7,6 +7,7 @@
 #include "Version.h"
 #include "compiler/PageMarkup.h"
 #include "compiler/PageText.h"
+#include "compiler/PlaylistReader.h"
 #include "compiler/TrackLength.h"
 
 namespace quillora {
@@ -27,6 +28,9 @@ constexpr std::array<StyleColor, 5> kStyleColors{{
     {"--cell", &PageSettings::tableColor, kTablePlaceholder},
 }};
 
+// The column heads, in the table's order; Start only with start times.
+constexpr std::array<std::string_view, 4> kHeads{"Track", "Title", "Length", "Start"};
+
 bool isHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -45,16 +49,16 @@ std::string rootStyle(const PageSettings& settings, const PlaylistTotals& totals
   for (const StyleColor& color : kStyleColors) {
     const std::string& value = settings.*color.field;
     if (!styleSheetColor(value)) {
-      throw ModernPageError("the " + std::string(color.name) + " colour \"" + value +
-                            "\" cannot go into the modern page: write it as #RRGGBB");
+      throw ModernPageError("the " + std::string(color.name) + " colour " + excerpt(value) +
+                            " cannot go into the modern page: write it as #RRGGBB");
     }
     style += std::string(color.property) + ":" + value + ";";
   }
   // A table of fixed layout takes its column widths from here instead of
   // measuring every row, which keeps a huge page quick to lay out.
-  style += "--track:" + columnWidth(std::to_string(totals.tracks()), "Track") +
-           ";--length:" + columnWidth(lengthText(totals.longestSeconds()), "Length") +
-           ";--start:" + columnWidth(lengthText(totals.knownSeconds()), "Start") + ";";
+  style += "--track:" + columnWidth(std::to_string(totals.tracks()), kHeads[0]) +
+           ";--length:" + columnWidth(lengthText(totals.longestSeconds()), kHeads[2]) +
+           ";--start:" + columnWidth(lengthText(totals.knownSeconds()), kHeads[3]) + ";";
   // The page's margins place it; no alignment chosen centres it, as the
   // classic page does.
   const std::string_view align = settings.tableAlign;
@@ -134,9 +138,11 @@ void ModernPageWriter::writeHead() {
   out_.endLine();
   out_ << "<thead>";
   out_.endLine();
-  out_ << "<tr><th scope=\"col\">Track</th><th scope=\"col\">Title</th>"
-          "<th scope=\"col\">Length</th>"
-       << (startTimes_ ? "<th scope=\"col\">Start</th></tr>" : "</tr>");
+  out_ << "<tr>";
+  for (std::size_t i = 0; i < (startTimes_ ? 4 : 3); ++i) {
+    out_ << "<th scope=\"col\">" << kHeads[i] << "</th>";
+  }
+  out_ << "</tr>";
   out_.endLine();
   out_ << "</thead>";
   out_.endLine();
