@@ -165,10 +165,14 @@ inline ModernPageCheck checkModernPage(std::string_view page, const PageSettings
 
   // The rows, and what they add up to.
   std::uint64_t unknown = 0;
-  unsigned __int128 sum = 0, start = 0;
+  // Sums stop just past the largest int64, which is all they need to tell.
+  constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  auto add = [](std::uint64_t sum, std::int64_t seconds) {
+    return std::min(sum + static_cast<std::uint64_t>(seconds), kMax + 1);
+  };
+  std::uint64_t sum = 0, start = 0;
   std::int64_t longest = 0;
   bool startKnown = true;
-  constexpr auto kMax = static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max());
   for (std::string_view line = hasBody ? next() : "</tbody>"; line != "</tbody>"; line = next()) {
     const std::string where = "row line " + std::to_string(at) + ": ";
     const std::string number = "<tr><td>" + std::to_string(result.rows.size() + 1) + "</td><td>";
@@ -201,13 +205,13 @@ inline ModernPageCheck checkModernPage(std::string_view page, const PageSettings
                     "\"");
       }
       if (seconds < 0) startKnown = false;
-      start += seconds < 0 ? 0 : static_cast<unsigned __int128>(seconds);
+      if (seconds >= 0) start = add(start, seconds);
       if (start > kMax) startKnown = false;
     }
     if (seconds < 0) {
       ++unknown;
     } else {
-      sum += static_cast<unsigned __int128>(seconds);
+      sum = add(sum, seconds);
       longest = std::max(longest, seconds);
     }
     result.rows.push_back(std::move(row));
