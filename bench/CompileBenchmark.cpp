@@ -1,6 +1,8 @@
-// Times compilePage end to end on real playlist files, side by side with the
-// I/O floor: reading the same playlist and writing a file of the page's size
-// with plain buffered I/O and nothing else. Each iteration runs both, in
+// Times compilePage end to end on real playlist files, in each page style,
+// side by side with the I/O floor: reading the same playlist once and writing
+// a file of the page's size with plain buffered I/O and nothing else. The
+// modern page reads the playlist twice (its totals first), which shows in
+// its ratio. Each iteration runs both, in
 // alternating order, so the two see the same machine and the same caches.
 //
 // Own flags (before Google Benchmark's):
@@ -9,7 +11,7 @@
 //   --summary=FILE      also write the results as tab-separated lines: format,
 //                       tracks, line end, then compile and floor seconds and
 //                       their ratio for the median and for the fastest
-//                       iteration, then the page's bytes
+//                       iteration, then the page's bytes and the page style
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,6 +62,15 @@ std::map<std::string, Result>& results() {
 
 fs::path workFolder;
 
+// Every standard playlist in each page style, the two styles side by side.
+std::vector<std::pair<PlaylistKind, PageStyle>> measured() {
+  std::vector<std::pair<PlaylistKind, PageStyle>> all;
+  for (const auto& kind : standardPlaylists()) {
+    for (PageStyle style : {PageStyle::Classic, PageStyle::Modern}) all.emplace_back(kind, style);
+  }
+  return all;
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -91,7 +102,11 @@ double runFloor(const std::string& playlist, const std::string& output, std::uin
   return secondsSince(start);
 }
 
-void compileVersusFloor(benchmark::State& state, PlaylistKind kind) {
+std::string resultName(const PlaylistKind& kind, PageStyle style) {
+  return playlistFileName(kind) + "/" + std::string(kPageStyleNames[static_cast<int>(style)]);
+}
+
+void compileVersusFloor(benchmark::State& state, PlaylistKind kind, PageStyle style) {
   const std::string name = playlistFileName(kind);
   const fs::path playlist = workFolder / name;
   const fs::path page = workFolder / ("page-" + name + ".html");
@@ -106,6 +121,8 @@ void compileVersusFloor(benchmark::State& state, PlaylistKind kind) {
   settings.hltextColor = "#FFFFFF";
   settings.tableColor = "#C4E1A9";
   settings.tableAlign = "center";
+  settings.style = style;
+  settings.startTimes = style == PageStyle::Modern;
   QuietPlatform platform;
   std::string failure;
 
@@ -160,7 +177,7 @@ void compileVersusFloor(benchmark::State& state, PlaylistKind kind) {
   result.floorSeconds = median(floorTimes);
   result.fastestCompile = *std::min_element(compileTimes.begin(), compileTimes.end());
   result.fastestFloor = *std::min_element(floorTimes.begin(), floorTimes.end());
-  results()[name] = result;
+  results()[resultName(kind, style)] = result;
 
   state.SetBytesProcessed(static_cast<std::int64_t>(result.pageBytes * state.iterations()));
   state.counters["floor_ms"] = result.floorSeconds * 1e3;
@@ -183,16 +200,16 @@ bool takeFlag(int& argc, char** argv, std::string_view name, std::string& value)
 }
 
 void printTable(std::FILE* out) {
-  std::fprintf(out, "\n%-24s %8s %8s %23s %23s %15s %10s\n", "", "", "", "median of iterations",
+  std::fprintf(out, "\n%-32s %8s %8s %23s %23s %15s %10s\n", "", "", "", "median of iterations",
                "fastest iteration", "", "");
-  std::fprintf(out, "%-24s %8s %8s %11s %11s %11s %11s %7s %7s %10s\n", "playlist", "list MB",
+  std::fprintf(out, "%-32s %8s %8s %11s %11s %11s %11s %7s %7s %10s\n", "playlist/style", "list MB",
                "page MB", "compile ms", "floor ms", "compile ms", "floor ms", "ratio", "ratio",
                "page MB/s");
-  for (const auto& kind : standardPlaylists()) {
-    auto found = results().find(playlistFileName(kind));
+  for (const auto& [kind, style] : measured()) {
+    auto found = results().find(resultName(kind, style));
     if (found == results().end()) continue;
     const Result& r = found->second;
-    std::fprintf(out, "%-24s %8.2f %8.2f %11.3f %11.3f %11.3f %11.3f %7.2f %7.2f %10.1f\n",
+    std::fprintf(out, "%-32s %8.2f %8.2f %11.3f %11.3f %11.3f %11.3f %7.2f %7.2f %10.1f\n",
                  found->first.c_str(), static_cast<double>(r.playlistBytes) / 1e6,
                  static_cast<double>(r.pageBytes) / 1e6, r.compileSeconds * 1e3,
                  r.floorSeconds * 1e3, r.fastestCompile * 1e3, r.fastestFloor * 1e3,
@@ -203,14 +220,15 @@ void printTable(std::FILE* out) {
 
 bool writeSummary(const std::string& path) {
   std::ofstream out(path);
-  for (const auto& kind : standardPlaylists()) {
-    auto found = results().find(playlistFileName(kind));
+  for (const auto& [kind, style] : measured()) {
+    auto found = results().find(resultName(kind, style));
     if (found == results().end()) continue;
     const Result& r = found->second;
     out << formatName(kind.format) << '\t' << kind.tracks << '\t' << lineEndingName(kind.lineEnding)
         << '\t' << r.compileSeconds << '\t' << r.floorSeconds << '\t'
         << r.compileSeconds / r.floorSeconds << '\t' << r.fastestCompile << '\t' << r.fastestFloor
-        << '\t' << r.fastestCompile / r.fastestFloor << '\t' << r.pageBytes << '\n';
+        << '\t' << r.fastestCompile / r.fastestFloor << '\t' << r.pageBytes << '\t'
+        << kPageStyleNames[static_cast<int>(style)] << '\n';
   }
   return static_cast<bool>(out.flush());
 }
@@ -245,8 +263,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", e.what());
       return 1;
     }
+  }
+  for (const auto& [kind, style] : measured()) {
     auto* bench = benchmark::RegisterBenchmark(
-        ("compile_vs_floor/" + playlistFileName(kind)).c_str(), compileVersusFloor, kind);
+        ("compile_vs_floor/" + resultName(kind, style)).c_str(), compileVersusFloor, kind, style);
     bench->UseManualTime()->Unit(benchmark::kMillisecond);
     // A million tracks take a good part of a second: a fixed count gives a
     // steady median without a warm-up estimate.

@@ -5,8 +5,9 @@
 #include <new>
 
 #include "compiler/M3uReader.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/PlaylistTotals.h"
 #include "compiler/PlsReader.h"
+#include "compiler/StyledPage.h"
 
 namespace quillora {
 
@@ -57,14 +58,22 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
   const bool pageIsHtml = lastChars(settings.savePath, 4) == "html";
   try {
     std::unique_ptr<ByteSource> playlist = platform.openForReading(settings.listPath);
+    const bool reads = type != PlaylistType::Unknown && pageIsHtml;
+    PlaylistTotals totals;
+    if (reads && needsTotals(settings.style)) {
+      // The totals stand above the rows: a first pass through the playlist
+      // counts them, a second writes the page.
+      totals = countTotals(*readerFor(type), *playlist);
+      playlist = platform.openForReading(settings.listPath);
+    }
     std::unique_ptr<ByteSink> pageFile =
         platform.openForReplacing(settings.savePath, Durability::Normal);
     // Every write also stamps the file's times in the file system's journal:
     // a big page costs the system less in fewer, larger writes.
     constexpr std::size_t kPageBlock = 512 * 1024;
     LineWriter out(*pageFile, kPageBlock);
-    PageWriter page(out, settings);
-    page.writeHead();
+    const std::unique_ptr<StyledPage> page = makeStyledPage(out, settings, footerStyle, totals);
+    page->writeHead();
     if (type == PlaylistType::Unknown) {
       platform.messageBox("Source file MUST be a .pls or .m3u file!", "Wrong File Type!",
                           MessageStyle::Critical);
@@ -72,9 +81,9 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
       platform.messageBox("Output file MUST be a .html file!", "Wrong File Type!",
                           MessageStyle::Critical);
     } else {
-      readerFor(type)->read(*playlist, page);
+      readerFor(type)->read(*playlist, page->tracks());
     }
-    page.writeFoot(footerStyle);
+    page->writeFoot();
     playlist.reset();
     out.commit();
   } catch (const std::exception& error) {

@@ -28,7 +28,10 @@ struct CompileResult {
   std::string failure;
 };
 
-// Runs one compile, showing its messages through `platform`.
+// Runs one compile, showing its messages through `platform`. The page is in
+// the style `settings` choose; `footerStyle`, one per program, places the
+// classic page's credit box (the modern page keeps its credit line in the
+// page's flow).
 CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,
                           Platform& platform);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/HtmlEscape.h"
 #include "compiler/LineWriter.h"
 #include "compiler/PageSettings.h"
 #include "compiler/TrackLength.h"
@@ -18,9 +19,6 @@ inline constexpr std::string_view creditLink = "https://quillora.app/";
 // Style of the credit box, one per program.
 inline constexpr std::string_view kQuilloraFooterStyle = "position:static;BOTTOM:5;RIGHT:10";
 inline constexpr std::string_view kBriskoFooterStyle = "position:absolute;BOTTOM:10;RIGHT:10";
-
-// Replaces & < > " with their HTML entities; every other byte stays.
-std::string htmlEscape(std::string_view text);
 
 // Writes the page's lines: the head, a row for each track reported to it,
 // the foot. Texts from the settings and the playlist are HTML-escaped on the

@@ -2,17 +2,18 @@
 //
 // Input without the separator below: the playlist's bytes, compiled by
 // compilePage with chosen colours; the input's size picks the playlist type,
-// the page type and a disk fault. Each input runs once without a fault and
-// once with it.
+// the page type, the page style, start times and a disk fault. Each input
+// runs once without a fault and once with it.
 //
 // Input with the separator: the settings file's bytes, the separator, the
 // playlist's bytes; brisko's whole run reads the settings file from the
 // program folder and compiles the playlist that it names.
 //
 // Checked: the outcome against the messages shown; a finished run committed
-// one page that keeps the markup's structure, every line ended by CR LF and no
-// markup of the input's; a failed run committed nothing, left the old page,
-// and said why; every file opened was closed.
+// one page that keeps the markup's structure of its style, every line ended
+// by CR LF and no markup of the input's (a modern page: valid UTF-8 text,
+// totals and start times that its rows add up to); a failed run committed nothing, left the old
+// page, and said why; every file opened was closed.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "settings/SettingsLocation.h"
 #include "support/MemoryPlatform.h"
 #include "support/MemoryStreams.h"
+#include "support/ModernPageCheck.h"
 #include "support/PageCheck.h"
 
 namespace {
@@ -49,8 +51,13 @@ void checkFinishedPage(MemoryPlatform& platform, const PageSettings& settings,
           "a finished run did not replace exactly its page");
   const std::string& page = platform.files[settings.savePath];
   const check::RowRule rule = rowRule(settings);
-  const check::PageCheck result = check::checkPage(page, settings, footer, rule);
-  require(result.ok(), result.error, page);
+  if (settings.style == PageStyle::Modern) {
+    const check::ModernPageCheck result = check::checkModernPage(page, settings);
+    require(result.ok(), result.error, page);
+  } else {
+    const check::PageCheck result = check::checkPage(page, settings, footer, rule);
+    require(result.ok(), result.error, page);
+  }
   require(!platform.boxes.empty() &&
               platform.boxes.back() == RecordedBox{"Done!", "", MessageStyle::Plain},
           "a finished run without \"Done!\"");
@@ -123,6 +130,8 @@ void fuzzCompilePage(std::string_view playlist) {
   const std::size_t kind = playlist.size() % 5;
   settings.listPath = std::string("/memory/list") + kListTypes[kind];
   settings.savePath = kind == 4 ? "/memory/page.htm" : "/memory/page.html";
+  settings.style = (playlist.size() / 25) % 2 == 1 ? PageStyle::Modern : PageStyle::Classic;
+  settings.startTimes = (playlist.size() / 50) % 2 == 1;
 
   const Run clean = compileOnce(playlist, settings, 0, 0);
   const int fault = static_cast<int>(1 + (playlist.size() / 5) % 4);

@@ -223,6 +223,24 @@ TEST_F(BriskoProgramTest, MakesThePageFromTheSampleSettings) {
             (std::vector<std::string>{"Quillora.cfg", "brisko", "list.m3u", "page.html"}));
 }
 
+TEST_F(BriskoProgramTest, MakesTheModernPageWhenTheSettingsChooseIt) {
+  std::filesystem::copy_file(std::string(QUILLORA_EXAMPLES_DIR) + "/sample.m3u",
+                             folder.file("list.m3u"));
+  SettingsValues values =
+      check::coloredSettingsValues(folder.file("list.m3u"), folder.file("page.html"));
+  values.page.style = PageStyle::Modern;
+  values.page.startTimes = true;
+  writeFile(folder.file("Quillora.cfg"), settingsText(values));
+
+  Process run = runProgram(program);
+
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, "Done!\n");
+  EXPECT_EQ(
+      differenceFromKeptPage("sample.m3u.brisko.modern.html", readFile(folder.file("page.html"))),
+      "");
+}
+
 TEST_F(BriskoProgramTest, FailedRunSaysWhyAndKeepsThePage) {
   writeFile(folder.file("list.m3u"), "#EXTINF:1,a\n#EXTINF:5\n");
   writeFile(folder.file("page.html"), "old page");

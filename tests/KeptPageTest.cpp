@@ -1,5 +1,6 @@
 // Whole pages, byte for byte: each fixture of tests/data/playlists compiled
-// with the worked example's colours gives exactly its kept page.
+// with the worked example's colours gives exactly its kept page, in either
+// style.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,6 +11,7 @@
 #include "compiler/PageMarkup.h"
 #include "support/FakePlatform.h"
 #include "support/KeptPages.h"
+#include "support/ModernPageCheck.h"
 #include "support/NamedCase.h"
 #include "support/PageCheck.h"
 #include "support/TestFiles.h"
@@ -24,23 +26,52 @@ struct KeptPageCase : NamedCase {
   const char* playlist;  // under tests/data/playlists
   std::string_view footer = kQuilloraFooterStyle;
   const char* tableAlign = "center";
+  PageStyle style = PageStyle::Classic;
+  bool startTimes = false;
 };
 
 class KeptPageTest : public ::testing::TestWithParam<KeptPageCase> {};
 
-TEST_P(KeptPageTest, CompilesToTheKeptPage) {
+// The page of a fixture, compiled with the worked example's colours.
+std::string compiledPage(const KeptPageCase& page) {
   TempFolder folder;
   FakePlatform platform;
   PageSettings settings = check::coloredSettings();
-  settings.tableAlign = GetParam().tableAlign;
-  settings.listPath = testDataPath(std::string("playlists/") + GetParam().playlist);
+  settings.tableAlign = page.tableAlign;
+  settings.style = page.style;
+  settings.startTimes = page.startTimes;
+  settings.listPath = testDataPath(std::string("playlists/") + page.playlist);
   settings.savePath = folder / "page.html";
 
-  const CompileResult result = compilePage(settings, GetParam().footer, platform);
+  const CompileResult result = compilePage(settings, page.footer, platform);
 
-  ASSERT_EQ(result.outcome, CompileOutcome::Finished) << result.failure;
+  EXPECT_EQ(result.outcome, CompileOutcome::Finished) << result.failure;
   EXPECT_EQ(platform.boxes, (std::vector<RecordedBox>{{"Done!", "", MessageStyle::Plain}}));
-  EXPECT_EQ(differenceFromKeptPage(GetParam().name, readFile(settings.savePath)), "");
+  return readFile(settings.savePath);
+}
+
+TEST_P(KeptPageTest, CompilesToTheKeptPage) {
+  const std::string page = compiledPage(GetParam());
+  EXPECT_EQ(differenceFromKeptPage(GetParam().name, page), "");
+  if (GetParam().style == PageStyle::Modern) {
+    PageSettings settings = check::coloredSettings();
+    settings.tableAlign = GetParam().tableAlign;
+    settings.startTimes = GetParam().startTimes;
+    const check::ModernPageCheck result = check::checkModernPage(page, settings);
+    EXPECT_TRUE(result.ok()) << result.error;
+  }
+}
+
+TEST(KeptClassicPage, StartTimesLeaveTheClassicPageAsItWas) {
+  // Start times belong to the modern page: chosen with the classic style
+  // they change nothing.
+  EXPECT_EQ(differenceFromKeptPage("typical.m3u.html", compiledPage({{"typical.m3u.html"},
+                                                                     "typical.m3u",
+                                                                     kQuilloraFooterStyle,
+                                                                     "center",
+                                                                     PageStyle::Classic,
+                                                                     true})),
+            "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,7 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
         // A length before its title closes a row that was never opened: the
         // page keeps the playlist's order.
         KeptPageCase{"length-first.pls.html", "length-first.pls"},
-        KeptPageCase{"empty.m3u.html", "empty.m3u", kBriskoFooterStyle, "right"}),
+        KeptPageCase{"empty.m3u.html", "empty.m3u", kBriskoFooterStyle, "right"},
+        // The modern page. Its own name, every escaped character in it and in
+        // the titles, Windows-1252 and broken UTF-8, control characters and
+        // noncharacters, a stream and a plain media line with unknown
+        // lengths: start times up to the first of them.
+        KeptPageCase{"modern.m3u.modern.html", "modern.m3u", kQuilloraFooterStyle, "center",
+                     PageStyle::Modern, true},
+        KeptPageCase{"typical.m3u.modern.html", "typical.m3u", kQuilloraFooterStyle, "left",
+                     PageStyle::Modern},
+        // PLS with streams and an empty title and length; no alignment.
+        KeptPageCase{"radio.pls.modern.html", "radio.pls", kQuilloraFooterStyle, "",
+                     PageStyle::Modern, true},
+        // The length before its title belongs to that title's track.
+        KeptPageCase{"length-first.pls.modern.html", "length-first.pls", kQuilloraFooterStyle,
+                     "center", PageStyle::Modern, true},
+        KeptPageCase{"empty.m3u.modern.html", "empty.m3u", kBriskoFooterStyle, "right",
+                     PageStyle::Modern, true}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& c : name) {

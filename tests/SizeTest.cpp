@@ -13,6 +13,8 @@
 
 #include "compiler/CompilePage.h"
 #include "compiler/PageMarkup.h"
+#include "compiler/PlaylistTotals.h"
+#include "compiler/TrackLength.h"
 #include "fastcompile/Brisko.h"
 #include "settings/SettingsFile.h"
 #include "support/FakePlatform.h"
@@ -221,6 +223,52 @@ TEST(HugeStream, TwoGigabytePlaylistStreamsThroughInBoundedMemory) {
     std::cout << "peak memory growth: " << run.growthMiB << " MiB for a " << size / kMiB
               << " MiB stream\n";
     EXPECT_LT(run.growthMiB, 32.0);
+  }
+}
+
+// The modern page reads the playlist twice, totals first: memory stays flat
+// all the same, and the caption and the last start time add the whole of it.
+TEST(HugeStream, ModernPageOfAGigabytePlaylistInBoundedMemory) {
+  const std::uint64_t size = kAddressSanitizer ? 128 * kMiB : 1024 * kMiB;
+  const std::string track = "#EXTINF:245,Artist - Song & Title\r\nmusic/Song.mp3\r\n";
+  const std::uint64_t tracks = size / track.size();
+  PageSettings settings = chosenSettings("/memory/list.m3u");
+  settings.style = PageStyle::Modern;
+  settings.startTimes = true;
+  StreamRun run = compileStream(settings, [&] {
+    return std::make_unique<GeneratedSource>("#EXTM3U\r\n", track, tracks * track.size(), "");
+  });
+  ASSERT_EQ(run.outcome, CompileOutcome::Finished) << run.failure;
+  const auto seconds = static_cast<std::int64_t>(tracks) * 245;
+  EXPECT_NE(run.page.first.find("<caption>" + groupedCount(tracks) + " tracks, total length " +
+                                lengthText(seconds) + "</caption>"),
+            std::string::npos);
+  EXPECT_NE(run.page.last.find("<tr><td>" + std::to_string(tracks) +
+                               "</td><td>Artist - Song &amp; Title</td><td>4:05</td><td>" +
+                               lengthText(seconds - 245) + "</td></tr>\r\n</tbody>"),
+            std::string::npos);
+  if (run.measured) {
+    std::cout << "peak memory growth: " << run.growthMiB << " MiB for a " << size / kMiB
+              << " MiB stream, read twice\n";
+    EXPECT_LT(run.growthMiB, 32.0);
+  }
+}
+
+TEST(LongLineModern, OneHundredMegabyteTitleIsHeldOnce) {
+  PageSettings settings = chosenSettings("/memory/list.m3u");
+  settings.style = PageStyle::Modern;
+  StreamRun run = compileStream(settings, [] {
+    return std::make_unique<GeneratedSource>("#EXTINF:245,", kLetters, kLongLine, "");
+  });
+  ASSERT_EQ(run.outcome, CompileOutcome::Finished) << run.failure;
+  EXPECT_EQ(run.page.bytes, smallPage(settings, "#EXTINF:245,a").size() + kLongLine - 1);
+  if (run.measured) {
+    std::cout << "peak memory growth: " << run.growthMiB << " MiB for a 100 MiB title\n";
+    // As for the classic page, plus what the allocator keeps between the
+    // passes: once the first pass frees the line, glibc takes blocks of up to
+    // 32 MiB from its heap instead of the system, and keeps them.
+    constexpr double kAllocatorKeeps = 32;
+    EXPECT_LT(run.growthMiB, 1.5 * kLongLine / kMiB + kAllocatorKeeps);
   }
 }
 

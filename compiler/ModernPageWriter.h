@@ -1,0 +1,65 @@
+// The modern page: an HTML5 document in UTF-8 with one style sheet made from
+// the chosen colours and alignment, the playlist's name and totals above a
+// table of its tracks, optionally each track's start time, a credit line in
+// the page's flow and a small script that sorts and filters the rows.
+// Written in one pass with flat memory, like the classic page; the totals
+// come from a pass through the playlist before (PlaylistTotals).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "compiler/LineWriter.h"
+#include "compiler/PageSettings.h"
+#include "compiler/PlaylistTotals.h"
+#include "compiler/RowSink.h"
+
+namespace quillora {
+
+// A colour of the settings that the modern page's style sheet cannot take,
+// or a playlist that no longer adds up to the totals counted before.
+class ModernPageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Whether `color` can stand in the style sheet as it is: "#" and three, four,
+// six or eight hexadecimal digits, or a colour name of letters only.
+bool styleSheetColor(std::string_view color);
+
+// The name at the top of the page: the playlist's own, else its file name
+// without the extension.
+std::string playlistName(const PlaylistTotals& totals, std::string_view listPath);
+
+class ModernPageWriter : public RowSink {
+ public:
+  // Throws ModernPageError when a colour cannot go into the style sheet.
+  ModernPageWriter(LineWriter& out, const PageSettings& settings, const PlaylistTotals& totals);
+
+  void writeHead();
+  // Throws ModernPageError when the rows written do not add up to the
+  // totals in the caption: the playlist changed between the two passes.
+  void writeFoot();
+
+  void playlistTitle(std::string_view title) override { written_.playlistTitle(title); }
+  void openRow(std::string_view title) override;
+  void closeRow(std::int64_t seconds) override;
+
+ private:
+  void writeLines(std::string_view text);
+
+  LineWriter& out_;
+  const PlaylistTotals& totals_;
+  PlaylistTotals written_;
+  std::string rootStyle_;   // the custom properties of the style sheet
+  std::string name_;        // escaped
+  std::string totalsText_;  // escaped
+  bool startTimes_;
+  // The start of the next row; nothing from the first unknown length on.
+  std::optional<std::int64_t> nextStart_ = 0;
+};
+
+}  // namespace quillora

@@ -1,0 +1,22 @@
+// Playlist and settings texts as the modern page holds them: valid UTF-8 with
+// nothing an HTML parser rejects, and HTML-escaped. Old M3U files are often
+// in Windows-1252, so a byte that does not begin a valid UTF-8 sequence is
+// read as a Windows-1252 character and converted. Control characters (other
+// than tab), the five bytes Windows-1252 leaves undefined and Unicode
+// noncharacters become U+FFFD, the replacement character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "compiler/LineWriter.h"
+
+namespace quillora {
+
+std::string pageText(std::string_view bytes);
+
+// Writes pageText(bytes) into the writer's buffer in pieces, so a huge text
+// is never copied whole.
+void writePageText(LineWriter& out, std::string_view bytes);
+
+}  // namespace quillora

@@ -1,0 +1,26 @@
+// A playlist as the rows of a table: each row a track with its title and
+// length, in the playlist's order. TrackRows (TrackRows.h) makes rows out of
+// what a reader reports.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace quillora {
+
+class RowSink {
+ public:
+  virtual ~RowSink() = default;
+
+  // The playlist's own name, where it gives one.
+  virtual void playlistTitle(std::string_view title) = 0;
+
+  // A row begins with its track's title as the playlist gives it (not
+  // escaped); closeRow always follows before the next one opens.
+  virtual void openRow(std::string_view title) = 0;
+
+  // The open row's length in whole seconds, or kUnknownLength.
+  virtual void closeRow(std::int64_t seconds) = 0;
+};
+
+}  // namespace quillora

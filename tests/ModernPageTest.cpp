@@ -1,0 +1,300 @@
+// The modern page: its text as valid UTF-8, its rows and totals, the colours
+// its style sheet takes, and the run that writes it in two passes.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CompileFixture.h"
+#include "compiler/CompilePage.h"
+#include "compiler/ModernPageWriter.h"
+#include "compiler/PageText.h"
+#include "compiler/PlaylistTotals.h"
+#include "compiler/TrackLength.h"
+#include "compiler/TrackRows.h"
+#include "support/MemoryPlatform.h"
+#include "support/MemoryStreams.h"
+#include "support/ModernPageCheck.h"
+#include "support/NamedCase.h"
+
+namespace quillora {
+namespace {
+
+using namespace quillora::testing;
+
+struct TextCase : NamedCase {
+  std::string bytes;
+  std::string page;
+};
+
+class PageTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(PageTextTest, IsValidUtf8AndEscaped) {
+  EXPECT_EQ(pageText(GetParam().bytes), GetParam().page);
+}
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PageTextTest,
+    ::testing::Values(
+        TextCase{"plain", "Artist - Song", "Artist - Song"},
+        TextCase{"specials", "a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e'f"},
+        TextCase{"validUtf8", "Caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x8E\xB5",
+                 "Caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x8E\xB5"},
+        // Windows-1252: e acute, curly quotes, the euro sign, a dash.
+        TextCase{"windows1252", "Caf\xE9 \x93Hi\x94 \x80 \x96",
+                 "Caf\xC3\xA9 \xE2\x80\x9CHi\xE2\x80\x9D \xE2\x82\xAC \xE2\x80\x93"},
+        // A byte of a sequence cut short is a Windows-1252 character of its own.
+        TextCase{"cutShort", "x\xE2\x82", "x\xC3\xA2\xE2\x80\x9A"},
+        TextCase{"cutAtEnd", "\xF0\x9F\x8E", "\xC3\xB0\xC5\xB8\xC5\xBD"},
+        TextCase{"overlong", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+        TextCase{"surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+        TextCase{"pastUnicode", "\xF4\x90\x80\x80",
+                 "\xC3\xB4" + kReplacement + "\xE2\x82\xAC\xE2\x82\xAC"},
+        TextCase{"undefinedIn1252", "\x81\x8D\x8F\x90\x9D",
+                 kReplacement + kReplacement + kReplacement + kReplacement + kReplacement},
+        TextCase{"controls",
+                 std::string("a\x01"
+                             "b\tc\x7F"
+                             "d\0e",
+                             9),
+                 "a" + kReplacement + "b\tc" + kReplacement + "d" + kReplacement + "e"},
+        TextCase{"c1AsUtf8", "\xC2\x85", kReplacement},
+        TextCase{"noncharacters", "\xEF\xBF\xBE\xEF\xB7\x90\xF0\x9F\xBF\xBF",
+                 kReplacement + kReplacement + kReplacement}),
+    caseName);
+
+TEST(PageTextTest, WrittenInPiecesEqualsTheWholeAndIsClean) {
+  // Long texts go into the page in pieces: sequences, specials and stray
+  // bytes right at the pieces' edges must come out the same.
+  const std::vector<std::string> atoms{
+      "a",    "&",    "\"",   "\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x8E\xB5",
+      "\xE9", "\x93", "\x01", "\xE2\x82"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const std::size_t target = random() % 12000;
+    while (text.size() < target) text += atoms[random() % atoms.size()];
+    for (std::size_t bufferSize : {1, 64 * 1024}) {
+      StringSink sink;
+      LineWriter out(sink, bufferSize);
+      writePageText(out, text);
+      out.commit();
+      ASSERT_EQ(sink.bytes, pageText(text)) << "text of " << text.size() << " bytes";
+    }
+    std::string plain;
+    ASSERT_TRUE(check::unescaped(pageText(text), plain) && check::cleanUtf8(plain));
+  }
+}
+
+// What a RowSink is told, as text: "title=length" per row.
+class RecordedRows : public RowSink {
+ public:
+  void playlistTitle(std::string_view title) override { names.emplace_back(title); }
+  void openRow(std::string_view title) override { rows.push_back(std::string(title) + "="); }
+  void closeRow(std::int64_t seconds) override { rows.back() += std::to_string(seconds); }
+  std::vector<std::string> names, rows;
+};
+
+// Reports: "Ttitle" begins a track, "L5" a length, "U" an unknown length.
+struct RowsCase : NamedCase {
+  std::vector<std::string> reports;
+  std::vector<std::string> rows;
+};
+
+class TrackRowsTest : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(TrackRowsTest, PairsLengthsWithTheirTracks) {
+  RecordedRows recorded;
+  TrackRows rows(recorded);
+  for (const std::string& report : GetParam().reports) {
+    if (report[0] == 'T') rows.beginTrack(report.substr(1), 1);
+    if (report[0] == 'L') rows.trackLength(std::stoll(report.substr(1)));
+    if (report[0] == 'U') rows.trackLength(kUnknownLength);
+  }
+  rows.finish();
+  EXPECT_EQ(recorded.rows, GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, TrackRowsTest,
+    ::testing::Values(
+        RowsCase{"titleThenLength", {"Ta", "L5", "Tb", "U"}, {"a=5", "b=-1"}},
+        // PLS keys in any order: Length1 before Title1.
+        RowsCase{"lengthBeforeItsTitle", {"L5", "Ta", "Tb", "L61"}, {"a=5", "b=61"}},
+        RowsCase{"ownLengthWinsOverAWaitingOne", {"L5", "Ta", "L7"}, {"a=7"}},
+        RowsCase{"titleWithoutLength", {"Ta", "Tb", "L2", "Tc"}, {"a=-1", "b=2", "c=-1"}},
+        RowsCase{"lengthWithoutTrackIsLeftOut", {"Ta", "L1", "L9"}, {"a=1"}},
+        RowsCase{"secondLengthGoesToTheNextTrack", {"Ta", "L1", "L9", "Tb"}, {"a=1", "b=9"}},
+        RowsCase{"nothing", {}, {}}),
+    caseName);
+
+struct TotalsCase : NamedCase {
+  std::vector<std::int64_t> lengths;
+  std::string text;
+};
+
+class TotalsTextTest : public ::testing::TestWithParam<TotalsCase> {};
+
+TEST_P(TotalsTextTest, SaysWhatTheTracksAddUpTo) {
+  PlaylistTotals totals;
+  for (std::int64_t seconds : GetParam().lengths) {
+    totals.openRow("");
+    totals.closeRow(seconds);
+  }
+  EXPECT_EQ(totalsText(totals), GetParam().text);
+}
+
+constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Totals, TotalsTextTest,
+    ::testing::Values(
+        TotalsCase{"none", {}, "0 tracks, total length 0:00"},
+        TotalsCase{"one", {245}, "1 track, total length 4:05"},
+        TotalsCase{"hours", {3000, 725}, "2 tracks, total length 1:02:05"},
+        TotalsCase{
+            "oneUnknown", {245, -1}, "2 tracks, total length at least 4:05 (1 length unknown)"},
+        TotalsCase{
+            "allUnknown", {-1, -1}, "2 tracks, total length at least 0:00 (2 lengths unknown)"},
+        TotalsCase{"grouped", std::vector<std::int64_t>(1234, 1),
+                   "1,234 tracks, total length 20:34"},
+        // Past the largest number of seconds the sum stops there: a lower bound.
+        TotalsCase{
+            "tooLong", {kMost, 1}, "2 tracks, total length at least 2562047788015215:30:07"}),
+    caseName);
+
+TEST(PlaylistNameTest, ThePlaylistsOwnElseItsFileName) {
+  PlaylistTotals titled;
+  titled.playlistTitle("  ");
+  titled.playlistTitle("Road Trip");
+  titled.playlistTitle("Later Name");
+  EXPECT_EQ(playlistName(titled, "/music/list.m3u"), "Road Trip");
+  const PlaylistTotals untitled;
+  EXPECT_EQ(playlistName(untitled, "/music/Summer 2024.m3u8"), "Summer 2024");
+  EXPECT_EQ(playlistName(untitled, "/music/no-extension"), "no-extension");
+  EXPECT_EQ(playlistName(untitled, "/music/.hidden"), ".hidden");
+  EXPECT_EQ(playlistName(untitled, "a.b.pls"), "a.b");
+}
+
+class ModernCompile : public CompileFixture {
+ public:
+  ModernCompile() { settings.style = PageStyle::Modern; }
+};
+
+struct ColorCase : NamedCase {
+  std::string PageSettings::*field;
+  std::string value;
+  std::string failure;  // empty: the page is made
+};
+
+class StyleSheetColorTest : public ModernCompile,
+                            public ::testing::WithParamInterface<ColorCase> {};
+
+TEST_P(StyleSheetColorTest, TakesPlainColoursOnly) {
+  writeFile(settings.savePath, "old page");
+  settings.*GetParam().field = GetParam().value;
+  const CompileOutcome outcome = compile("#EXTINF:5,x\n");
+  EXPECT_EQ(failure, GetParam().failure);
+  if (GetParam().failure.empty()) {
+    ASSERT_EQ(outcome, CompileOutcome::Finished);
+    const check::ModernPageCheck result = check::checkModernPage(page(), settings);
+    EXPECT_TRUE(result.ok()) << result.error;
+  } else {
+    EXPECT_EQ(outcome, CompileOutcome::Failed);
+    EXPECT_EQ(page(), "old page");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colors, StyleSheetColorTest,
+    ::testing::Values(
+        ColorCase{"shortHex", &PageSettings::bgColor, "#abc", ""},
+        ColorCase{"hexWithAlpha", &PageSettings::tableColor, "#A1B2C3D4", ""},
+        ColorCase{"name", &PageSettings::textColor, "navy", ""},
+        ColorCase{"breaksOut", &PageSettings::bgColor, "red}body{display:none",
+                  "the Background colour \"red}body{display:none\" cannot go into the modern "
+                  "page: write it as #RRGGBB"},
+        ColorCase{"endsTheStyle", &PageSettings::hltextColor, "</style><script>",
+                  "the Highlight Text colour \"</style><script>\" cannot go into the modern "
+                  "page: write it as #RRGGBB"},
+        ColorCase{"function", &PageSettings::tableColor, "rgb(1,2,3)",
+                  "the Table BG colour \"rgb(1,2,3)\" cannot go into the modern page: write it "
+                  "as #RRGGBB"},
+        ColorCase{"fiveDigits", &PageSettings::hlColor, "#12345",
+                  "the Highlight BG colour \"#12345\" cannot go into the modern page: write it "
+                  "as #RRGGBB"},
+        ColorCase{"empty", &PageSettings::textColor, "",
+                  "the Text colour \"\" cannot go into the modern page: write it as #RRGGBB"}),
+    caseName);
+
+TEST_F(ModernCompile, TheSamePageForBothPrograms) {
+  // The credit line stands in the page's flow: the programs' footer styles,
+  // which place the classic page's credit box, change nothing here.
+  ASSERT_EQ(compile("#EXTINF:5,x\n"), CompileOutcome::Finished);
+  const std::string quillora = page();
+  ASSERT_EQ(compilePage(settings, kBriskoFooterStyle, platform).outcome, CompileOutcome::Finished);
+  EXPECT_EQ(page(), quillora);
+  EXPECT_EQ(quillora.find("position:"), std::string::npos);
+}
+
+TEST(ModernRun, APlaylistThatChangesBetweenThePassesFailsAndKeepsThePage) {
+  MemoryPlatform platform;
+  PageSettings settings = check::coloredSettings();
+  settings.style = PageStyle::Modern;
+  settings.listPath = "/memory/list.m3u";
+  settings.savePath = "/memory/page.html";
+  platform.files[settings.savePath] = "old page";
+  // Each opening finds one more track, as if the playlist were being written.
+  int openings = 0;
+  platform.generated[settings.listPath] = [&openings] {
+    std::string playlist;
+    for (int i = 0; i <= openings; ++i) playlist += "#EXTINF:5,x\n";
+    ++openings;
+    return std::make_unique<MemorySource>(playlist);
+  };
+  const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
+  EXPECT_EQ(result.outcome, CompileOutcome::Failed);
+  EXPECT_EQ(result.failure,
+            "the playlist changed while its page was written; compile again to see it whole");
+  EXPECT_EQ(platform.files[settings.savePath], "old page");
+  EXPECT_TRUE(platform.commits.empty());
+  EXPECT_EQ(platform.openHandles(), 0);
+}
+
+TEST_F(ModernCompile, ABrokenLineFailsBeforeThePageIsOpened) {
+  // The counting pass meets the line first: the old page is not even opened.
+  writeFile(settings.savePath, "old page");
+  EXPECT_EQ(compile("#EXTINF:1,a\n#EXTINF:x,b\n"), CompileOutcome::Failed);
+  EXPECT_EQ(failure, "playlist line 2: the length \"x\" is not a number");
+  EXPECT_EQ(page(), "old page");
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"list.m3u", "page.html"}));
+}
+
+TEST_F(ModernCompile, AWrongTypeGivesAnEmptyTableThatAddsUp) {
+  settings.savePath = folder.file("page.htm");
+  ASSERT_EQ(compile("#EXTINF:5,x\n"), CompileOutcome::Finished);
+  const check::ModernPageCheck result = check::checkModernPage(page(), settings);
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_TRUE(result.rows.empty());
+  EXPECT_EQ(result.caption, "0 tracks, total length 0:00");
+}
+
+TEST_F(ModernCompile, StartTimesStopAtTheFirstUnknownLength) {
+  settings.startTimes = true;
+  ASSERT_EQ(compile("#EXTINF:245,a\n#EXTINF:3600,b\n#EXTINF:-1,c\n#EXTINF:10,d\n"),
+            CompileOutcome::Finished);
+  const check::ModernPageCheck result = check::checkModernPage(page(), settings);
+  ASSERT_TRUE(result.ok()) << result.error;
+  std::vector<std::string> starts;
+  for (const check::ModernRow& row : result.rows) starts.push_back(row.start);
+  // The stream's own start is known; only the times after it are not.
+  EXPECT_EQ(starts, (std::vector<std::string>{"0:00", "4:05", "1:04:05", ""}));
+  EXPECT_EQ(result.caption, "4 tracks, total length at least 1:04:15 (1 length unknown)");
+}
+
+}  // namespace
+}  // namespace quillora
