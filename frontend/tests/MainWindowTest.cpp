@@ -786,9 +786,10 @@ class MainWindowTest : public QObject {
     // The core replaces a page only when the run completes.
     QTest::newRow("bad PLS line") << "a.pls" << colors << "page.html" << QStringList{"Quillora"}
                                   << QStringList{"The page could not be made.\n*"} << false;
+    // A wrong type touches no file and shows nothing after its own box.
     QTest::newRow("wrong page type")
-        << "a.m3u" << colors << "page.htm" << QStringList{"Wrong File Type!", ""}
-        << QStringList{"Output file MUST be a .html file!", "Done!"} << true;
+        << "a.m3u" << colors << "page.txt" << QStringList{"Wrong File Type!"}
+        << QStringList{"Output file MUST be a .html file!"} << false;
   }
 
   void compileProblems() {
