@@ -13,6 +13,7 @@
 #include "fastcompile/Brisko.h"
 #include "settings/SettingsFile.h"
 #include "support/FakePlatform.h"
+#include "support/HostileXml.h"
 #include "support/MemoryPlatform.h"
 #include "support/NamedCase.h"
 #include "support/PageCheck.h"
@@ -250,6 +251,43 @@ INSTANTIATE_TEST_SUITE_P(
                       // A CUE value cannot hold a double quote whole.
                       HostileFormat{"cue", "/memory/list.cue", hostileCue, false}),
     caseName);
+
+// An XSPF that names a file outside as an entity: the file is never read.
+TEST(Security, AnExternalEntityIsNeverRead) {
+  quillora::testing::TempFolder folder;
+  quillora::testing::writeFile(folder / "secret.txt", "top secret");
+  FakePlatform platform;
+  PageSettings settings = check::coloredSettings();
+  settings.listPath = folder / "list.xspf";
+  settings.savePath = folder / "page.html";
+  quillora::testing::writeFile(settings.listPath, externalEntities(folder / "secret.txt"));
+  ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
+            CompileOutcome::Finished);
+  const std::string page = quillora::testing::readFile(settings.savePath);
+  EXPECT_EQ(page.find("top secret"), std::string::npos);
+  const auto check = check::checkPage(page, settings, kQuilloraFooterStyle, check::RowRule::M3u);
+  ASSERT_TRUE(check.ok()) << check.error;
+  ASSERT_EQ(check.rows.size(), 1u);
+  EXPECT_EQ(check.rows[0].title, "[]");
+}
+
+// Entities that would grow to gigabytes stop at expat's bound, at once, with
+// the line; the old page stays.
+TEST(Security, BillionLaughsFailCleanlyAndKeepThePage) {
+  MemoryPlatform platform;
+  PageSettings settings = check::coloredSettings();
+  settings.listPath = "/memory/list.xspf";
+  settings.savePath = "/memory/page.html";
+  platform.files[settings.listPath] = billionLaughs("<annotation>&lol9;</annotation>");
+  platform.files[settings.savePath] = "old page";
+  const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
+  EXPECT_EQ(result.outcome, CompileOutcome::Failed);
+  EXPECT_EQ(result.failure,
+            "playlist line 15: limit on input amplification factor (from DTD and entities) "
+            "breached");
+  EXPECT_EQ(platform.files[settings.savePath], "old page");
+  EXPECT_TRUE(platform.commits.empty());
+}
 
 // From the files on disk to the page on disk, as brisko runs: a hostile
 // settings file and a hostile UTF-16 playlist.

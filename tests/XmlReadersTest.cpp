@@ -10,6 +10,7 @@
 #include "compiler/TrackLength.h"
 #include "compiler/WplReader.h"
 #include "compiler/XspfReader.h"
+#include "support/HostileXml.h"
 
 namespace quillora {
 namespace {
@@ -140,35 +141,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Wide", 3, kNone, ""}}}),
     caseName);
 
-// Real files reference outside files and nest entities; none of that may
-// read a file or run away.
-const std::string kExternalEntity =
-    "<?xml version=\"1.0\"?>\n<!DOCTYPE playlist [\n"
-    "<!ENTITY secret SYSTEM \"file:///etc/passwd\">\n<!ENTITY inner \"in\">\n]>\n"
-    "<playlist><trackList><track><title>[&secret;][&inner;]</title></track></trackList>"
-    "</playlist>";
-
+// Entities declared in the file are expanded; those that point outside are
+// left out, never read.
 INSTANTIATE_TEST_SUITE_P(
     Entities, XspfReadTest,
     ::testing::Values(
-        ReadCase{"externalEntityLeftOut", kExternalEntity, {{"[][in]", 6, kNone, ""}}},
+        ReadCase{"internalEntity",
+                 "<!DOCTYPE playlist [<!ENTITY band \"Simon &#38;#38; Garfunkel\">]>\n"
+                 "<playlist><trackList><track><creator>&band;</creator></track></trackList>"
+                 "</playlist>",
+                 {{"Simon & Garfunkel", 2, kNone, ""}}},
+        ReadCase{
+            "externalEntityLeftOut", externalEntities("/etc/passwd"), {{"[]", 7, kNone, "a.mp3"}}},
         ReadCase{"externalDtdNotRead",
                  "<!DOCTYPE playlist SYSTEM \"http://example.com/x.dtd\">\n"
                  "<playlist><trackList><track><title>t &undeclared;</title>"
                  "</track></trackList></playlist>",
                  {{"t", 2, kNone, ""}}}),
     caseName);
-
-// Entities that double ten times over: 3 * 10^9 bytes if expanded.
-std::string billionLaughs(const std::string& where) {
-  std::string doc = "<?xml version=\"1.0\"?>\n<!DOCTYPE playlist [\n<!ENTITY lol0 \"lol\">\n";
-  for (int i = 1; i <= 9; ++i) {
-    doc += "<!ENTITY lol" + std::to_string(i) + " \"";
-    for (int k = 0; k < 10; ++k) doc += "&lol" + std::to_string(i - 1) + ";";
-    doc += "\">\n";
-  }
-  return doc + "]>\n<playlist><trackList>\n<track>" + where + "</track></trackList></playlist>";
-}
 
 class XspfFailTest : public ::testing::TestWithParam<FailCase> {};
 TEST_P(XspfFailTest, FailsWithLineAndReason) { expectFails<XspfReader>(GetParam()); }
