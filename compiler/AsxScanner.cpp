@@ -316,7 +316,9 @@ void AsxScanner::readAttributes(std::string_view inside, AsxToken& token) const 
   token.attributes.clear();
   std::size_t i = 0;
   while (i < inside.size()) {
-    if (isSpace(inside[i]) || inside[i] == '/' || inside[i] == '=') {
+    // Blanks, a '/' before the end, a stray '=' or a '>' inside a
+    // processing instruction: no name starts there.
+    if (endsName(inside[i])) {
       ++i;
       continue;
     }
