@@ -44,9 +44,8 @@ class AsxEntries {
         break;
       case AsxToken::Kind::Text:
         if (gathering_ != nullptr && !gathering_->append(token.text)) {
-          throw PlaylistError(gatheringLine_,
-                              "the text of <" + gatheringElement_ + "> is longer than " +
-                                  std::to_string(kTextLimit / (1024 * 1024)) + " MiB");
+          throw PlaylistError(gatheringLine_, "the text of <" + gatheringElement_ + "> is " +
+                                                  longerThan(kTextLimit));
         }
         break;
       case AsxToken::Kind::Declaration:
@@ -120,8 +119,8 @@ class AsxEntries {
 
   void appendValue(FoldedText& into, const std::string& value, const AsxToken& token) {
     if (!into.append(value)) {
-      throw PlaylistError(token.line, "an attribute of <" + token.name + "> is longer than " +
-                                          std::to_string(kTextLimit / (1024 * 1024)) + " MiB");
+      throw PlaylistError(token.line,
+                          "an attribute of <" + token.name + "> is " + longerThan(kTextLimit));
     }
   }
 

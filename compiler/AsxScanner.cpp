@@ -131,8 +131,7 @@ void AsxScanner::consume(std::size_t count) {
 
 void AsxScanner::checkMarkupSize(std::size_t size) const {
   if (size > kMarkupLimit) {
-    throw PlaylistError(
-        line_, "a tag longer than " + std::to_string(kMarkupLimit / (1024 * 1024)) + " MiB");
+    throw PlaylistError(line_, "a tag " + longerThan(kMarkupLimit));
   }
 }
 

@@ -65,7 +65,7 @@ struct CueTrack {
   std::string sheetPerformer;            // the sheet's PERFORMER in force at the TRACK line
   bool indexed = false;                  // its INDEX 01 has occurred (the first counts)
   std::optional<std::int64_t> position;  // in frames, when that time was well formed
-  std::uint64_t file = 0;                // the FILE line in force there, counted from 1
+  std::uint64_t file = 0;  // the FILE line in force there (else at TRACK), counted from 1
 };
 
 // A sheet read line by line. A track is reported once its length is known:
@@ -84,12 +84,12 @@ class CueSheet {
       index(rest);
     } else if (isKeyword(keyword, "file")) {
       ++fileCount_;
-      fileName_.assign(fileName(rest));
+      fileName_ = kept(fileName(rest), number, "FILE");
       sheetContext_ = true;
     } else if (isKeyword(keyword, "performer")) {
-      text(TrackField::Artist, value(rest), number, "PERFORMER");
+      text(TrackField::Artist, kept(value(rest), number, "PERFORMER"));
     } else if (isKeyword(keyword, "title")) {
-      text(TrackField::Title, value(rest), number, "TITLE");
+      text(TrackField::Title, kept(value(rest), number, "TITLE"));
     }
   }
 
@@ -114,7 +114,7 @@ class CueSheet {
     sheetContext_ = false;
     CueTrack& track = open();
     track.fields.begin(number);
-    track.sheetPerformer = sheetPerformer_.text();
+    track.sheetPerformer = sheetPerformer_;
     track.indexed = false;
     track.position.reset();
     track.file = fileCount_;
@@ -127,8 +127,11 @@ class CueSheet {
     CueTrack& track = open();
     track.indexed = true;
     track.position = cueFrames(trimTrailingBlanks(skipBlanks(rest.substr(number.size()))));
-    track.file = fileCount_;
-    setLocation(track);
+    if (track.file != fileCount_) {
+      // A FILE line between the TRACK and its INDEX 01.
+      track.file = fileCount_;
+      setLocation(track);
+    }
     if (waiting_) {
       CueTrack& before = slots_[waitingSlot()];
       std::int64_t seconds = kUnknownLength;
@@ -141,21 +144,24 @@ class CueSheet {
     }
   }
 
-  void text(TrackField field, std::string_view text, std::uint64_t number,
-            std::string_view keyword) {
-    FoldedText value;
-    if (!value.append(text)) {
-      throw PlaylistError(number, "the " + std::string(keyword) + " is longer than " +
-                                      std::to_string(kTextLimit / (1024 * 1024)) + " MiB");
+  // `text` folded, as a reader keeps it; a failure past kTextLimit.
+  const std::string& kept(std::string_view text, std::uint64_t number, std::string_view keyword) {
+    scratch_.clear();
+    if (!scratch_.append(text)) {
+      throw PlaylistError(number, "the " + std::string(keyword) + " is " + longerThan(kTextLimit));
     }
-    if (value.text().empty()) return;  // an empty value counts as absent
+    return scratch_.text();
+  }
+
+  void text(TrackField field, const std::string& value) {
+    if (value.empty()) return;  // an empty value counts as absent
     if (open_ && !sheetContext_) {
-      if (!open().fields.has(field)) open().fields.take(field).append(value.text());
+      if (!open().fields.has(field)) open().fields.take(field).append(value);
     } else if (field == TrackField::Artist) {
-      sheetPerformer_ = std::move(value);
+      sheetPerformer_ = value;
     } else if (!sheetTitleTaken_) {
       sheetTitleTaken_ = true;
-      tracks_.playlistTitle(value.text());
+      tracks_.playlistTitle(value);
     }
   }
 
@@ -179,10 +185,11 @@ class CueSheet {
   bool open_ = false;         // a TRACK line has occurred; its track is open()
   bool waiting_ = false;      // the track before the open one waits for its length
   bool sheetContext_ = true;  // PERFORMER and TITLE lines belong to the sheet
-  FoldedText sheetPerformer_;
+  std::string sheetPerformer_;
   bool sheetTitleTaken_ = false;
   std::uint64_t fileCount_ = 0;
-  std::string fileName_;
+  std::string fileName_;  // of the FILE in force
+  FoldedText scratch_;
 };
 
 }  // namespace

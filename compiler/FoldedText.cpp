@@ -5,21 +5,27 @@
 namespace quillora {
 
 bool FoldedText::append(std::string_view piece) {
-  std::size_t i = 0;
-  while (i < piece.size()) {
-    if (isWhiteSpace(piece[i])) {
+  const char* at = piece.data();
+  const char* const end = at + piece.size();
+  while (at != end) {
+    if (isWhiteSpace(*at)) {
       pendingBlank_ = !text_.empty();
-      while (i < piece.size() && isWhiteSpace(piece[i])) ++i;
+      ++at;
       continue;
     }
-    std::size_t end = i;
-    while (end < piece.size() && !isWhiteSpace(piece[end])) ++end;
-    const std::size_t added = end - i + (pendingBlank_ ? 1 : 0);
-    if (added > limit_ - text_.size()) return false;
+    // A stretch already folded: words with single blanks between them,
+    // taken in one piece.
+    const char* stop = at + 1;
+    while (stop != end &&
+           (!isWhiteSpace(*stop) || (*stop == ' ' && stop + 1 != end && !isWhiteSpace(stop[1])))) {
+      ++stop;
+    }
+    const std::size_t size = static_cast<std::size_t>(stop - at);
+    if (size + (pendingBlank_ ? 1 : 0) > limit_ - text_.size()) return false;
     if (pendingBlank_) text_.push_back(' ');
     pendingBlank_ = false;
-    text_.append(piece.substr(i, end - i));
-    i = end;
+    text_.append(at, size);
+    at = stop;
   }
   return true;
 }

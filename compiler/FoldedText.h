@@ -36,6 +36,8 @@ class FoldedText {
 // The whole of `text` folded, without a limit.
 std::string folded(std::string_view text);
 
-inline bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+inline bool isWhiteSpace(char c) {
+  return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
+}
 
 }  // namespace quillora

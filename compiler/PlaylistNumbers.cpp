@@ -1,7 +1,6 @@
 #include "compiler/PlaylistNumbers.h"
 
 #include <limits>
-#include <vector>
 
 #include "compiler/FoldedText.h"
 #include "compiler/TrackLength.h"
@@ -33,13 +32,15 @@ std::optional<std::int64_t> digits(std::string_view text) {
   return value;
 }
 
-// Splits at each ':'.
-std::vector<std::string_view> fields(std::string_view text) {
-  std::vector<std::string_view> parts;
+// The fields of a time between its colons, at most three: false when there
+// are more; `found` tells how many there are.
+bool fields(std::string_view text, std::string_view (&parts)[3], std::size_t& found) {
+  found = 0;
   for (;;) {
+    if (found == 3) return false;
     const std::size_t colon = text.find(':');
-    parts.push_back(text.substr(0, colon));
-    if (colon == std::string_view::npos) return parts;
+    parts[found++] = text.substr(0, colon);
+    if (colon == std::string_view::npos) return true;
     text.remove_prefix(colon + 1);
   }
 }
@@ -77,28 +78,30 @@ std::int64_t secondsOfMilliseconds(std::string_view text) {
 }
 
 std::int64_t secondsOfClock(std::string_view text) {
-  const std::vector<std::string_view> parts = fields(trimmed(text));
-  if (parts.size() < 2 || parts.size() > 3) return kUnknownLength;
-  std::string_view last = parts.back();
+  std::string_view parts[3];
+  std::size_t count = 0;
+  if (!fields(trimmed(text), parts, count) || count < 2) return kUnknownLength;
+  std::string_view last = parts[count - 1];
   const std::size_t point = last.find('.');
   if (point != std::string_view::npos) {
     if (!digits(last.substr(point + 1))) return kUnknownLength;
     last = last.substr(0, point);
   }
   const std::optional<std::int64_t> seconds = digits(last);
-  const std::optional<std::int64_t> minutes = digits(parts[parts.size() - 2]);
+  const std::optional<std::int64_t> minutes = digits(parts[count - 2]);
   const std::optional<std::int64_t> hours =
-      parts.size() == 3 ? digits(parts[0]) : std::optional<std::int64_t>(0);
+      count == 3 ? digits(parts[0]) : std::optional<std::int64_t>(0);
   if (!seconds || !minutes || !hours || *seconds > 59) return kUnknownLength;
-  if (parts.size() == 3 && *minutes > 59) return kUnknownLength;
+  if (count == 3 && *minutes > 59) return kUnknownLength;
   const std::optional<std::int64_t> allMinutes = scaled(*hours, 60, *minutes);
   if (!allMinutes) return kUnknownLength;
   return scaled(*allMinutes, 60, *seconds).value_or(kUnknownLength);
 }
 
 std::optional<std::int64_t> cueFrames(std::string_view text) {
-  const std::vector<std::string_view> parts = fields(trimmed(text));
-  if (parts.size() != 3) return std::nullopt;
+  std::string_view parts[3];
+  std::size_t count = 0;
+  if (!fields(trimmed(text), parts, count) || count != 3) return std::nullopt;
   const std::optional<std::int64_t> minutes = digits(parts[0]);
   const std::optional<std::int64_t> seconds = digits(parts[1]);
   const std::optional<std::int64_t> frames = digits(parts[2]);

@@ -36,8 +36,6 @@ std::string_view localName(const XML_Char* name) {
   return colon == std::string_view::npos ? whole : whole.substr(colon + 1);
 }
 
-std::string mebibytes(std::size_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; }
-
 // How far a path of element names is matched by the elements open now.
 class PathMatch {
  public:
@@ -89,7 +87,6 @@ class XmlTrackParser {
     XML_Parser parser = parser_.get();
     XML_SetUserData(parser, this);
     XML_SetElementHandler(parser, onStart, onEnd);
-    XML_SetCharacterDataHandler(parser, onText);
     XML_SetUnknownEncodingHandler(parser, onUnknownEncoding, nullptr);
     // No external DTD or parameter entity is ever read, and with no external
     // entity handler set, a reference to an external entity is left out.
@@ -162,9 +159,7 @@ class XmlTrackParser {
 
   std::uint64_t line() const { return XML_GetCurrentLineNumber(parser_.get()); }
 
-  std::string markupTooLong() const {
-    return "a tag or other markup longer than " + mebibytes(kMarkupLimit);
-  }
+  std::string markupTooLong() const { return "a tag or other markup " + longerThan(kMarkupLimit); }
 
   void start(std::string_view name, const XML_Char** attributes) {
     if (XML_GetCurrentByteCount(parser_.get()) > static_cast<int>(kMarkupLimit)) {
@@ -192,8 +187,8 @@ class XmlTrackParser {
         for (const XmlFieldName& known : format_.attributeFields) {
           if (sameName(attribute, known.name) && !track_.has(known.field)) {
             if (!track_.take(known.field).append(at[1])) {
-              throw PlaylistError(line(), "the value of " + std::string(attribute) +
-                                              " is longer than " + mebibytes(kTextLimit));
+              throw PlaylistError(line(), "the value of " + std::string(attribute) + " is " +
+                                              longerThan(kTextLimit));
             }
             if (known.field == TrackField::Duration) {
               track_.setSeconds(secondsOfMilliseconds(at[1]));
@@ -235,8 +230,8 @@ class XmlTrackParser {
 
   void text(std::string_view piece) {
     if (gathering_ != nullptr && !gathering_->append(piece)) {
-      throw PlaylistError(gatheringLine_, "the text of <" + gatheringElement_ +
-                                              "> is longer than " + mebibytes(kTextLimit));
+      throw PlaylistError(gatheringLine_,
+                          "the text of <" + gatheringElement_ + "> is " + longerThan(kTextLimit));
     }
   }
 
@@ -245,6 +240,9 @@ class XmlTrackParser {
   void gather(FoldedText& into, std::optional<TrackField> field, std::string_view element) {
     if (gathering_ != nullptr) return;
     gathering_ = &into;
+    // Texts are asked for only while one is gathered: most are white space
+    // between tags.
+    XML_SetCharacterDataHandler(parser_.get(), onText);
     gatheringField_ = field;
     gatheringDepth_ = depth_;
     gatheringLine_ = line();
@@ -259,6 +257,7 @@ class XmlTrackParser {
       track_.setSeconds(secondsOfMilliseconds(gathering_->text()));
     }
     gathering_ = nullptr;
+    XML_SetCharacterDataHandler(parser_.get(), nullptr);
   }
 
   const XmlPlaylistFormat& format_;

@@ -103,12 +103,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"\xD6\xDC - S\xC3\xB1 <b>&amp;", 3, kNone, "caf\xE9.wav"}}}),
     caseName);
 
-TEST(CueLongText, AKeptValuePastItsLimitFails) {
-  std::string failure;
-  readPlaylist<CueReader>("TRACK 01 AUDIO\nTITLE \"" + std::string(1024 * 1024 + 1, 'x') + "\"\n",
-                          SIZE_MAX, 64 * 1024, &failure);
-  EXPECT_EQ(failure, "playlist line 2: the TITLE is longer than 1 MiB");
-}
+const std::string kLong(1024 * 1024 + 1, 'x');
+
+class CueFailTest : public ::testing::TestWithParam<FailCase> {};
+TEST_P(CueFailTest, AKeptValuePastItsBoundFails) { expectFails<CueReader>(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cue, CueFailTest,
+    ::testing::Values(FailCase{"title", "TRACK 01 AUDIO\nTITLE \"" + kLong + "\"\n",
+                               "playlist line 2: the TITLE is longer than 1 MiB"},
+                      FailCase{"performer", "\nPERFORMER " + kLong + "\n",
+                               "playlist line 2: the PERFORMER is longer than 1 MiB"},
+                      FailCase{"file", "FILE \"" + kLong + "\" WAVE\nTRACK 01 AUDIO\n",
+                               "playlist line 1: the FILE is longer than 1 MiB"}),
+    caseName);
 
 }  // namespace
 }  // namespace quillora
