@@ -1,5 +1,6 @@
 // quillora-bench-playlists FOLDER: writes the standard benchmark playlists
-// (M3U and PLS; 10, 10,000 and 1,000,000 tracks; LF and CR LF) into FOLDER.
+// (M3U, PLS, XSPF and CUE; 10, 10,000 and 1,000,000 tracks; LF and CR LF)
+// into FOLDER.
 #include <cstdio>
 #include <exception>
 #include <filesystem>

@@ -1,8 +1,10 @@
 #include "bench/PlaylistGenerator.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -240,10 +242,178 @@ void writePls(std::uint64_t tracks, Output& out, Random& random) {
   out.endLine();
 }
 
+// Text for an XML element or attribute value.
+void appendXml(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out.append("&amp;");
+        break;
+      case '<':
+        out.append("&lt;");
+        break;
+      case '>':
+        out.append("&gt;");
+        break;
+      case '"':
+        out.append("&quot;");
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+}
+
+// A length text of the generator ("245", "245.123", "0") in milliseconds.
+void appendMilliseconds(std::string& out, std::string_view length) {
+  const std::size_t point = length.find('.');
+  std::uint64_t milliseconds =
+      std::strtoull(std::string(length.substr(0, point)).c_str(), nullptr, 10) * 1000;
+  if (point != std::string_view::npos) {
+    std::string fraction(length.substr(point + 1, 3));
+    fraction.append(3 - fraction.size(), '0');
+    milliseconds += std::strtoull(fraction.c_str(), nullptr, 10);
+  }
+  appendNumber(out, milliseconds);
+}
+
+void writeXspf(std::uint64_t tracks, Output& out, Random& random) {
+  Random layout(random.next());
+  std::string& text = out.text();
+  text.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  out.endLine();
+  text.append("<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\">");
+  out.endLine();
+  text.append("  <title>The Long Drive</title>");
+  out.endLine();
+  text.append("  <trackList>");
+  out.endLine();
+  Track track;
+  for (std::uint64_t number = 1; number <= tracks; ++number) {
+    makeTrack(random, number, track);
+    const std::uint64_t style = layout.below(100);
+    text.append("    <track>");
+    out.endLine();
+    text.append("      <location>");
+    if (track.stream) {
+      appendXml(text, track.path);
+    } else {
+      text.append("file://");
+      for (char c : track.path) {
+        if (c == ' ') {
+          text.append("%20");
+        } else {
+          appendXml(text, std::string_view(&c, 1));
+        }
+      }
+    }
+    text.append("</location>");
+    out.endLine();
+    if (style >= 2) {  // a few tracks have their location alone
+      const std::size_t dash = track.title.find(" - ");
+      text.append("      <creator>");
+      appendXml(text, std::string_view(track.title).substr(0, dash));
+      text.append("</creator>");
+      out.endLine();
+      text.append("      <title>");
+      appendXml(text, std::string_view(track.title).substr(dash + 3));
+      text.append("</title>");
+      out.endLine();
+      if (!track.stream) {
+        text.append("      <duration>");
+        appendMilliseconds(text, track.length);
+        text.append("</duration>");
+        out.endLine();
+      }
+    }
+    text.append("    </track>");
+    out.endLine();
+  }
+  text.append("  </trackList>");
+  out.endLine();
+  text.append("</playlist>");
+  out.endLine();
+}
+
+// mm:ss:ff of a position in frames, 75 to a second.
+void appendCueTime(std::string& out, std::uint64_t frames) {
+  char time[32];
+  const int count = std::snprintf(time, sizeof time, "%02llu:%02llu:%02llu",
+                                  static_cast<unsigned long long>(frames / 75 / 60),
+                                  static_cast<unsigned long long>(frames / 75 % 60),
+                                  static_cast<unsigned long long>(frames % 75));
+  out.append(time, static_cast<std::size_t>(count));
+}
+
+void writeCue(std::uint64_t tracks, Output& out, Random& random) {
+  Random layout(random.next());
+  std::string& text = out.text();
+  text.append("REM GENRE \"Various\"");
+  out.endLine();
+  text.append("REM COMMENT \"ExactAudioCopy v1.6\"");
+  out.endLine();
+  text.append("PERFORMER \"Various Artists\"");
+  out.endLine();
+  text.append("TITLE \"The Long Drive\"");
+  out.endLine();
+  Track track;
+  std::uint64_t position = 0;  // in frames, within the current FILE
+  for (std::uint64_t number = 1; number <= tracks; ++number) {
+    makeTrack(random, number, track);
+    const std::size_t dash = track.title.find(" - ");
+    // A quoted CUE value cannot hold a double quote.
+    auto appendValue = [&text](std::string_view value) {
+      for (char c : value) text.push_back(c == '"' ? '\'' : c);
+    };
+    if (number % 12 == 1) {
+      text.append("FILE \"");
+      appendNumber(text, number / 12 + 1);
+      text.append(" - Album Side.flac\" WAVE");
+      out.endLine();
+      position = 0;
+    }
+    text.append("  TRACK ");
+    appendNumber(text, number % 100);
+    text.append(" AUDIO");
+    out.endLine();
+    text.append("    TITLE \"");
+    appendValue(std::string_view(track.title).substr(dash + 3));
+    text.append("\"");
+    out.endLine();
+    if (layout.below(3) != 0) {
+      text.append("    PERFORMER \"");
+      appendValue(std::string_view(track.title).substr(0, dash));
+      text.append("\"");
+      out.endLine();
+    }
+    if (position >= 2 * 75 && layout.below(4) == 0) {
+      text.append("    INDEX 00 ");
+      appendCueTime(text, position - 2 * 75);
+      out.endLine();
+    }
+    text.append("    INDEX 01 ");
+    appendCueTime(text, position);
+    out.endLine();
+    const std::uint64_t seconds =
+        track.stream ? 180 : std::strtoull(track.length.c_str(), nullptr, 10);
+    position += seconds * 75 + layout.below(75);
+  }
+}
+
 }  // namespace
 
 const char* formatName(PlaylistFormat format) {
-  return format == PlaylistFormat::M3u ? "m3u" : "pls";
+  switch (format) {
+    case PlaylistFormat::M3u:
+      return "m3u";
+    case PlaylistFormat::Pls:
+      return "pls";
+    case PlaylistFormat::Xspf:
+      return "xspf";
+    case PlaylistFormat::Cue:
+      break;
+  }
+  return "cue";
 }
 
 const char* lineEndingName(LineEnding lineEnding) {
@@ -257,7 +427,8 @@ std::string playlistFileName(const PlaylistKind& kind) {
 
 std::vector<PlaylistKind> standardPlaylists() {
   std::vector<PlaylistKind> kinds;
-  for (PlaylistFormat format : {PlaylistFormat::M3u, PlaylistFormat::Pls}) {
+  for (PlaylistFormat format :
+       {PlaylistFormat::M3u, PlaylistFormat::Pls, PlaylistFormat::Xspf, PlaylistFormat::Cue}) {
     for (std::uint64_t tracks : {10ull, 10'000ull, 1'000'000ull}) {
       for (LineEnding lineEnding : {LineEnding::Lf, LineEnding::CrLf}) {
         kinds.push_back({format, tracks, lineEnding});
@@ -270,10 +441,19 @@ std::vector<PlaylistKind> standardPlaylists() {
 void writePlaylist(const PlaylistKind& kind, const std::string& path) {
   Random random(0x5175696C6C6F7261ull);  // "Quillora"
   Output out(path, kind.lineEnding);
-  if (kind.format == PlaylistFormat::M3u) {
-    writeM3u(kind.tracks, out, random);
-  } else {
-    writePls(kind.tracks, out, random);
+  switch (kind.format) {
+    case PlaylistFormat::M3u:
+      writeM3u(kind.tracks, out, random);
+      break;
+    case PlaylistFormat::Pls:
+      writePls(kind.tracks, out, random);
+      break;
+    case PlaylistFormat::Xspf:
+      writeXspf(kind.tracks, out, random);
+      break;
+    case PlaylistFormat::Cue:
+      writeCue(kind.tracks, out, random);
+      break;
   }
   out.close();
 }

@@ -8,7 +8,7 @@
 
 namespace quillora::bench {
 
-enum class PlaylistFormat { M3u, Pls };
+enum class PlaylistFormat { M3u, Pls, Xspf, Cue };
 enum class LineEnding { Lf, CrLf };
 
 struct PlaylistKind {
@@ -17,21 +17,25 @@ struct PlaylistKind {
   LineEnding lineEnding;
 };
 
-// "m3u" or "pls"; "lf" or "crlf".
+// "m3u", "pls", "xspf" or "cue"; "lf" or "crlf".
 const char* formatName(PlaylistFormat format);
 const char* lineEndingName(LineEnding lineEnding);
 
 // "tracks-1000000-crlf.m3u": names every kind apart.
 std::string playlistFileName(const PlaylistKind& kind);
 
-// Both formats, both line endings, 10, 10,000 and 1,000,000 tracks.
+// Every format with both line endings, 10, 10,000 and 1,000,000 tracks.
 std::vector<PlaylistKind> standardPlaylists();
 
 // Writes the playlist to `path`, replacing it. Titles hold commas, quotes,
 // "&", "<" and non-ASCII UTF-8; lengths run from -1 (streams) to 5 hours,
 // some fractional, some followed by IPTV attributes. A few M3U tracks are
 // bare media lines and comment lines sit between entries. The track list is
-// the same in both formats. Throws std::runtime_error when writing fails.
+// the same in every format: an XSPF gives each track's creator, title,
+// duration and location (a few tracks their location alone); a CUE sheet
+// is an album rip of a dozen tracks to each FILE, with the album's
+// PERFORMER and some tracks' own, pre-gaps and INDEX 01 positions. Throws
+// std::runtime_error when writing fails.
 void writePlaylist(const PlaylistKind& kind, const std::string& path);
 
 }  // namespace quillora::bench

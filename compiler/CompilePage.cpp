@@ -4,10 +4,15 @@
 #include <memory>
 #include <new>
 
+#include "compiler/AsxReader.h"
+#include "compiler/B4sReader.h"
+#include "compiler/CueReader.h"
 #include "compiler/M3uReader.h"
 #include "compiler/PlaylistTotals.h"
 #include "compiler/PlsReader.h"
 #include "compiler/StyledPage.h"
+#include "compiler/WplReader.h"
+#include "compiler/XspfReader.h"
 
 namespace quillora {
 
@@ -27,23 +32,29 @@ constexpr std::array<ColorCheck, 5> kColorChecks{{
     {&PageSettings::tableColor, kTablePlaceholder, "Please enter a Table color!"},
 }};
 
-std::string_view lastChars(std::string_view text, std::size_t count) {
-  return text.size() <= count ? text : text.substr(text.size() - count);
-}
-
 std::unique_ptr<PlaylistReader> readerFor(PlaylistType type) {
-  if (type == PlaylistType::M3u) return std::make_unique<M3uReader>();
-  return std::make_unique<PlsReader>();
+  switch (type) {
+    case PlaylistType::M3u:
+      return std::make_unique<M3uReader>();
+    case PlaylistType::Pls:
+      return std::make_unique<PlsReader>();
+    case PlaylistType::Xspf:
+      return std::make_unique<XspfReader>();
+    case PlaylistType::Wpl:
+      return std::make_unique<WplReader>();
+    case PlaylistType::Asx:
+      return std::make_unique<AsxReader>();
+    case PlaylistType::B4s:
+      return std::make_unique<B4sReader>();
+    case PlaylistType::Cue:
+      return std::make_unique<CueReader>();
+    case PlaylistType::Unknown:
+      break;
+  }
+  return nullptr;
 }
 
 }  // namespace
-
-PlaylistType playlistTypeOf(std::string_view listPath) {
-  std::string_view listExt = lastChars(listPath, 3);
-  if (listExt == "m3u" || lastChars(listPath, 4) == "m3u8") return PlaylistType::M3u;
-  if (listExt == "pls") return PlaylistType::Pls;
-  return PlaylistType::Unknown;
-}
 
 CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,
                           Platform& platform) {
@@ -54,13 +65,23 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
     }
   }
 
+  // A wrong type touches no file: the last good page stays.
   const PlaylistType type = playlistTypeOf(settings.listPath);
-  const bool pageIsHtml = lastChars(settings.savePath, 4) == "html";
+  if (type == PlaylistType::Unknown) {
+    platform.messageBox(wrongPlaylistTypeText(), kWrongTypeTitle, MessageStyle::Critical);
+    return {CompileOutcome::WrongType,
+            "the playlist \"" + settings.listPath + "\" is of no type that is read"};
+  }
+  if (!isPagePath(settings.savePath)) {
+    platform.messageBox(kWrongPageTypeText, kWrongTypeTitle, MessageStyle::Critical);
+    return {CompileOutcome::WrongType,
+            "the page \"" + settings.savePath + "\" does not end in html or .htm"};
+  }
+
   try {
     std::unique_ptr<ByteSource> playlist = platform.openForReading(settings.listPath);
-    const bool reads = type != PlaylistType::Unknown && pageIsHtml;
     PlaylistTotals totals;
-    if (reads && needsTotals(settings.style)) {
+    if (needsTotals(settings.style)) {
       // The totals stand above the rows: a first pass through the playlist
       // counts them, a second writes the page.
       totals = countTotals(*readerFor(type), *playlist);
@@ -74,15 +95,7 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
     LineWriter out(*pageFile, kPageBlock);
     const std::unique_ptr<StyledPage> page = makeStyledPage(out, settings, footerStyle, totals);
     page->writeHead();
-    if (type == PlaylistType::Unknown) {
-      platform.messageBox("Source file MUST be a .pls or .m3u file!", "Wrong File Type!",
-                          MessageStyle::Critical);
-    } else if (!pageIsHtml) {
-      platform.messageBox("Output file MUST be a .html file!", "Wrong File Type!",
-                          MessageStyle::Critical);
-    } else {
-      readerFor(type)->read(*playlist, page->tracks());
-    }
+    readerFor(type)->read(*playlist, page->tracks());
     page->writeFoot();
     playlist.reset();
     out.commit();

@@ -4,34 +4,32 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/FileTypes.h"
 #include "compiler/PageSettings.h"
 #include "platform/Platform.h"
 
 namespace quillora {
 
 enum class CompileOutcome {
-  Finished,      // page written, "Done!" shown (also after a "Wrong File Type!" message)
+  Finished,      // page written, "Done!" shown
   MissingColor,  // a colour still held its placeholder; no file was touched
+  WrongType,     // the playlist or the page is of no type that is read or written;
+                 // "Wrong File Type!" was shown and no file was touched
   Failed,        // the run stopped short; an existing page is left as it was
 };
-
-enum class PlaylistType { M3u, Pls, Unknown };
-
-// The type named by the end of the playlist path: "m3u" (or "m3u8") and
-// "pls", compared case-sensitively.
-PlaylistType playlistTypeOf(std::string_view listPath);
 
 struct CompileResult {
   CompileOutcome outcome;
   // On Failed, what failed: the file and the system's reason, or the
-  // playlist line and why.
+  // playlist line and why. On WrongType, which path has the wrong type.
   std::string failure;
 };
 
-// Runs one compile, showing its messages through `platform`. The page is in
-// the style `settings` choose; `footerStyle`, one per program, places the
-// classic page's credit box (the modern page keeps its credit line in the
-// page's flow).
+// Runs one compile, showing its messages through `platform`. The checks come
+// before any file is opened: the colours, then the playlist's type, then the
+// page's. The page is in the style `settings` choose; `footerStyle`, one per
+// program, places the classic page's credit box (the modern page keeps its
+// credit line in the page's flow).
 CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,
                           Platform& platform);
 

@@ -33,24 +33,26 @@ void PlaylistText::detectForm() {
     peeked_.erase(0, 2);
   } else {
     form_ = Form::Bytes;
+    return;
   }
+  marked_ = true;
 }
 
-void PlaylistText::appendCodePoint(char32_t cp) {
+void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
-    decoded_.push_back(static_cast<char>(cp));
+    out.push_back(static_cast<char>(cp));
   } else if (cp < 0x800) {
-    decoded_.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    decoded_.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   } else if (cp < 0x10000) {
-    decoded_.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    decoded_.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    decoded_.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   } else {
-    decoded_.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    decoded_.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    decoded_.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    decoded_.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
 
@@ -68,7 +70,7 @@ bool PlaylistText::decodeMore() {
     if (rawBlock_.empty()) {
       rawEnd_ = true;
       // A half code unit or a high surrogate with nothing after it.
-      if (oddByte_ >= 0 || highSurrogate_ != 0) appendCodePoint(kReplacement);
+      if (oddByte_ >= 0 || highSurrogate_ != 0) appendUtf8(decoded_, kReplacement);
       oddByte_ = -1;
       highSurrogate_ = 0;
       return !decoded_.empty();
@@ -93,20 +95,20 @@ bool PlaylistText::decodeMore() {
       const char16_t unit =
           static_cast<char16_t>(little ? first | (second << 8) : (first << 8) | second);
       if (unit >= 0xD800 && unit <= 0xDBFF) {
-        if (highSurrogate_ != 0) appendCodePoint(kReplacement);
+        if (highSurrogate_ != 0) appendUtf8(decoded_, kReplacement);
         highSurrogate_ = unit;
       } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
         if (highSurrogate_ != 0) {
-          appendCodePoint(0x10000 + ((static_cast<char32_t>(highSurrogate_) - 0xD800) << 10) +
-                          (unit - 0xDC00));
+          appendUtf8(decoded_, 0x10000 + ((static_cast<char32_t>(highSurrogate_) - 0xD800) << 10) +
+                                   (unit - 0xDC00));
           highSurrogate_ = 0;
         } else {
-          appendCodePoint(kReplacement);
+          appendUtf8(decoded_, kReplacement);
         }
       } else {
-        if (highSurrogate_ != 0) appendCodePoint(kReplacement);
+        if (highSurrogate_ != 0) appendUtf8(decoded_, kReplacement);
         highSurrogate_ = 0;
-        appendCodePoint(unit);
+        appendUtf8(decoded_, unit);
       }
     }
   }

@@ -9,10 +9,16 @@
 
 namespace quillora {
 
+// Appends `codePoint` as UTF-8.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 class PlaylistText : public ByteSource {
  public:
   explicit PlaylistText(ByteSource& raw) : raw_(raw) {}
   std::size_t read(char* buffer, std::size_t size) override;
+
+  // Whether the bytes began with a byte-order mark; known after the first read.
+  bool marked() const { return marked_; }
 
  private:
   enum class Form { Unknown, Bytes, Utf16LittleEndian, Utf16BigEndian };
@@ -20,10 +26,10 @@ class PlaylistText : public ByteSource {
   void detectForm();
   // Decodes one more block of UTF-16 into decoded_; false at the end.
   bool decodeMore();
-  void appendCodePoint(char32_t codePoint);
 
   ByteSource& raw_;
   Form form_ = Form::Unknown;
+  bool marked_ = false;
   std::string peeked_;   // raw bytes read while looking for a mark
   std::string decoded_;  // UTF-8 not yet handed out
   std::size_t decodedPos_ = 0;

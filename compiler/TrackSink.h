@@ -12,7 +12,8 @@ class TrackSink {
  public:
   virtual ~TrackSink() = default;
 
-  // The playlist's own name, where it gives one (an M3U "#PLAYLIST:" line).
+  // The playlist's own name, where it gives one: an M3U "#PLAYLIST:" line;
+  // the first title of an XSPF, WPL, ASX or CUE sheet, or a B4S label.
   virtual void playlistTitle(std::string_view title) = 0;
 
   // A track begins: its title as the playlist gives it (not escaped), and

@@ -31,6 +31,9 @@ BriskoExit runBrisko(Platform& platform, const std::function<void(std::string_vi
     case CompileOutcome::MissingColor:
       // The run's own box has named the colour.
       return fail("settings: a page colour was never chosen");
+    case CompileOutcome::WrongType:
+      // The run's own box has named the types; the cause names the path.
+      return fail("settings: " + result.failure);
     case CompileOutcome::Failed:
       break;
   }

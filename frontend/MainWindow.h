@@ -24,11 +24,21 @@ class PreviewWindow;
 class AboutWindow;
 class HelpWindow;
 
-// The open chooser's title and filter. The description stays as the
-// classic program had it; the patterns also take *.m3u8, read as M3U.
+// The open chooser's title and filter: every playlist ending that is read
+// (compiler/FileTypes.h), in both letter cases since the chooser matches
+// case by case, first all together, then one format at a time, then all files.
 inline constexpr std::string_view kOpenPlaylistTitle = "Open Playlist";
 inline constexpr std::string_view kPlaylistFilter =
-    "Winamp Playlist Files (*.m3u, *.pls)|*.m3u;*.m3u8;*.pls";
+    "Playlists|*.m3u;*.M3U;*.m3u8;*.M3U8;*.pls;*.PLS;*.xspf;*.XSPF;*.wpl;*.WPL;*.asx;*.ASX;"
+    "*.b4s;*.B4S;*.cue;*.CUE"
+    "|M3U playlists|*.m3u;*.M3U;*.m3u8;*.M3U8"
+    "|PLS playlists|*.pls;*.PLS"
+    "|XSPF playlists|*.xspf;*.XSPF"
+    "|WPL playlists|*.wpl;*.WPL"
+    "|ASX playlists|*.asx;*.ASX"
+    "|B4S playlists|*.b4s;*.B4S"
+    "|CUE sheets|*.cue;*.CUE"
+    "|All files|*";
 inline constexpr std::string_view kPageFilter = "Web Page (*.html)|*.html";
 
 // Width in twips of every colour label. The classic layout gives lblText and lblTable

@@ -2,6 +2,12 @@
 // large buffers, and in small pieces through small buffers. Both runs must
 // give the same page bytes and the same error, and the page must keep the
 // markup's structure with every playlist text escaped.
+//
+// Expat's reason for a file that is not well-formed can depend on where its
+// blocks end: junk after the root element fed a byte at a time is "junk after
+// document element", in larger blocks "not well-formed (invalid token)". For
+// the readers on expat, the failure and its line must agree, the reason may
+// not.
 #pragma once
 
 #include <cstdint>
@@ -47,15 +53,19 @@ ReaderRun runReader(std::string_view input, std::size_t lineBuffer, std::size_t 
   return run;
 }
 
+enum class Reasons { SameInAnyBlocks, ParserMayDiffer };
+
 template <typename Reader>
-int fuzzReader(const std::uint8_t* data, std::size_t size, check::RowRule rule) {
+int fuzzReader(const std::uint8_t* data, std::size_t size, check::RowRule rule,
+               Reasons reasons = Reasons::SameInAnyBlocks) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const ReaderRun whole = runReader<Reader>(input, 64 * 1024, SIZE_MAX, 64 * 1024);
   const ReaderRun pieces = runReader<Reader>(input, 1 + size % 31, 1 + size % 17, 1 + size % 257);
 
   require(whole.failed == pieces.failed, "the outcome depends on the buffer sizes",
           whole.error + " | " + pieces.error);
-  require(whole.error == pieces.error && whole.errorLine == pieces.errorLine,
+  require(whole.errorLine == pieces.errorLine &&
+              (whole.error == pieces.error || reasons == Reasons::ParserMayDiffer),
           "the error depends on the buffer sizes", whole.error + " | " + pieces.error);
   require(whole.tracks == pieces.tracks, "the track count depends on the buffer sizes");
   require(whole.page == pieces.page, "the page depends on the buffer sizes");

@@ -1,9 +1,10 @@
 // libFuzzer target: whole compile runs on in-memory files.
 //
 // Input without the separator below: the playlist's bytes, compiled by
-// compilePage with chosen colours; the input's size picks the playlist type,
-// the page type, the page style, start times and a disk fault. Each input
-// runs once without a fault and once with it.
+// compilePage with chosen colours; the input's size picks the playlist type
+// (one of every format, or a wrong one), the page type, the page style, start
+// times and a disk fault. Each input runs once without a fault and once with
+// it.
 //
 // Input with the separator: the settings file's bytes, the separator, the
 // playlist's bytes; brisko's whole run reads the settings file from the
@@ -12,8 +13,9 @@
 // Checked: the outcome against the messages shown; a finished run committed
 // one page that keeps the markup's structure of its style, every line ended
 // by CR LF and no markup of the input's (a modern page: valid UTF-8 text,
-// totals and start times that its rows add up to); a failed run committed nothing, left the old
-// page, and said why; every file opened was closed.
+// totals and start times that its rows add up to); a failed run committed
+// nothing, left the old page, and said why; a wrong type showed its one box
+// and touched nothing; every file opened was closed.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,19 +40,21 @@ using quillora::fuzz::require;
 constexpr std::string_view kSeparator{"\n\0playlist\0\n", 12};
 constexpr std::string_view kOldPage = "an earlier page\r\n";
 
+// How the page's rows may stand; None when a path has a wrong type.
 check::RowRule rowRule(const PageSettings& settings) {
   const PlaylistType type = playlistTypeOf(settings.listPath);
-  const bool html = settings.savePath.ends_with("html");
-  if (type == PlaylistType::Unknown || !html) return check::RowRule::None;
-  return type == PlaylistType::M3u ? check::RowRule::M3u : check::RowRule::Pls;
+  if (type == PlaylistType::Unknown || !isPagePath(settings.savePath)) return check::RowRule::None;
+  // A PLS length may stand alone; every other reader reports whole rows.
+  return type == PlaylistType::Pls ? check::RowRule::Pls : check::RowRule::M3u;
 }
 
 void checkFinishedPage(MemoryPlatform& platform, const PageSettings& settings,
                        std::string_view footer) {
   require(platform.commits == std::vector<std::string>{settings.savePath},
           "a finished run did not replace exactly its page");
-  const std::string& page = platform.files[settings.savePath];
   const check::RowRule rule = rowRule(settings);
+  require(rule != check::RowRule::None, "a run of a wrong type finished");
+  const std::string& page = platform.files[settings.savePath];
   if (settings.style == PageStyle::Modern) {
     const check::ModernPageCheck result = check::checkModernPage(page, settings);
     require(result.ok(), result.error, page);
@@ -58,14 +62,20 @@ void checkFinishedPage(MemoryPlatform& platform, const PageSettings& settings,
     const check::PageCheck result = check::checkPage(page, settings, footer, rule);
     require(result.ok(), result.error, page);
   }
-  require(!platform.boxes.empty() &&
-              platform.boxes.back() == RecordedBox{"Done!", "", MessageStyle::Plain},
-          "a finished run without \"Done!\"");
-  std::size_t expectedBoxes = rule == check::RowRule::None ? 2 : 1;
-  require(platform.boxes.size() == expectedBoxes, "unexpected messages in a finished run");
-  if (rule == check::RowRule::None) {
-    require(platform.boxes[0].title == "Wrong File Type!", "no wrong-type message");
-  }
+  require(platform.boxes == std::vector<RecordedBox>{{"Done!", "", MessageStyle::Plain}},
+          "a finished run showed more than \"Done!\"");
+}
+
+// A wrong type: its one box, nothing touched.
+void checkWrongType(const MemoryPlatform& platform, const PageSettings& settings,
+                    const std::string& failure) {
+  require(rowRule(settings) == check::RowRule::None, "a right type was refused");
+  require(platform.commits.empty() && platform.bytesWritten == 0, "a wrong type wrote a page");
+  require(platform.boxes.size() >= 1 && platform.boxes[0].title == kWrongTypeTitle &&
+              platform.boxes[0].style == MessageStyle::Critical,
+          "a wrong type without its box");
+  require(!failure.empty() && failure.find_first_of("\r\n") == std::string::npos,
+          "a wrong type without a one-line cause", failure);
 }
 
 struct Run {
@@ -108,15 +118,15 @@ Run compileOnce(std::string_view playlist, const PageSettings& settings, int fau
   if (run.outcome == CompileOutcome::Finished) {
     checkFinishedPage(platform, settings, kQuilloraFooterStyle);
     run.page = platform.files[settings.savePath];
+  } else if (run.outcome == CompileOutcome::WrongType) {
+    checkWrongType(platform, settings, run.failure);
+    require(platform.boxes.size() == 1, "a wrong type showed more than its box");
+    require(platform.files[settings.savePath] == kOldPage, "a wrong type changed the old page");
   } else {
     require(run.outcome == CompileOutcome::Failed, "a missing colour with every colour chosen");
     require(platform.commits.empty(), "a failed run replaced a file");
     require(platform.files[settings.savePath] == kOldPage, "a failed run changed the old page");
-    // A wrong-type message may come before the failure; nothing else may.
-    for (const RecordedBox& box : platform.boxes) {
-      require(box.title == "Wrong File Type!", "a failed run showed a message of its own",
-              box.text);
-    }
+    require(platform.boxes.empty(), "a failed run showed a message of its own");
     require(!run.failure.empty() && run.failure.find_first_of("\r\n") == std::string::npos,
             "a failed run without a one-line reason", run.failure);
   }
@@ -125,16 +135,20 @@ Run compileOnce(std::string_view playlist, const PageSettings& settings, int fau
 }
 
 void fuzzCompilePage(std::string_view playlist) {
-  static const char* const kListTypes[] = {".m3u", ".m3u8", ".pls", ".M3U", ".pls"};
+  // The last two kinds are wrong: a playlist ending, then a page ending.
+  static const char* const kListTypes[] = {".m3u", ".M3U8", ".pls", ".xspf", ".wpl",
+                                           ".asx", ".b4s",  ".cue", ".txt",  ".pls"};
+  static const char* const kPageTypes[] = {".html", ".HTM", ".html", ".htm",  ".html",
+                                           ".html", ".htm", ".html", ".html", ".txt"};
   PageSettings settings = check::coloredSettings();
-  const std::size_t kind = playlist.size() % 5;
+  const std::size_t kind = playlist.size() % std::size(kListTypes);
   settings.listPath = std::string("/memory/list") + kListTypes[kind];
-  settings.savePath = kind == 4 ? "/memory/page.htm" : "/memory/page.html";
+  settings.savePath = std::string("/memory/page") + kPageTypes[kind];
   settings.style = (playlist.size() / 25) % 2 == 1 ? PageStyle::Modern : PageStyle::Classic;
   settings.startTimes = (playlist.size() / 50) % 2 == 1;
 
   const Run clean = compileOnce(playlist, settings, 0, 0);
-  const int fault = static_cast<int>(1 + (playlist.size() / 5) % 4);
+  const int fault = static_cast<int>(1 + (playlist.size() / std::size(kListTypes)) % 4);
   const std::size_t faultAt =
       fault == 1 ? playlist.size() / 2 : static_cast<std::size_t>(clean.pageSize * 3 / 4);
   const Run faulty = compileOnce(playlist, settings, fault, faultAt);
@@ -144,14 +158,16 @@ void fuzzCompilePage(std::string_view playlist) {
     return faulty.outcome == CompileOutcome::Failed &&
            faulty.failure.find(reason) != std::string::npos;
   };
-  if (clean.outcome == CompileOutcome::Failed) {
+  if (!reads) {
+    // Nothing was opened, so no fault can strike.
+    require(clean.outcome == CompileOutcome::WrongType &&
+                faulty.outcome == CompileOutcome::WrongType && faulty.failure == clean.failure,
+            "a wrong type depends on the disk");
+  } else if (clean.outcome == CompileOutcome::Failed) {
     // The fault may strike first, or the same playlist line fails again.
     require(faulty.outcome == CompileOutcome::Failed, "a fault made a failed run finish");
-  } else if (fault == 1 && reads) {
-    require(failedWith(kInjectedReadReason), "a read error went unnoticed", faulty.failure);
   } else if (fault == 1) {
-    require(faulty.outcome == CompileOutcome::Finished && faulty.page == clean.page,
-            "a run that reads no line depends on the playlist's reads");
+    require(failedWith(kInjectedReadReason), "a read error went unnoticed", faulty.failure);
   } else if (fault == 2) {
     require(failedWith(kInjectedWriteReason), "a write error went unnoticed", faulty.failure);
   } else if (fault == 3) {
@@ -192,6 +208,7 @@ void fuzzBrisko(std::string_view settingsFile, std::string_view playlist) {
   if (hadPage) {
     require(platform.files[settings.savePath] == before, "a failed run changed the old page");
   }
+
   require(!platform.boxes.empty() &&
               platform.boxes.back() == RecordedBox{std::string(kSaveSettingsFirst),
                                                    std::string(kBriskoTitle),

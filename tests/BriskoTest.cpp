@@ -67,6 +67,8 @@ TEST_P(BriskoRunTest, ShowsItsMessagesAndEnds) {
 }
 
 const std::string kDone = "Done!";
+const std::string kSourceType =
+    "Source file MUST be a .m3u, .m3u8, .pls, .xspf, .wpl, .asx, .b4s or .cue file!";
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, BriskoRunTest,
@@ -124,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                   writeFile(f.file("Quillora.cfg"), text);
                 },
                 BriskoExit::Failed,
-                {kSettingsBox},
-                "cannot open \"\": No such file or directory",
+                {kSourceType, kSettingsBox},
+                "settings: the playlist \"\" is of no type that is read",
                 false},
         RunCase{"missingPlaylist",
                 [](const TempFolder& f) {
@@ -144,13 +146,32 @@ INSTANTIATE_TEST_SUITE_P(
                 {kSettingsBox},
                 "playlist line 2: the length \"x\" is not a number",
                 false},
-        RunCase{"wrongTypeStillFinishes",
+        RunCase{"wrongPlaylistType",
                 [](const TempFolder& f) {
                   writeFile(f.file("list.txt"), "");
                   writeFile(f.file("Quillora.cfg"), completeSettings(f, "list.txt"));
                 },
+                BriskoExit::Failed,
+                {kSourceType, kSettingsBox},
+                "settings: the playlist \"<folder>/list.txt\" is of no type that is read",
+                false},
+        RunCase{"playlistInCapitals",
+                [](const TempFolder& f) {
+                  writeFile(f.file("MIX.M3U"), "#EXTINF:61,One\n");
+                  writeFile(f.file("Quillora.cfg"), completeSettings(f, "MIX.M3U"));
+                },
                 BriskoExit::Finished,
-                {"Source file MUST be a .pls or .m3u file!", kDone},
+                {kDone},
+                "",
+                true},
+        RunCase{"cueSheet",
+                [](const TempFolder& f) {
+                  writeFile(f.file("album.cue"),
+                            "FILE a.wav WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
+                  writeFile(f.file("Quillora.cfg"), completeSettings(f, "album.cue"));
+                },
+                BriskoExit::Finished,
+                {kDone},
                 "",
                 true}),
     caseName);
@@ -267,15 +288,25 @@ TEST_F(BriskoProgramTest, MissingColourGivesBothMessages) {
             "brisko: settings: a page colour was never chosen\n");
 }
 
-TEST_F(BriskoProgramTest, WrongTypeRunStillEndsWithDone) {
-  writeFile(folder.file("list.m3u"), "");
+// A wrong type is a failure: the last good page stays, and the lines say
+// what was refused, that the settings need saving, and which path.
+TEST_F(BriskoProgramTest, WrongTypeFailsAndKeepsThePage) {
+  writeFile(folder.file("list.m3u"), "#EXTINF:1,a\n");
+  writeFile(folder.file("page.txt"), "old page");
   std::string text = completeSettings(folder);
-  text.replace(text.find("page.html"), 9, "page.htm");
+  text.replace(text.find("page.html"), 9, "page.txt");
   writeFile(folder.file("Quillora.cfg"), text);
+
   Process run = runProgram(program);
-  EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, "Done!\n");
-  EXPECT_EQ(run.err, "brisko: Output file MUST be a .html file!\n");
+
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "brisko: Output file MUST be a .html file!\n"
+            "brisko: You must save your settings in Quillora before running Brisko.\n"
+            "brisko: settings: the page \"" +
+                folder.file("page.txt") + "\" does not end in html or .htm\n");
+  EXPECT_EQ(readFile(folder.file("page.txt")), "old page");
 }
 
 TEST_F(BriskoProgramTest, UnreachableDisplayFallsBackToTheTerminal) {

@@ -80,47 +80,116 @@ TEST_F(CompileFixture, PlaceholderInOtherCaseIsAChosenColour) {
   EXPECT_NE(pageLines().at(0).find("bgcolor=\"background\""), std::string::npos);
 }
 
+// One track titled "One", of 5 seconds where the format can say so, in
+// each format that is read.
+std::string oneTrack(PlaylistType type) {
+  switch (type) {
+    case PlaylistType::M3u:
+      return "#EXTINF:5,One\n";
+    case PlaylistType::Pls:
+      return "Title1=One\nLength1=5\n";
+    case PlaylistType::Xspf:
+      return "<playlist><trackList><track><title>One</title><duration>5000</duration></track>"
+             "</trackList></playlist>";
+    case PlaylistType::Wpl:
+      return "<smil><body><seq><media trackTitle=\"One\" duration=\"5000\"/></seq></body></smil>";
+    case PlaylistType::Asx:
+      return "<asx><entry><title>One</title><duration value=\"00:00:05\"/></entry></asx>";
+    case PlaylistType::B4s:
+      return "<WinampXML><playlist><entry><Name>One</Name><Length>5000</Length></entry>"
+             "</playlist></WinampXML>";
+    case PlaylistType::Cue:
+      return "FILE a.wav WAVE\nTRACK 01 AUDIO\nTITLE \"One\"\nINDEX 01 00:00:00\n";
+    case PlaylistType::Unknown:
+      break;
+  }
+  return "#EXTINF:5,One\n";
+}
+
 struct TypeCase : NamedCase {
-  const char* listName;
-  const char* pageName;
-  std::vector<std::string> boxes;
-  int pageLines;  // 13 when the one-track playlist was read
+  const char* listName;  // "" for an empty path
+  const char* pageName;  // "" for an empty path
+  // The "Wrong File Type!" box and the cause the run returns ("<folder>" for
+  // the folder); none when both types are right.
+  std::string wrongType = {};
+  std::string cause = {};
 };
 
 class FileTypeTest : public CompileFixture, public ::testing::WithParamInterface<TypeCase> {};
 
-TEST_P(FileTypeTest, ChoosesReaderOrComplains) {
-  settings.savePath = folder.file(GetParam().pageName);
-  const std::string playlist = std::string(GetParam().listName).find("pls") != std::string::npos
-                                   ? "Title1=One\nLength1=5\n"
-                                   : "#EXTINF:5,One\n";
-  EXPECT_EQ(compile(playlist, GetParam().listName), CompileOutcome::Finished);
-  EXPECT_EQ(platform.boxTexts(), GetParam().boxes);
-  EXPECT_EQ(static_cast<int>(pageLines().size()), GetParam().pageLines);
+// A right type is read by its reader; a wrong one shows its box and touches
+// no file, even a missing playlist: the last good page stays.
+TEST_P(FileTypeTest, ChoosesReaderOrRefusesBeforeOpeningAnything) {
+  const std::string listName = GetParam().listName;
+  settings.listPath = listName.empty() ? "" : folder.file(listName);
+  settings.savePath = *GetParam().pageName == '\0' ? "" : folder.file(GetParam().pageName);
+  if (!listName.empty()) writeFile(settings.listPath, oneTrack(playlistTypeOf(listName)));
+  if (!settings.savePath.empty()) writeFile(settings.savePath, "old page");
+  const auto before = snapshot(folder.path().string());
+
+  const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
+
+  if (GetParam().wrongType.empty()) {
+    ASSERT_EQ(result.outcome, CompileOutcome::Finished) << result.failure;
+    EXPECT_EQ(platform.boxTexts(), std::vector<std::string>{"Done!"});
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].title, "One");
+    return;
+  }
+  EXPECT_EQ(result.outcome, CompileOutcome::WrongType);
+  EXPECT_EQ(platform.boxes, (std::vector<RecordedBox>{{GetParam().wrongType, "Wrong File Type!",
+                                                       MessageStyle::Critical}}));
+  std::string cause = GetParam().cause;
+  if (auto at = cause.find("<folder>"); at != std::string::npos) {
+    cause.replace(at, 8, folder.path().string());
+  }
+  EXPECT_EQ(result.failure, cause);
+  EXPECT_EQ(snapshot(folder.path().string()), before);
 }
 
-const std::string kSourceType = "Source file MUST be a .pls or .m3u file!";
+const std::string kSourceType =
+    "Source file MUST be a .m3u, .m3u8, .pls, .xspf, .wpl, .asx, .b4s or .cue file!";
 const std::string kOutputType = "Output file MUST be a .html file!";
 
 INSTANTIATE_TEST_SUITE_P(
-    Types, FileTypeTest,
-    ::testing::Values(TypeCase{"m3u", "a.m3u", "p.html", {"Done!"}, 13},
-                      TypeCase{"m3u8", "a.m3u8", "p.html", {"Done!"}, 13},
-                      TypeCase{"pls", "a.pls", "p.html", {"Done!"}, 13},
-                      TypeCase{"noDot", "am3u", "phtml", {"Done!"}, 13},
-                      TypeCase{"upperM3u", "a.M3U", "p.html", {kSourceType, "Done!"}, 10},
-                      TypeCase{"upperPls", "a.PLS", "p.html", {kSourceType, "Done!"}, 10},
-                      TypeCase{"txt", "a.txt", "p.html", {kSourceType, "Done!"}, 10},
-                      TypeCase{"htm", "a.m3u", "p.htm", {kOutputType, "Done!"}, 10},
-                      TypeCase{"bothWrong", "a.txt", "p.htm", {kSourceType, "Done!"}, 10}),
+    Read, FileTypeTest,
+    ::testing::Values(
+        TypeCase{"m3u", "a.m3u", "p.html"}, TypeCase{"m3u8", "a.m3u8", "p.html"},
+        TypeCase{"pls", "a.pls", "p.html"}, TypeCase{"xspf", "a.xspf", "p.html"},
+        TypeCase{"wpl", "a.wpl", "p.html"}, TypeCase{"asx", "a.asx", "p.html"},
+        TypeCase{"b4s", "a.b4s", "p.html"}, TypeCase{"cue", "a.cue", "p.html"},
+        TypeCase{"upperM3u", "MIX.M3U", "p.html"}, TypeCase{"upperM3u8", "a.M3U8", "p.html"},
+        TypeCase{"upperPls", "a.PLS", "p.html"}, TypeCase{"mixedCaseXspf", "a.XsPf", "p.html"},
+        TypeCase{"upperCue", "Album.CUE", "p.html"}, TypeCase{"noDot", "am3u", "phtml"},
+        TypeCase{"htm", "a.m3u", "p.htm"}, TypeCase{"upperHtml", "a.m3u", "P.HTML"},
+        TypeCase{"upperHtm", "a.m3u", "p.HTM"}),
     caseName);
 
-TEST_F(CompileFixture, WrongTypeMessageIsAStopBox) {
-  settings.savePath = folder.file("p.htm");
-  compile("", "a.m3u");
-  ASSERT_EQ(platform.boxes.size(), 2u);
-  EXPECT_EQ(platform.boxes[0],
-            (RecordedBox{kOutputType, "Wrong File Type!", MessageStyle::Critical}));
+INSTANTIATE_TEST_SUITE_P(
+    Refused, FileTypeTest,
+    ::testing::Values(TypeCase{"txt", "a.txt", "p.html", kSourceType,
+                               "the playlist \"<folder>/a.txt\" is of no type that is read"},
+                      TypeCase{"m3uWithMore", "a.m3u.bak", "p.html", kSourceType,
+                               "the playlist \"<folder>/a.m3u.bak\" is of no type that is read"},
+                      TypeCase{"emptyListPath", "", "p.html", kSourceType,
+                               "the playlist \"\" is of no type that is read"},
+                      TypeCase{"otherPage", "a.m3u", "p.txt", kOutputType,
+                               "the page \"<folder>/p.txt\" does not end in html or .htm"},
+                      TypeCase{"htmWithoutDot", "a.m3u", "phtm", kOutputType,
+                               "the page \"<folder>/phtm\" does not end in html or .htm"},
+                      TypeCase{"emptySavePath", "a.m3u", "", kOutputType,
+                               "the page \"\" does not end in html or .htm"},
+                      TypeCase{"bothWrongSourceFirst", "a.txt", "p.txt", kSourceType,
+                               "the playlist \"<folder>/a.txt\" is of no type that is read"}),
+    caseName);
+
+TEST_F(CompileFixture, AWrongTypeWinsOverAMissingPlaylist) {
+  settings.listPath = folder.file("missing.txt");
+  writeFile(settings.savePath, "old page");
+  EXPECT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
+            CompileOutcome::WrongType);
+  EXPECT_EQ(platform.boxTexts(), std::vector<std::string>{kSourceType});
+  EXPECT_EQ(readFile(settings.savePath), "old page");
 }
 
 // A failed run: nothing shown, the reason returned, the old page intact and
@@ -156,16 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"missingPlaylist",
                     [](CompileFixture& f) { f.settings.listPath = f.folder.file("no.m3u"); },
                     "cannot open \"<folder>/no.m3u\": No such file or directory"},
-        FailureCase{"emptyListPath", [](CompileFixture& f) { f.settings.listPath.clear(); },
-                    "cannot open \"\": No such file or directory"},
         FailureCase{"playlistIsFolder",
                     [](CompileFixture& f) {
                       std::filesystem::create_directory(f.folder.file("dir.m3u"));
                       f.settings.listPath = f.folder.file("dir.m3u");
                     },
                     "cannot open \"<folder>/dir.m3u\": Is a directory"},
-        FailureCase{"emptySavePath", [](CompileFixture& f) { f.settings.savePath.clear(); },
-                    "cannot create \"\": No such file or directory"},
         FailureCase{"pageFolderMissing",
                     [](CompileFixture& f) { f.settings.savePath = f.folder.file("no/p.html"); },
                     "cannot create \"<folder>/no/p.html\": No such file or directory"},

@@ -105,7 +105,22 @@ INSTANTIATE_TEST_SUITE_P(
         KeptPageCase{"length-first.pls.modern.html", "length-first.pls", kQuilloraFooterStyle,
                      "center", PageStyle::Modern, true},
         KeptPageCase{"empty.m3u.modern.html", "empty.m3u", kBriskoFooterStyle, "right",
-                     PageStyle::Modern, true}),
+                     PageStyle::Modern, true},
+        // XSPF: creator and title joined, a title from a location, entities,
+        // CDATA, folded white space, a fraction of a millisecond, a negative
+        // duration, an empty track, the playlist's own fields left out.
+        KeptPageCase{"typical.xspf.html", "typical.xspf"},
+        // WPL, CR LF: attributes with entities, a smart playlist, a title
+        // from a Windows path.
+        KeptPageCase{"typical.wpl.html", "typical.wpl"},
+        // B4S: "file:" cut from the Playstring, a name over two lines, hours.
+        KeptPageCase{"winamp.b4s.html", "winamp.b4s"},
+        // ASX, CR LF: names in mixed case, <repeat>, an entry left open, stray
+        // text, references, an <entryref> that is no track.
+        KeptPageCase{"radio.asx.html", "radio.asx"},
+        // CUE, CR LF: two files, the sheet's performer and a track's own, text
+        // after a closing quote, a pre-gap, a data track with the performer alone.
+        KeptPageCase{"album.cue.html", "album.cue"}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& c : name) {

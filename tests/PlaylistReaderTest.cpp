@@ -1,5 +1,5 @@
-// What the M3U and PLS readers make of playlist lines, and of real playlists
-// written by other programs.
+// What the M3U and PLS readers make of playlist lines, and what every reader
+// makes of real playlists written by other programs.
 #include <gtest/gtest.h>
 
 #include "support/NamedCase.h"
@@ -209,6 +209,7 @@ TEST(CorpusTest, EveryRealPlaylistGivesAPageOrAClearFailure) {
        "playlist line 7: the length \"blah\" is not a number"},
       {"videojs__m3u8-parser__extinf.m3u8",
        "playlist line 6: the #EXTINF line has no comma before the title: \"#EXTINF:10\""},
+      {"GNOME__totem-pl-parser__asf-with-asx-suffix.asx", "playlist line 1: not an ASX playlist"},
   };
   int pages = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
@@ -274,7 +275,76 @@ INSTANTIATE_TEST_SUITE_P(
             3},
         CorpusCase{"streamPls", "clementine-player__Clementine__pls_somafm.pls", {}, 4},
         CorpusCase{"bigLibrary", "clementine-player__Clementine__test.m3u", {}, 239},
-        CorpusCase{"emptyFile", "mopidy__mopidy__empty.m3u", {}, 0}),
+        CorpusCase{"emptyFile", "mopidy__mopidy__empty.m3u", {}, 0},
+        CorpusCase{"xspfLibrary",
+                   "KDE__amarok__test2.xspf",
+                   {{"1", "Ammonite - Sunset", "3:11"}, {"2", "Ammonite - Heaven", "5:37"}},
+                   24},
+        CorpusCase{"xspfInvertedOrder",
+                   "dem214__xspf-lib__track-inverted-order.xspf",
+                   {{"1", "some text - some text", "2:00"}},
+                   1},
+        CorpusCase{"xspfWindowsLocationsOnly",
+                   "thedava__xspf-tools__missing.xspf",
+                   {{"1", "CleanCommand.php", ""}, {"2", "CreateCommand", ""}},
+                   12},
+        CorpusCase{"xspfFirstLocation",
+                   "dem214__xspf-lib__track-whitespace-anyURI.xspf",
+                   {{"1", "http://example.com/no_whitespace/", ""}},
+                   1},
+        CorpusCase{"wplEntitiesAndDuration",
+                   "Borewit__lizzy__playlist.wpl",
+                   {{"1", "Can-linn & Kasey Smith - Heartbeat", "3:05"},
+                    {"2", "Elaiza - Is It Right", ""}},
+                   2},
+        CorpusCase{"wplSmartPlaylistSkipped",
+                   "Borewit__lizzy__2seq.wpl",
+                   {{"1", "Nieznany wykonawca - Allisons - Are You Sure", ""}},
+                   4},
+        CorpusCase{"wplEmpty", "tmk907__PlaylistsNET__Empty.wpl", {}, 0},
+        CorpusCase{"b4sHourLengths",
+                   "Borewit__lizzy__test02.b4s",
+                   {{"1", "Chuck & Roll - Soul Factory.mp3", "1:15:37"}},
+                   4},
+        CorpusCase{"b4sPlaystrings",
+                   "Zeugma440__atldotnet__playlist.b4s",
+                   {{"1", "local.MID", "1:43"}, {"2", "empty", "0:03"}},
+                   4},
+        CorpusCase{
+            "asxRepeatAndMixedCase",
+            "clementine-player__Clementine__secretagent.asx",
+            {{"1", "Keep us on the air! Click Support SomaFM above! - SomaFM: Secret Agent", ""}},
+            4},
+        CorpusCase{"asxEntryRefOnly", "Borewit__lizzy__test05.asx", {}, 0},
+        CorpusCase{"asxTitlesFromReferences",
+                   "Zeugma440__atldotnet__playlist.asx",
+                   {{"1", "empty", ""}, {"2", "flac", ""}, {"3", "ROQ", ""}},
+                   5},
+        CorpusCase{"cueTwoFiles",
+                   "flacon__flacon__Street_Legal.cue",
+                   {{"1", "Bob Dylan - Changing of the Guards", "6:35"},
+                    {"2", "Bob Dylan - New Pony", "4:28"},
+                    {"3", "Bob Dylan - No Time to Think", "8:20"},
+                    {"4", "Bob Dylan - Baby, Stop Crying", ""},
+                    {"5", "Bob Dylan - Is Your Love in Vain?", "4:31"}},
+                   9},
+        CorpusCase{"cuePerformerPerFile",
+                   "clementine-player__Clementine__manyfiles.cue",
+                   {{"1", "Artist One - A1Song1", "5:02"},
+                    {"2", "Artist One - A1Song2", ""},
+                    {"3", "Artist X - A2P1Song1", "4:00"},
+                    {"4", "Artist Two - A2P1Song2", ""},
+                    {"5", "Artist Two - A2P2Song1", ""}},
+                   5},
+        CorpusCase{"cueBrokenTimes",
+                   "KDE__amarok__testsheet01-utf8-broken.cue",
+                   {{"1", "Die Toten Hosen - Strom", "2:48"},
+                    {"2", "Die Toten Hosen - Innen alles neu", ""}},
+                   13},
+        CorpusCase{
+            "cueCorrupted", "flacon__flacon__source_file_01.cue", {{"1", "Allemande", "7:12"}}, 8},
+        CorpusCase{
+            "cueTitlesFromFiles", "flacon__flacon__file.cue", {{"1", "Title (A)", "5:53"}}, 8}),
     caseName);
 
 }  // namespace

@@ -49,5 +49,23 @@ TEST(Regression, EscapedLineEndsInAUrlDoNotSplitThePageLine) {
   EXPECT_EQ(check.rows[2].title, "00 Ilvisible%(RED)%0di2Et Version");
 }
 
+// fuzz_asx_reader, timeout-2cdeb28d: a ">" inside the XML declaration
+// (`<?xml versitrackList>...?>`) started no attribute name and was never
+// passed, so the scan of the declaration's attributes never ended.
+TEST(Regression, AGreaterThanSignInTheXmlDeclarationEndsTheScan) {
+  MemoryPlatform platform;
+  const PageSettings settings = chosenSettings("/memory/list.asx");
+  platform.files[settings.listPath] =
+      "<?xml versitrackList>\n</playlison=\"1.0\" encoding=\"UTF-8\"?>\n<asx><entry>"
+      "<ref href=\"four\"/></entry></asx>";
+  ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
+            CompileOutcome::Finished);
+  const auto check = check::checkPage(platform.files[settings.savePath], settings,
+                                      kQuilloraFooterStyle, check::RowRule::M3u);
+  ASSERT_TRUE(check.ok()) << check.error;
+  ASSERT_EQ(check.rows.size(), 1u);
+  EXPECT_EQ(check.rows[0].title, "four");
+}
+
 }  // namespace
 }  // namespace quillora

@@ -13,7 +13,9 @@
 #include "fastcompile/Brisko.h"
 #include "settings/SettingsFile.h"
 #include "support/FakePlatform.h"
+#include "support/HostileXml.h"
 #include "support/MemoryPlatform.h"
+#include "support/NamedCase.h"
 #include "support/PageCheck.h"
 #include "support/TestFiles.h"
 
@@ -161,18 +163,130 @@ TEST(Security, HostilePlsTitlesAndLengthsAddNoMarkup) {
   expectNoForeignMarkup(page);
 }
 
-// The wrong-type page (head and foot only) escapes the colours too.
-TEST(Security, HostileColoursOnAWrongTypePageAddNoMarkup) {
+// A wrong type writes no page at all, so hostile colours reach none.
+TEST(Security, AWrongTypeWritesNoPageForHostileColours) {
   MemoryPlatform platform;
   PageSettings settings = hostileSettings();
   settings.listPath = "/memory/list.txt";
   platform.files[settings.listPath] = "<script>";
+  EXPECT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
+            CompileOutcome::WrongType);
+  EXPECT_FALSE(platform.files.contains(settings.savePath));
+  EXPECT_TRUE(platform.commits.empty());
+}
+
+// The newer formats: the hostile titles as each format writes them, its own
+// markup escaped, so that the reader gives them back as they are.
+struct HostileFormat : NamedCase {
+  const char* listPath;
+  std::string (*playlist)();
+  bool exactTitles;  // false where the format cannot hold every title whole
+};
+
+std::string hostileXspf() {
+  std::string out = "<playlist><trackList>";
+  for (const auto& title : kHostileTitles) {
+    out += "<track><title>" + check::escaped(title) + "</title></track>";
+  }
+  return out + "</trackList></playlist>";
+}
+
+std::string hostileWpl() {
+  std::string out = "<smil><body><seq>";
+  for (const auto& title : kHostileTitles) {
+    out += "<media trackTitle=\"" + check::escaped(title) + "\" duration=\"&lt;b&gt;\"/>";
+  }
+  return out + "</seq></body></smil>";
+}
+
+std::string hostileB4s() {
+  std::string out = "<WinampXML><playlist>";
+  for (const auto& title : kHostileTitles) {
+    out += "<entry><Name>" + check::escaped(title) + "</Name></entry>";
+  }
+  return out + "</playlist></WinampXML>";
+}
+
+std::string hostileAsx() {
+  std::string out = "<asx>";
+  for (const auto& title : kHostileTitles) {
+    out += "<entry><title>" + check::escaped(title) + "</title></entry>";
+  }
+  return out + "</asx>";
+}
+
+std::string hostileCue() {
+  std::string out = "FILE \"<img src=x onerror=alert(1)>.wav\" WAVE\n";
+  for (const auto& title : kHostileTitles) out += "TRACK 01 AUDIO\nTITLE " + title + "\n";
+  return out + "TRACK 99 AUDIO\n";  // titled by its file
+}
+
+class HostileFormatTest : public ::testing::TestWithParam<HostileFormat> {};
+
+TEST_P(HostileFormatTest, TitlesAddNoMarkup) {
+  MemoryPlatform platform;
+  PageSettings settings = hostileSettings();
+  settings.listPath = GetParam().listPath;
+  platform.files[settings.listPath] = GetParam().playlist();
   ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
             CompileOutcome::Finished);
   const std::string& page = platform.files[settings.savePath];
-  const auto check = check::checkPage(page, settings, kQuilloraFooterStyle, check::RowRule::None);
-  EXPECT_TRUE(check.ok()) << check.error;
+  const auto check = check::checkPage(page, settings, kQuilloraFooterStyle, check::RowRule::M3u);
+  ASSERT_TRUE(check.ok()) << check.error;
+  ASSERT_GE(check.rows.size(), kHostileTitles.size());
+  if (GetParam().exactTitles) {
+    for (std::size_t i = 0; i < kHostileTitles.size(); ++i) {
+      EXPECT_EQ(check.rows[i].title, kHostileTitles[i]);
+    }
+  }
   expectNoForeignMarkup(page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, HostileFormatTest,
+    ::testing::Values(HostileFormat{"xspf", "/memory/list.xspf", hostileXspf, true},
+                      HostileFormat{"wpl", "/memory/list.wpl", hostileWpl, true},
+                      HostileFormat{"b4s", "/memory/list.b4s", hostileB4s, true},
+                      HostileFormat{"asx", "/memory/list.asx", hostileAsx, true},
+                      // A CUE value cannot hold a double quote whole.
+                      HostileFormat{"cue", "/memory/list.cue", hostileCue, false}),
+    caseName);
+
+// An XSPF that names a file outside as an entity: the file is never read.
+TEST(Security, AnExternalEntityIsNeverRead) {
+  quillora::testing::TempFolder folder;
+  quillora::testing::writeFile(folder / "secret.txt", "top secret");
+  FakePlatform platform;
+  PageSettings settings = check::coloredSettings();
+  settings.listPath = folder / "list.xspf";
+  settings.savePath = folder / "page.html";
+  quillora::testing::writeFile(settings.listPath, externalEntities(folder / "secret.txt"));
+  ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
+            CompileOutcome::Finished);
+  const std::string page = quillora::testing::readFile(settings.savePath);
+  EXPECT_EQ(page.find("top secret"), std::string::npos);
+  const auto check = check::checkPage(page, settings, kQuilloraFooterStyle, check::RowRule::M3u);
+  ASSERT_TRUE(check.ok()) << check.error;
+  ASSERT_EQ(check.rows.size(), 1u);
+  EXPECT_EQ(check.rows[0].title, "[]");
+}
+
+// Entities that would grow to gigabytes stop at expat's bound, at once, with
+// the line; the old page stays.
+TEST(Security, BillionLaughsFailCleanlyAndKeepThePage) {
+  MemoryPlatform platform;
+  PageSettings settings = check::coloredSettings();
+  settings.listPath = "/memory/list.xspf";
+  settings.savePath = "/memory/page.html";
+  platform.files[settings.listPath] = billionLaughs("<annotation>&lol9;</annotation>");
+  platform.files[settings.savePath] = "old page";
+  const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
+  EXPECT_EQ(result.outcome, CompileOutcome::Failed);
+  EXPECT_EQ(result.failure,
+            "playlist line 15: limit on input amplification factor (from DTD and entities) "
+            "breached");
+  EXPECT_EQ(platform.files[settings.savePath], "old page");
+  EXPECT_TRUE(platform.commits.empty());
 }
 
 // From the files on disk to the page on disk, as brisko runs: a hostile

@@ -95,12 +95,14 @@ struct StreamRun {
   PageTap page;
   double growthMiB = 0;
   bool measured = false;
+  bool oldPageKept = false;  // the page written before the run is there as it was
 };
 
 StreamRun compileStream(const PageSettings& settings,
                         std::function<std::unique_ptr<ByteSource>()> playlist) {
   MemoryPlatform platform;
   platform.generated[settings.listPath] = std::move(playlist);
+  platform.files[settings.savePath] = "old page";
   platform.keepWrites = false;
   StreamRun run;
   platform.onWrite = [&run](std::string_view piece) { run.page(piece); };
@@ -110,6 +112,7 @@ StreamRun compileStream(const PageSettings& settings,
   run.failure = std::move(result.failure);
   run.measured = memory.available() && !kAddressSanitizer;
   if (run.measured) run.growthMiB = memory.growthMiB();
+  run.oldPageKept = platform.commits.empty() && platform.files[settings.savePath] == "old page";
   EXPECT_EQ(platform.openHandles(), 0);
   return run;
 }
@@ -269,6 +272,93 @@ TEST(LongLineModern, OneHundredMegabyteTitleIsHeldOnce) {
     // 32 MiB from its heap instead of the system, and keeps them.
     constexpr double kAllocatorKeeps = 32;
     EXPECT_LT(run.growthMiB, 1.5 * kLongLine / kMiB + kAllocatorKeeps);
+  }
+}
+
+// --- The newer formats -------------------------------------------------------
+
+// 100 MB where a format keeps a text or holds a tag. What a reader keeps is
+// bounded: a text it would keep fails past 1 MiB, a tag past 4 MiB, both
+// with the line where they start, and the old page stays. A text that is not
+// kept streams past. A CUE line is held whole, as an M3U line is.
+struct HugeText : NamedCase {
+  const char* list;
+  const char* head;     // before the 100 MB of letters
+  const char* tail;     // after them
+  std::string failure;  // empty when the page is made
+  double maxGrowthMiB;
+};
+
+class HugeTextTest : public ::testing::TestWithParam<HugeText> {};
+
+TEST_P(HugeTextTest, GivesAPageOrFailsCleanlyInBoundedMemory) {
+  const PageSettings settings = chosenSettings(GetParam().list);
+  const std::string head = GetParam().head, tail = GetParam().tail;
+  StreamRun run = compileStream(
+      settings, [&] { return std::make_unique<GeneratedSource>(head, kLetters, kLongLine, tail); });
+  if (GetParam().failure.empty()) {
+    ASSERT_EQ(run.outcome, CompileOutcome::Finished) << run.failure;
+    EXPECT_EQ(run.page.bytes, smallPage(settings, head + tail).size());
+  } else {
+    EXPECT_EQ(run.outcome, CompileOutcome::Failed);
+    EXPECT_EQ(run.failure, GetParam().failure);
+    EXPECT_TRUE(run.oldPageKept);
+  }
+  if (run.measured) {
+    std::cout << "peak memory growth: " << run.growthMiB << " MiB\n";
+    EXPECT_LT(run.growthMiB, GetParam().maxGrowthMiB);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Size, HugeTextTest,
+    ::testing::Values(
+        HugeText{"xspfTitle", "/memory/list.xspf", "<playlist><trackList><track>\n<title>",
+                 "</title></track></trackList></playlist>",
+                 "playlist line 2: the text of <title> is longer than 1 MiB", 8},
+        HugeText{"xspfAnnotationPassesBy", "/memory/list.xspf",
+                 "<playlist><trackList><track><title>t</title>\n<annotation>",
+                 "</annotation></track></trackList></playlist>", "", 8},
+        HugeText{"wplAttribute", "/memory/list.wpl", "<smil><body><seq>\n<media src=\"",
+                 "\"/></seq></body></smil>",
+                 "playlist line 2: a tag or other markup longer than 4 MiB", 24},
+        HugeText{"b4sName", "/memory/list.b4s", "<WinampXML><playlist>\n<entry><Name>",
+                 "</Name></entry></playlist></WinampXML>",
+                 "playlist line 2: the text of <Name> is longer than 1 MiB", 8},
+        HugeText{"asxTitle", "/memory/list.asx", "<asx><entry>\n<title>", "</title></entry></asx>",
+                 "playlist line 2: the text of <title> is longer than 1 MiB", 8},
+        HugeText{"asxTag", "/memory/list.asx", "<asx>\n<entry x=\"", "\"></entry></asx>",
+                 "playlist line 2: a tag longer than 4 MiB", 24},
+        HugeText{"asxStrayTextPassesBy", "/memory/list.asx", "<asx><entry>\n",
+                 "<title>t</title></entry></asx>", "", 8},
+        HugeText{"cueTitle", "/memory/list.cue", "TRACK 01 AUDIO\nTITLE \"", "\"",
+                 "playlist line 2: the TITLE is longer than 1 MiB", 1.5 * kLongLine / kMiB}),
+    caseName);
+
+// An XSPF of 1,000,000 tracks, made as it is read: a page of 1,000,000 rows
+// in flat memory.
+TEST(HugeXspf, AMillionTracksInBoundedMemory) {
+  constexpr std::uint64_t kTracks = 1'000'000;
+  const std::string track =
+      "<track><location>file:///music/a%20song.mp3</location><creator>Artist &amp; Band"
+      "</creator><title>Song</title><duration>245000</duration></track>\n";
+  const std::string head = "<?xml version=\"1.0\"?>\n<playlist><trackList>\n";
+  const std::string tail = "</trackList></playlist>\n";
+  const PageSettings settings = chosenSettings("/memory/list.xspf");
+  StreamRun run = compileStream(settings, [&] {
+    return std::make_unique<GeneratedSource>(head, track, kTracks * track.size(), tail);
+  });
+  ASSERT_EQ(run.outcome, CompileOutcome::Finished) << run.failure;
+  const std::string one = smallPage(settings, head + track + tail);
+  const std::string foot = one.substr(one.find("</table></center>"));
+  const std::string lastRow = "<tr><td bgcolor=\"#000080\"><b><font color=\"#FFFF00\">" +
+                              std::to_string(kTracks) +
+                              "</font></b></td>\r\n<td bgcolor=\"#C0C0C0\">Artist &amp; Band - "
+                              "Song</td>\r\n<td bgcolor=\"#C0C0C0\">4:05</td></tr>\r\n";
+  EXPECT_TRUE(run.page.last.ends_with(lastRow + foot));
+  if (run.measured) {
+    std::cout << "peak memory growth: " << run.growthMiB << " MiB for a million tracks\n";
+    EXPECT_LT(run.growthMiB, 8.0);
   }
 }
 

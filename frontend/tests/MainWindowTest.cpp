@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "Version.h"
+#include "compiler/FileTypes.h"
 #include "compiler/PageMarkup.h"
 #include "frontend/AboutWindow.h"
 #include "frontend/ColorLabel.h"
@@ -551,16 +552,37 @@ class MainWindowTest : public QObject {
       const ChooserCall& call = desk.desktop.chooserCalls[i];
       QCOMPARE(call.kind, ChooserCall::Kind::Open);
       QCOMPARE(call.title, std::string("Open Playlist"));
-      QCOMPARE(call.filter, std::string("Winamp Playlist Files (*.m3u, *.pls)|*.m3u;*.m3u8;*.pls"));
+      QCOMPARE(call.filter, std::string(kPlaylistFilter));
       QCOMPARE(QString::fromStdString(call.startPath), i == 0 ? loadedPath : desk.path(answers[0]));
     }
   }
 
   void openChooserFilterParts() {
     const std::vector<FileFilter> filters = parseFilterList(kPlaylistFilter);
-    QCOMPARE(filters.size(), std::size_t(1));
-    QCOMPARE(filters[0].description, std::string("Winamp Playlist Files (*.m3u, *.pls)"));
-    QCOMPARE(filters[0].patterns, (std::vector<std::string>{"*.m3u", "*.m3u8", "*.pls"}));
+    std::vector<std::string> descriptions;
+    for (const FileFilter& filter : filters) descriptions.push_back(filter.description);
+    QCOMPARE(descriptions,
+             (std::vector<std::string>{"Playlists", "M3U playlists", "PLS playlists",
+                                       "XSPF playlists", "WPL playlists", "ASX playlists",
+                                       "B4S playlists", "CUE sheets", "All files"}));
+    QCOMPARE(filters[1].patterns, (std::vector<std::string>{"*.m3u", "*.M3U", "*.m3u8", "*.M3U8"}));
+    QCOMPARE(filters.back().patterns, std::vector<std::string>{"*"});
+    // Every ending the compiler reads, in both cases: in the first filter,
+    // and in exactly one filter of its own format.
+    for (const PlaylistExtension& known : kPlaylistExtensions) {
+      std::string lower = "*." + std::string(known.extension), upper = lower;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (const std::string& pattern : {lower, upper}) {
+        const auto& all = filters[0].patterns;
+        QVERIFY2(std::find(all.begin(), all.end(), pattern) != all.end(), pattern.c_str());
+        int formats = 0;
+        for (std::size_t i = 1; i + 1 < filters.size(); ++i) {
+          const auto& own = filters[i].patterns;
+          formats += static_cast<int>(std::count(own.begin(), own.end(), pattern));
+        }
+        QVERIFY2(formats == 1, pattern.c_str());
+      }
+    }
   }
 
   // --- Save chooser (S&ave As) ---------------------------------------------
@@ -734,9 +756,10 @@ class MainWindowTest : public QObject {
     // The core replaces a page only when the run completes.
     QTest::newRow("bad PLS line") << "a.pls" << colors << "page.html" << QStringList{"Quillora"}
                                   << QStringList{"The page could not be made.\n*"} << false;
+    // A wrong type touches no file and shows nothing after its own box.
     QTest::newRow("wrong page type")
-        << "a.m3u" << colors << "page.htm" << QStringList{"Wrong File Type!", ""}
-        << QStringList{"Output file MUST be a .html file!", "Done!"} << true;
+        << "a.m3u" << colors << "page.txt" << QStringList{"Wrong File Type!"}
+        << QStringList{"Output file MUST be a .html file!"} << false;
   }
 
   void compileProblems() {

@@ -41,7 +41,7 @@ inline SettingsValues coloredSettingsValues(std::string listPath, std::string sa
 
 // Which row lines may stand between head and foot.
 enum class RowRule {
-  None,  // no rows: a wrong file type
+  None,  // no rows at all
   M3u,   // complete rows: number, title and length cells in turn
   Pls,   // a number cell is followed by a title cell; length cells may stand alone
 };

@@ -1,0 +1,43 @@
+// Which files a compile run takes: the playlist's type and the page's, both
+// from the end of the path, without regard to letter case.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quillora {
+
+enum class PlaylistType { M3u, Pls, Xspf, Wpl, Asx, B4s, Cue, Unknown };
+
+struct PlaylistExtension {
+  std::string_view extension;  // lower case, without the dot
+  PlaylistType type;
+};
+
+// Every playlist ending that is read, in the order the messages name them.
+inline constexpr std::array<PlaylistExtension, 8> kPlaylistExtensions{{
+    {"m3u", PlaylistType::M3u},
+    {"m3u8", PlaylistType::M3u},
+    {"pls", PlaylistType::Pls},
+    {"xspf", PlaylistType::Xspf},
+    {"wpl", PlaylistType::Wpl},
+    {"asx", PlaylistType::Asx},
+    {"b4s", PlaylistType::B4s},
+    {"cue", PlaylistType::Cue},
+}};
+
+// The type named by the last characters of the playlist path (no dot needed:
+// "am3u" is an M3U), in any letter case.
+PlaylistType playlistTypeOf(std::string_view listPath);
+
+// Whether the page path ends in "html" (no dot needed) or ".htm", in any
+// letter case.
+bool isPagePath(std::string_view savePath);
+
+// The texts of the "Wrong File Type!" box.
+std::string wrongPlaylistTypeText();  // names every ending of kPlaylistExtensions
+inline constexpr std::string_view kWrongPageTypeText = "Output file MUST be a .html file!";
+inline constexpr std::string_view kWrongTypeTitle = "Wrong File Type!";
+
+}  // namespace quillora
