@@ -179,10 +179,10 @@ struct StreamCase : NamedCase {
 class BriskoStreamTest : public BriskoProcessTest,
                          public ::testing::WithParamInterface<StreamCase> {};
 
-// A playlist of the wrong type: the run shows a complaint while the page is
-// open, then "Done!" once it is made.
+// Whatever happens to its messages, a run whose page was made ends with 0
+// and leaves the whole page and nothing else.
 TEST_P(BriskoStreamTest, MakesTheWholePageAndEndsWithZero) {
-  arrange("", "list.txt");
+  arrange(playlistOf(2000));
   const std::string expected = expectedPage();
   BrokenPipe pipe;
   ChildSetup setup = this->setup();
@@ -208,15 +208,14 @@ TEST_P(BriskoStreamTest, MakesTheWholePageAndEndsWithZero) {
   EXPECT_TRUE(end.exited) << "killed by signal " << end.signal;
   EXPECT_EQ(end.exitStatus, 0);
   EXPECT_TRUE(readFile(folder_ / "page.html") == expected) << "the page is not the whole new page";
-  EXPECT_EQ(readFile(folder_ / "list.txt"), "");
   EXPECT_EQ(readFile(program_ / "Quillora.cfg"), settingsText(settings_));
   EXPECT_EQ(program_.entries(), (std::vector<std::string>{"Quillora.cfg", "brisko"}));
-  EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"list.txt", "page.html"}));
+  EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"list.m3u", "page.html"}));
   if (GetParam().out == Stream::Open) {
     EXPECT_EQ(out(), "Done!\n");
   }
   if (GetParam().err == Stream::Open) {
-    EXPECT_EQ(err(), "brisko: Source file MUST be a .pls or .m3u file!\n");
+    EXPECT_EQ(err(), "");
   }
 }
 

@@ -120,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeptPageCase{"radio.asx.html", "radio.asx"},
         // CUE, CR LF: two files, the sheet's performer and a track's own, text
         // after a closing quote, a pre-gap, a data track with the performer alone.
-        KeptPageCase{"album.cue.html", "album.cue"}),
+        KeptPageCase{"album.cue.html", "album.cue"},
+        // The modern page of a format that names its playlist and gives
+        // milliseconds: the name from <title>, totals cut to seconds.
+        KeptPageCase{"typical.xspf.modern.html", "typical.xspf", kQuilloraFooterStyle, "center",
+                     PageStyle::Modern, true}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& c : name) {

@@ -274,13 +274,12 @@ TEST_F(ModernCompile, ABrokenLineFailsBeforeThePageIsOpened) {
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"list.m3u", "page.html"}));
 }
 
-TEST_F(ModernCompile, AWrongTypeGivesAnEmptyTableThatAddsUp) {
-  settings.savePath = folder.file("page.htm");
-  ASSERT_EQ(compile("#EXTINF:5,x\n"), CompileOutcome::Finished);
-  const check::ModernPageCheck result = check::checkModernPage(page(), settings);
-  ASSERT_TRUE(result.ok()) << result.error;
-  EXPECT_TRUE(result.rows.empty());
-  EXPECT_EQ(result.caption, "0 tracks, total length 0:00");
+TEST_F(ModernCompile, AWrongTypeTouchesNoFile) {
+  settings.savePath = folder.file("page.txt");
+  writeFile(settings.savePath, "old page");
+  EXPECT_EQ(compile("#EXTINF:5,x\n"), CompileOutcome::WrongType);
+  EXPECT_EQ(page(), "old page");
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"list.m3u", "page.txt"}));
 }
 
 TEST_F(ModernCompile, StartTimesStopAtTheFirstUnknownLength) {
