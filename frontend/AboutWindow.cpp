@@ -8,6 +8,7 @@
 #include "frontend/ColorLabel.h"
 #include "frontend/Text.h"
 #include "frontend/Twips.h"
+#include "frontend/WindowKeys.h"
 #include "platform/Desktop.h"
 
 namespace quillora {
@@ -59,7 +60,7 @@ void AboutWindow::createControls() {
 
   closeButton_ = new QPushButton(tr("&Close"), this);
   closeButton_->setObjectName(QStringLiteral("Command1"));
-  closeButton_->setAutoDefault(false);
+  closeButton_->setAutoDefault(true);  // Return and keypad Enter press it
   placeInTwips(closeButton_, 3000, 3360, 1095, 375);
 
   // The handlers use the constants, not the labels' captions.
@@ -67,6 +68,7 @@ void AboutWindow::createControls() {
           [this] { desktop_.openUrl(std::string("mailto:") + kAboutEmail); });
   connect(webPageLabel_, &ColorLabel::clicked, this, [this] { desktop_.openUrl(kAboutWebPage); });
   connect(closeButton_, &QPushButton::clicked, this, &QWidget::hide);
+  pressOnEscape(closeButton_);
 }
 
 }  // namespace quillora

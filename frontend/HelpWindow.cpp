@@ -9,6 +9,7 @@
 #include "frontend/ColorLabel.h"
 #include "frontend/Text.h"
 #include "frontend/Twips.h"
+#include "frontend/WindowKeys.h"
 #include "platform/Desktop.h"
 
 namespace quillora {
@@ -41,17 +42,18 @@ void HelpWindow::createControls() {
 
   backButton_ = new QPushButton(tr("Back"), this);
   backButton_->setObjectName(QStringLiteral("Command1"));
-  backButton_->setAutoDefault(false);
+  backButton_->setAutoDefault(true);  // Return and keypad Enter press it
   placeInTwips(backButton_, 3720, 4680, 735, 375);
   closeButton_ = new QPushButton(tr("Close"), this);
   closeButton_->setObjectName(QStringLiteral("Command2"));
-  closeButton_->setAutoDefault(false);
+  closeButton_->setAutoDefault(true);
   placeInTwips(closeButton_, 5400, 4680, 735, 375);
 
   connect(browser_, &QTextBrowser::anchorClicked, this,
           [this](const QUrl& link) { followLink(link); });
   connect(backButton_, &QPushButton::clicked, this, [this] { goBack(); });
   connect(closeButton_, &QPushButton::clicked, this, [this] { closeHelp(); });
+  pressOnEscape(closeButton_);
 }
 
 void HelpWindow::followLink(const QUrl& link) {

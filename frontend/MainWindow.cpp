@@ -38,7 +38,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
                         int top, int width, int height) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QLatin1String(name));
-  button->setAutoDefault(false);
+  // Return and keypad Enter press the focused button, as Space does.
+  button->setAutoDefault(true);
   placeInTwips(button, left, top, width, height);
   return button;
 }
@@ -187,6 +188,7 @@ void MainWindow::createButtons() {
       makeLabel(this, "Label1", tr("Version %1").arg(qText(kVersion)), 120, 2930, 2055, 255);
   // Below the client area's bottom edge: never seen, first in the tab order.
   focusHolder_ = makeButton(this, "Command3", QStringLiteral("Command3"), 1320, 3840, 855, 375);
+  focusHolder_->setAutoDefault(false);  // Enter, like Space, does nothing here
   leaveUnmeasured(focusHolder_);
 }
 

@@ -5,6 +5,7 @@
 
 #include "frontend/ColorLabel.h"
 #include "frontend/Twips.h"
+#include "frontend/WindowKeys.h"
 
 namespace quillora {
 
@@ -67,9 +68,10 @@ void PreviewWindow::createControls() {
 
   okButton_ = new QPushButton(tr("OK"), this);
   okButton_->setObjectName(QStringLiteral("Command1"));
-  okButton_->setAutoDefault(false);
+  okButton_->setAutoDefault(true);  // Return and keypad Enter press it
   placeInTwips(okButton_, 2640, 1800, 1215, 375);
   connect(okButton_, &QPushButton::clicked, this, &QWidget::hide);
+  pressOnEscape(okButton_);
 }
 
 void PreviewWindow::copyColors() {

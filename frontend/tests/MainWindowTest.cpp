@@ -215,6 +215,35 @@ class MainWindowTest : public QObject {
     QCOMPARE(readBytes(desk.settingsFile()), std::string("<missing>"));
   }
 
+  void returnPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("event");
+    QTest::newRow("Choose List, Return") << "btnFile" << int(Qt::Key_Return) << "open";
+    QTest::newRow("Save As, keypad Enter") << "Command2" << int(Qt::Key_Enter) << "save";
+    QTest::newRow("Highlight Text, Return") << "btnHltext" << int(Qt::Key_Return) << "color";
+    QTest::newRow("Compile, keypad Enter") << "btnCompile" << int(Qt::Key_Enter) << "box";
+    QTest::newRow("Exit, Return") << "Command1" << int(Qt::Key_Return) << "end";
+    QTest::newRow("Save Settings, keypad Enter") << "btnSet" << int(Qt::Key_Enter) << "";
+    QTest::newRow("Preview Colors, Return") << "Command4" << int(Qt::Key_Return) << "";
+  }
+
+  void returnPressesTheFocusedButton() {
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    QFETCH(QString, event);
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    auto* button = control<QPushButton>(&main, name.toLatin1().constData());
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key(key));
+    QCOMPARE(qStrings(desk.platform.events), event.isEmpty() ? QStringList() : QStringList{event});
+    if (name == QLatin1String("btnSet")) QVERIFY(QFile::exists(desk.settingsFile()));
+    if (name == QLatin1String("Command4")) QVERIFY(main.previewWindow() != nullptr);
+  }
+
   void accessKeys_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("key");

@@ -505,6 +505,78 @@ class SecondaryWindowsTest : public QObject {
     QCOMPARE(browser->source(), QUrl(QStringLiteral("qrc:/help/help.html")));
   }
 
+  // --- Keys ------------------------------------------------------------------
+
+  void keysCloseTheWindows_data() {
+    QTest::addColumn<QString>("opener");   // the main window's button
+    QTest::addColumn<QString>("focused");  // the control that has the focus
+    QTest::addColumn<int>("key");
+    QTest::newRow("preview, Return on OK") << "Command4"
+                                           << "Command1" << int(Qt::Key_Return);
+    QTest::newRow("preview, keypad Enter on OK") << "Command4"
+                                                 << "Command1" << int(Qt::Key_Enter);
+    QTest::newRow("preview, Escape") << "Command4"
+                                     << "Command1" << int(Qt::Key_Escape);
+    QTest::newRow("about, Return on Close") << "btnAbout"
+                                            << "Command1" << int(Qt::Key_Return);
+    QTest::newRow("about, keypad Enter on Close") << "btnAbout"
+                                                  << "Command1" << int(Qt::Key_Enter);
+    QTest::newRow("about, Escape") << "btnAbout"
+                                   << "Command1" << int(Qt::Key_Escape);
+    QTest::newRow("help, Return on Close") << "btnHelp"
+                                           << "Command2" << int(Qt::Key_Return);
+    QTest::newRow("help, keypad Enter on Close") << "btnHelp"
+                                                 << "Command2" << int(Qt::Key_Enter);
+    QTest::newRow("help, Escape in the page") << "btnHelp"
+                                              << "webHelp" << int(Qt::Key_Escape);
+    QTest::newRow("help, Escape on Back") << "btnHelp"
+                                          << "Command1" << int(Qt::Key_Escape);
+  }
+
+  void keysCloseTheWindows() {
+    QFETCH(QString, opener);
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, opener.toLatin1().constData());
+    QWidget* window = opener == QLatin1String("Command4") ? main.previewWindow()
+                      : opener == QLatin1String("btnAbout")
+                          ? main.aboutWindow()
+                          : static_cast<QWidget*>(main.helpWindow());
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    if (auto* help = qobject_cast<HelpWindow*>(window)) {
+      emit help->browser()->anchorClicked(QUrl(QStringLiteral("#settings")));
+    }
+    QWidget* target = control<QWidget>(window, focused.toLatin1().constData());
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(target, Qt::Key(key));
+    QVERIFY(!window->isVisible());  // hidden as its own button hides it
+    deleteClosedWindows();
+    QVERIFY(main.previewWindow() != nullptr || opener != QLatin1String("Command4"));
+    if (auto* help = qobject_cast<HelpWindow*>(window)) {
+      QCOMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/help/help.html")));
+    }
+    QVERIFY(desk.platform.events.empty());
+  }
+
+  void returnOnHelpBackGoesBack() {
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, "btnHelp");
+    HelpWindow* help = main.helpWindow();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTextBrowser* browser = help->browser();
+    emit browser->anchorClicked(QUrl(QStringLiteral("#settings")));
+    auto* back = control<QPushButton>(help, "Command1");
+    back->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(back, Qt::Key_Enter);
+    QCOMPARE(browser->source(), QUrl(QStringLiteral("qrc:/help/help.html")));
+    QVERIFY(help->isVisible());
+  }
+
   // --- Closing the main window ---------------------------------------------
 
   void closingMainClosesTheOthers_data() {
