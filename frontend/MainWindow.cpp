@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFocusEvent>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +15,7 @@
 #include "frontend/AboutWindow.h"
 #include "frontend/CaptionFit.h"
 #include "frontend/ColorLabel.h"
+#include "frontend/Frame.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/PreviewWindow.h"
 #include "frontend/Text.h"
@@ -114,7 +114,7 @@ void MainWindow::chooseFont() {
   AboutWindow about(desktop_);
   HelpWindow help(desktop_);
   QWidget* const windows[] = {this, &preview, &about, &help};
-  fitWindowFont(QApplication::font(), windows);
+  windowFont_ = fitWindowFont(QApplication::font(), windows);
 }
 
 void MainWindow::createPathRows() {
@@ -127,7 +127,7 @@ void MainWindow::createPathRows() {
 }
 
 void MainWindow::createColorFrame() {
-  colorFrame_ = new QGroupBox(tr("Webpage Color Settings"), this);
+  colorFrame_ = new Frame(tr("Webpage Color Settings"), this);
   colorFrame_->setObjectName(QStringLiteral("Frame1"));
   placeInTwips(colorFrame_, 120, 840, 2895, 2055);
 
@@ -160,7 +160,7 @@ void MainWindow::createColorFrame() {
 }
 
 void MainWindow::createAlignmentFrame() {
-  alignmentFrame_ = new QGroupBox(tr("Table Alignment"), this);
+  alignmentFrame_ = new Frame(tr("Table Alignment"), this);
   alignmentFrame_->setObjectName(QStringLiteral("Frame2"));
   placeInTwips(alignmentFrame_, 3120, 840, 1695, 1095);
   alignmentGroup_ = new QButtonGroup(this);
@@ -344,7 +344,7 @@ void MainWindow::showPreview() {
     PreviewWindow::Swatches swatches;
     for (std::size_t i = 0; i < colorRows_.size(); ++i) swatches[i] = colorRows_[i].swatch;
     preview_ = new PreviewWindow(swatches);
-    preview_->setFont(font());
+    applyWindowFont(preview_, windowFont_);
   }
   preview_->show();
   preview_->raise();
@@ -356,7 +356,7 @@ void MainWindow::showPreview() {
 void MainWindow::showAbout() {
   if (about_ == nullptr) {
     about_ = new AboutWindow(desktop_);
-    about_->setFont(font());
+    applyWindowFont(about_, windowFont_);
   }
   about_->show();
   about_->raise();
@@ -366,7 +366,7 @@ void MainWindow::showAbout() {
 void MainWindow::showHelp() {
   if (help_ == nullptr) {
     help_ = new HelpWindow(desktop_);
-    help_->setFont(font());
+    applyWindowFont(help_, windowFont_);
   }
   help_->show();
   help_->raise();

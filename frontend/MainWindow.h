@@ -8,16 +8,17 @@
 #include <array>
 #include <string>
 
+#include "frontend/WindowFont.h"
 #include "settings/SettingsFile.h"
 
 class QButtonGroup;
-class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
 namespace quillora {
 
 class ColorLabel;
+class Frame;
 class Desktop;
 class Platform;
 class PreviewWindow;
@@ -51,7 +52,7 @@ class MainWindow : public QWidget {
   ~MainWindow() override;
 
   // The secondary windows while they exist (shown or hidden), each in this
-  // window's font.
+  // window's font and scale.
   PreviewWindow* previewWindow() const;
   AboutWindow* aboutWindow() const;
   HelpWindow* helpWindow() const;
@@ -109,9 +110,9 @@ class MainWindow : public QWidget {
   QPushButton* choosePlaylistButton_ = nullptr;
   ColorLabel* pageLabel_ = nullptr;
   QPushButton* choosePageButton_ = nullptr;
-  QGroupBox* colorFrame_ = nullptr;
+  Frame* colorFrame_ = nullptr;
   std::array<ColorRow, 5> colorRows_{};  // Background, Text, Table BG, Highlight BG, Highlight Text
-  QGroupBox* alignmentFrame_ = nullptr;
+  Frame* alignmentFrame_ = nullptr;
   QButtonGroup* alignmentGroup_ = nullptr;
   std::array<QRadioButton*, 3> alignmentOptions_{};  // Left, Center, Right
   QPushButton* exitButton_ = nullptr;
@@ -128,6 +129,7 @@ class MainWindow : public QWidget {
   QPointer<HelpWindow> help_;
 
   QString dedicationTokens_;
+  WindowFont windowFont_;  // of all windows
 };
 
 }  // namespace quillora

@@ -63,7 +63,7 @@ void PreviewWindow::createControls() {
   for (std::size_t i = 0; i < 6; ++i) {
     bodyCells_[i] = makeCell(QStringLiteral("Label3_%1").arg(i), cells[i], Qt::AlignLeft);
     // A little room before the text, as a table cell has.
-    bodyCells_[i]->setContentsMargins(twipsToPixels(30, logicalDpiX()), 0, 0, 0);
+    indentInTwips(bodyCells_[i], 30);
   }
 
   okButton_ = new QPushButton(tr("OK"), this);

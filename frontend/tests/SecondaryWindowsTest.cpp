@@ -334,8 +334,9 @@ class SecondaryWindowsTest : public QObject {
     QTest::newRow("Frame1") << "Frame1"
                             << "formHelp"
                             << "Version" << QRect(120, 4560, 1215, 495);
+    // Clear of the frame's title and border.
     QTest::newRow("Label1") << "Label1"
-                            << "Frame1" << qText(kVersion) << QRect(120, 240, 975, 255);
+                            << "Frame1" << qText(kVersion) << QRect(120, 210, 975, 240);
     QTest::newRow("Command1") << "Command1"
                               << "formHelp"
                               << "Back" << QRect(3720, 4680, 735, 375);
@@ -359,7 +360,7 @@ class SecondaryWindowsTest : public QObject {
     QCOMPARE(help->size(), QSize(twipsToPixels(6375, help->logicalDpiX()),
                                  twipsToPixels(5160, help->logicalDpiY())));
     QCOMPARE(control<QWidget>(help, "webHelp")->geometry(),
-             twipsToPixels(QRect(120, 120, 6135, 4455), *help));
+             twipsToPixels(QRect(120, 120, 6135, 4410), *help));  // ends above Frame1
     QWidget* widget = control<QWidget>(help, name.toLatin1().constData());
     QCOMPARE(widget->parentWidget()->objectName(), parent);
     QCOMPARE(captionOf(widget), caption);
