@@ -15,6 +15,7 @@
 #include "frontend/AboutWindow.h"
 #include "frontend/CaptionFit.h"
 #include "frontend/ColorLabel.h"
+#include "frontend/ColorSwatch.h"
 #include "frontend/Frame.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/PreviewWindow.h"
@@ -124,6 +125,15 @@ void MainWindow::createPathRows() {
   pageLabel_ = makeLabel(this, "lblSave", QString(), 120, 480, 3495, 255);
   pageLabel_->setElideMode(Qt::ElideMiddle);
   choosePageButton_ = makeButton(this, "Command2", tr("S&ave As"), 3720, 480, 1095, 255);
+  playlistLabel_->setAccessibleName(tr("Playlist"));
+  pageLabel_->setAccessibleName(tr("Page"));
+  showPath(playlistLabel_, QString());
+  showPath(pageLabel_, QString());
+}
+
+void MainWindow::showPath(ColorLabel* label, const QString& path) {
+  label->setText(path);
+  label->setAccessibleDescription(path.isEmpty() ? tr("none chosen") : path);
 }
 
 void MainWindow::createColorFrame() {
@@ -137,26 +147,47 @@ void MainWindow::createColorFrame() {
     const char* swatch;
     const char* button;
     QString caption;
+    QString colour;  // the colour the row chooses, in words
   };
   const RowLayout layouts[5] = {
-      {"lblBg", qText(kBackgroundPlaceholder), "rgb1", "btnBg", tr("&Background")},
-      {"lblText", qText(kTextPlaceholder), "rgb2", "btnTxt", tr("Text")},
-      {"lblTable", qText(kTablePlaceholder), "rgb3", "btnTable", tr("Table BG")},
-      {"lblHl", qText(kHighlightPlaceholder), "rgb4", "btnHl", tr("Highlight BG")},
-      {"lblHltext", qText(kHighlightTextPlaceholder), "rgb5", "btnHltext", tr("Highlight Text")},
+      {"lblBg", qText(kBackgroundPlaceholder), "rgb1", "btnBg", tr("&Background"),
+       tr("Background colour")},
+      {"lblText", qText(kTextPlaceholder), "rgb2", "btnTxt", tr("Text"), tr("Text colour")},
+      {"lblTable", qText(kTablePlaceholder), "rgb3", "btnTable", tr("Table BG"),
+       tr("Table cell colour")},
+      {"lblHl", qText(kHighlightPlaceholder), "rgb4", "btnHl", tr("Highlight BG"),
+       tr("Highlight cell colour")},
+      {"lblHltext", qText(kHighlightTextPlaceholder), "rgb5", "btnHltext", tr("Highlight Text"),
+       tr("Highlight text colour")},
   };
   for (std::size_t i = 0; i < colorRows_.size(); ++i) {
     const RowLayout& layout = layouts[i];
     const int top = 240 + 360 * static_cast<int>(i);
     ColorRow& row = colorRows_[i];
-    row.label =
-        makeLabel(colorFrame_, layout.label, layout.placeholder, 120, top, kColorLabelWidth, 255);
+    row.placeholder = layout.placeholder;
+    row.colour = layout.colour;
+    row.label = makeLabel(colorFrame_, layout.label, QString(), 120, top, kColorLabelWidth, 255);
     row.label->setRoomFor(widestColorTexts());
-    row.swatch = makeLabel(colorFrame_, layout.swatch, QString(), 1200, top, 375, 255);
-    row.swatch->setOpaque(true);
-    row.swatch->setBackColor(kButtonFaceColor);
+    row.label->setAccessibleName(layout.colour);
+    row.swatch = new ColorSwatch(colorFrame_);
+    row.swatch->setObjectName(QLatin1String(layout.swatch));
+    placeInTwips(row.swatch, 1200, top, 375, 255);
+    row.swatch->setAccessibleName(tr("%1 sample").arg(layout.colour));
     row.button = makeButton(colorFrame_, layout.button, layout.caption, 1680, top, 1095, 255);
+    row.button->setAccessibleDescription(tr("Chooses the %1").arg(layout.colour.toLower()));
+    showColor(row, layout.placeholder, kButtonFaceColor);
   }
+}
+
+void MainWindow::showColor(ColorRow& row, const QString& text, std::int32_t number) {
+  row.label->setText(text);
+  row.swatch->setBackColor(number);
+  // The colour text tells the page's colour; a placeholder, none.
+  const bool chosen = text != row.placeholder;
+  row.swatch->setChosen(chosen);
+  const QString described = chosen ? text : tr("not chosen");
+  row.label->setAccessibleDescription(described);
+  row.swatch->setAccessibleDescription(described);
 }
 
 void MainWindow::createAlignmentFrame() {
@@ -251,11 +282,10 @@ SettingsValues MainWindow::settingsFromControls() const {
 }
 
 void MainWindow::applySettings(const SettingsValues& values) {
-  playlistLabel_->setText(qText(values.page.listPath));
-  pageLabel_->setText(qText(values.page.savePath));
+  showPath(playlistLabel_, qText(values.page.listPath));
+  showPath(pageLabel_, qText(values.page.savePath));
   for (std::size_t i = 0; i < colorRows_.size(); ++i) {
-    colorRows_[i].label->setText(qText(values.page.*kColorFields[i]));
-    colorRows_[i].swatch->setBackColor(values.swatches[i]);
+    showColor(colorRows_[i], qText(values.page.*kColorFields[i]), values.swatches[i]);
   }
   // The file may leave no option set, which an exclusive group cannot.
   alignmentGroup_->setExclusive(false);
@@ -279,13 +309,13 @@ void MainWindow::choosePlaylist() {
       desktop_.chooseOpenFile(kOpenPlaylistTitle, kPlaylistFilter, stdText(playlistLabel_->text()));
   if (!chosen) return;  // Cancel: the path stays as it was
   if (canRead(*chosen)) {
-    playlistLabel_->setText(qText(*chosen));
+    showPath(playlistLabel_, qText(*chosen));
     return;
   }
   platform_.messageBox(*chosen + " does not exist.", kOpenPlaylistTitle, MessageStyle::Exclamation);
   // One more chance, taken without a further test.
   chosen = desktop_.chooseOpenFile(kOpenPlaylistTitle, kPlaylistFilter, *chosen);
-  if (chosen) playlistLabel_->setText(qText(*chosen));
+  if (chosen) showPath(playlistLabel_, qText(*chosen));
 }
 
 void MainWindow::choosePage() {
@@ -293,27 +323,27 @@ void MainWindow::choosePage() {
       desktop_.chooseSaveFile("", kPageFilter, stdText(pageLabel_->text()));
   if (!chosen) return;  // Cancel: the path stays as it was
   if (!canRead(*chosen)) {
-    pageLabel_->setText(qText(*chosen));
+    showPath(pageLabel_, qText(*chosen));
     return;
   }
   const MessageResult answer =
       platform_.messageBox(*chosen + " already exists.\rDo you want to replace it?", "Save As",
                            MessageStyle::YesNoExclamation);
   if (answer == MessageResult::Yes) {
-    pageLabel_->setText(qText(*chosen));
+    showPath(pageLabel_, qText(*chosen));
     return;
   }
   // One more chance, taken without a further test or prompt.
   chosen = desktop_.chooseSaveFile("", kPageFilter, *chosen);
-  if (chosen) pageLabel_->setText(qText(*chosen));
+  if (chosen) showPath(pageLabel_, qText(*chosen));
 }
 
 void MainWindow::chooseColor(std::size_t row) {
   ColorRow& colorRow = colorRows_[row];
-  const std::optional<std::int32_t> chosen = desktop_.chooseColor(colorRow.swatch->backColor());
+  const std::optional<std::int32_t> chosen =
+      desktop_.chooseColor(stdText(colorRow.colour), colorRow.swatch->backColor());
   if (!chosen) return;  // Cancel: the row stays as it was
-  colorRow.swatch->setBackColor(*chosen);
-  colorRow.label->setText(QLatin1Char('#') + qText(colorToHex(std::to_string(*chosen))));
+  showColor(colorRow, QLatin1Char('#') + qText(colorToHex(std::to_string(*chosen))), *chosen);
 }
 
 void MainWindow::saveSettings() {

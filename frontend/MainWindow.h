@@ -18,6 +18,7 @@ class QRadioButton;
 namespace quillora {
 
 class ColorLabel;
+class ColorSwatch;
 class Frame;
 class Desktop;
 class Platform;
@@ -64,16 +65,22 @@ class MainWindow : public QWidget {
  private:
   // One of the five colour rows of Frame1.
   struct ColorRow {
-    ColorLabel* label = nullptr;   // the colour text
-    ColorLabel* swatch = nullptr;  // the colour number
+    ColorLabel* label = nullptr;    // the colour text
+    ColorSwatch* swatch = nullptr;  // the colour number
     QPushButton* button = nullptr;
+    QString placeholder;  // the colour text while none is chosen
+    QString colour;       // the colour the row chooses, in words
   };
 
   void createControls();
   // Gives this window and the others the one font at which all fit (WindowFont.h).
   void chooseFont();
   void createPathRows();
+  // Shows a path in the playlist's or the page's label.
+  void showPath(ColorLabel* label, const QString& path);
   void createColorFrame();
+  // Shows a colour text and number in a row.
+  void showColor(ColorRow& row, const QString& text, std::int32_t number);
   void createAlignmentFrame();
   void createButtons();
   void arrangeTabOrder();

@@ -11,6 +11,7 @@
 #include "compiler/PageMarkup.h"
 #include "frontend/AboutWindow.h"
 #include "frontend/ColorLabel.h"
+#include "frontend/ColorSwatch.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/MainWindow.h"
 #include "frontend/PreviewWindow.h"
@@ -33,6 +34,8 @@ QString captionOf(QWidget* widget) {
 const char* const kLabels[5] = {"lblBg", "lblText", "lblTable", "lblHl", "lblHltext"};
 const char* const kSwatches[5] = {"rgb1", "rgb2", "rgb3", "rgb4", "rgb5"};
 const char* const kColorButtons[5] = {"btnBg", "btnTxt", "btnTable", "btnHl", "btnHltext"};
+const char* const kChooserTitles[5] = {"Background colour", "Text colour", "Table cell colour",
+                                       "Highlight cell colour", "Highlight text colour"};
 
 QStringList colorTexts(QWidget* window) {
   QStringList texts;
@@ -487,6 +490,7 @@ class MainWindowTest : public QObject {
     QList<int> initial;
     for (const ChooserCall& call : desk.desktop.chooserCalls) {
       QCOMPARE(call.kind, ChooserCall::Kind::Color);
+      QCOMPARE(call.title, std::string(kChooserTitles[row]));  // says which colour is picked
       initial << call.initialColor;
     }
     QCOMPARE(initial, openedAt);
@@ -508,6 +512,60 @@ class MainWindowTest : public QObject {
     click(&main, "btnTable");
     QCOMPARE(control<ColorLabel>(&main, "rgb3")->palette().color(QPalette::Window),
              QColor(0x3A, 0x7B, 0xD5));
+  }
+
+  // A thin border around every swatch, so light colours stand out from the
+  // window, and a look of its own for a row with no colour chosen.
+  void swatchLook_data() {
+    QTest::addColumn<QString>("text");  // lblBg's colour text
+    QTest::addColumn<int>("number");    // rgb1
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("white") << "#FFFFFF" << 16777215 << true;
+    QTest::newRow("light grey") << "#F0F0F0" << 15790320 << true;
+    QTest::newRow("black") << "#000000" << 0 << true;
+    QTest::newRow("button face, chosen by hand") << "#EFEFEF" << int(kButtonFaceColor) << true;
+    QTest::newRow("never chosen") << "Background" << int(kButtonFaceColor) << false;
+  }
+
+  void swatchLook() {
+    QFETCH(QString, text);
+    QFETCH(int, number);
+    QFETCH(bool, chosen);
+    Desk desk;
+    QStringList colors = kPlaceholders;
+    QList<int> numbers = kUncoloured;
+    colors[0] = text;
+    numbers[0] = number;
+    writeBytes(desk.settingsFile(), settingsFor("", "", colors, numbers, "010"));
+    MainWindow main(desk.platform, desk.desktop);
+    auto* swatch = control<ColorSwatch>(&main, "rgb1");
+    QCOMPARE(swatch->isChosen(), chosen);
+    const QImage image = swatch->grab().toImage();
+    const QColor shown = swatch->palette().color(QPalette::Window);
+    const QPoint middle(image.width() / 2, image.height() / 2);
+    // The border differs from the colour inside, whatever it is.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1)}) {
+      QVERIFY(image.pixelColor(corner) != shown);
+    }
+    if (chosen) {
+      QCOMPARE(image.pixelColor(middle), shown);
+      return;
+    }
+    // Never chosen: not one plain colour inside, so it looks like no swatch
+    // of any colour, the window's own among them.
+    QSet<QRgb> inside;
+    for (int x = 2; x < image.width() - 2; ++x) inside << image.pixel(x, image.height() / 2);
+    QVERIFY(inside.size() > 1);
+  }
+
+  void swatchFollowsTheChoice() {
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    auto* swatch = control<ColorSwatch>(&main, "rgb3");
+    QVERIFY(!swatch->isChosen());
+    desk.desktop.colorAnswers.push_back(16777215);
+    click(&main, "btnTable");
+    QVERIFY(swatch->isChosen());
   }
 
   // --- Open chooser (Choose &List) -----------------------------------------
