@@ -46,6 +46,8 @@ PlaylistType playlistTypeOf(std::string_view listPath) {
 
 CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,
                           Platform& platform) {
+  // How far the run has come, for the user's reason if it fails.
+  FailurePoint reached = FailurePoint::OpeningPlaylist;
   for (const ColorCheck& check : kColorChecks) {
     if (settings.*check.field == check.placeholder) {
       platform.messageBox(check.message, "Missing color!", MessageStyle::Exclamation);
@@ -57,8 +59,10 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
   const bool pageIsHtml = lastChars(settings.savePath, 4) == "html";
   try {
     std::unique_ptr<ByteSource> playlist = platform.openForReading(settings.listPath);
+    reached = FailurePoint::OpeningPage;
     std::unique_ptr<ByteSink> pageFile =
         platform.openForReplacing(settings.savePath, Durability::Normal);
+    reached = FailurePoint::Making;
     // Every write also stamps the file's times in the file system's journal:
     // a big page costs the system less in fewer, larger writes.
     constexpr std::size_t kPageBlock = 512 * 1024;
@@ -81,8 +85,10 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
     // FileError and PlaylistError carry their own message; running out of
     // memory on a monstrous line is reported the same way.
     const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+    if (outOfMemory) reached = FailurePoint::Memory;
+    if (dynamic_cast<const PlaylistError*>(&error) != nullptr) reached = FailurePoint::PlaylistLine;
     return {CompileOutcome::Failed,
-            outOfMemory ? "not enough memory to read the playlist" : error.what()};
+            outOfMemory ? "not enough memory to read the playlist" : error.what(), reached};
   }
 
   platform.messageBox("Done!", "", MessageStyle::Plain);

@@ -21,11 +21,22 @@ enum class PlaylistType { M3u, Pls, Unknown };
 // "pls", compared case-sensitively.
 PlaylistType playlistTypeOf(std::string_view listPath);
 
+// Where a run that failed stopped.
+enum class FailurePoint {
+  None,             // it did not fail
+  OpeningPlaylist,  // the playlist could not be opened
+  OpeningPage,      // the page could not be begun
+  PlaylistLine,     // a playlist line could not be taken apart
+  Memory,           // a playlist line did not fit in memory
+  Making,           // reading the playlist or writing the page failed
+};
+
 struct CompileResult {
   CompileOutcome outcome;
   // On Failed, what failed: the file and the system's reason, or the
   // playlist line and why.
   std::string failure;
+  FailurePoint failedAt = FailurePoint::None;
 };
 
 // Runs one compile, showing its messages through `platform`.

@@ -10,6 +10,7 @@
 
 #include "Version.h"
 #include "compiler/CompilePage.h"
+#include "compiler/FailureReason.h"
 #include "compiler/PageMarkup.h"
 #include "compiler/PageSettings.h"
 #include "frontend/AboutWindow.h"
@@ -364,8 +365,9 @@ void MainWindow::compile() {
     result = compilePage(settings, kQuilloraFooterStyle, platform_);
   }
   if (result.outcome == CompileOutcome::Failed) {
-    platform_.messageBox("The page could not be made.\n" + result.failure, kQuilloraTitle,
-                         MessageStyle::Critical);
+    platform_.messageBox(
+        "The page could not be made.\n" + failureReason(settings, result, platform_),
+        kQuilloraTitle, MessageStyle::Critical);
   }
 }
 

@@ -863,6 +863,17 @@ class MainWindowTest : public QObject {
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
   }
 
+  void compileWithNothingChosenSaysWhatToDo() {
+    Desk desk;
+    const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
+    writeBytes(desk.settingsFile(), settingsFor("", "", colors, kUncoloured, "010"));
+    MainWindow main(desk.platform, desk.desktop);
+    click(&main, "btnCompile");
+    QCOMPARE(qStrings(desk.platform.boxTexts()),
+             QStringList{"The page could not be made.\nNo playlist is chosen. Choose one with "
+                         "\"Choose List\"."});
+  }
+
   // --- Exit and closing ----------------------------------------------------
 
   void exitEndsAtOnce() {
