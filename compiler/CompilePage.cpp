@@ -91,7 +91,7 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
             outOfMemory ? "not enough memory to read the playlist" : error.what(), reached};
   }
 
-  platform.messageBox("Done!", "", MessageStyle::Plain);
+  platform.messageBox(kDoneText, "", MessageStyle::Plain);
   return {CompileOutcome::Finished, {}};
 }
 

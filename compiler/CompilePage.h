@@ -39,6 +39,9 @@ struct CompileResult {
   FailurePoint failedAt = FailurePoint::None;
 };
 
+// The message of a run that has made the page.
+inline constexpr std::string_view kDoneText = "Done!";
+
 // Runs one compile, showing its messages through `platform`.
 CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,
                           Platform& platform);

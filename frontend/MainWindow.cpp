@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 
 #include "Version.h"
 #include "compiler/CompilePage.h"
@@ -74,6 +77,50 @@ class BusyCursor {
   BusyCursor(const BusyCursor&) = delete;
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
+
+// The window's platform for a compile run, except that the run's "Done!"
+// also offers to open the page; whether the user took the offer is kept.
+class DoneOffersThePage final : public Platform {
+ public:
+  explicit DoneOffersThePage(Platform& platform) : platform_(platform) {}
+  bool pageWanted() const { return pageWanted_; }
+
+  MessageResult messageBox(std::string_view text, std::string_view title,
+                           MessageStyle style) override {
+    if (text != kDoneText || style != MessageStyle::Plain) {
+      return platform_.messageBox(text, title, style);
+    }
+    pageWanted_ =
+        platform_.messageBox(text, title, MessageStyle::PlainOpenPage) == MessageResult::OpenPage;
+    return MessageResult::Ok;
+  }
+  std::string programFolder() override { return platform_.programFolder(); }
+  std::unique_ptr<ByteSource> openForReading(const std::string& path) override {
+    return platform_.openForReading(path);
+  }
+  std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
+                                             Durability durability) override {
+    return platform_.openForReplacing(path, durability);
+  }
+  bool fileExists(const std::string& path) override { return platform_.fileExists(path); }
+  bool folderWritable(const std::string& folder) override {
+    return platform_.folderWritable(folder);
+  }
+  std::string environment(const std::string& name) override { return platform_.environment(name); }
+  std::string homeFolder() override { return platform_.homeFolder(); }
+  void createFolders(const std::string& folder) override { platform_.createFolders(folder); }
+
+ private:
+  Platform& platform_;
+  bool pageWanted_ = false;
+};
+
+// The address of a page file for the desktop's browser.
+std::string pageAddress(const std::string& path) {
+  const QString absolute =
+      QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
+  return QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded).toStdString();
+}
 
 }  // namespace
 
@@ -360,10 +407,12 @@ void MainWindow::saveSettings() {
 void MainWindow::compile() {
   const PageSettings settings = settingsFromControls().page;
   CompileResult result;
+  DoneOffersThePage runPlatform(platform_);
   {
     BusyCursor busy;
-    result = compilePage(settings, kQuilloraFooterStyle, platform_);
+    result = compilePage(settings, kQuilloraFooterStyle, runPlatform);
   }
+  if (runPlatform.pageWanted()) desktop_.openUrl(pageAddress(settings.savePath));
   if (result.outcome == CompileOutcome::Failed) {
     platform_.messageBox(
         "The page could not be made.\n" + failureReason(settings, result, platform_),

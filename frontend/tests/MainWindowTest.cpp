@@ -863,6 +863,38 @@ class MainWindowTest : public QObject {
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
   }
 
+  void doneOffersToOpenThePage_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("open");        // the user presses "Open Page"
+    QTest::addColumn<QString>("address");  // %1 is the folder
+    QTest::newRow("OK") << "page.html" << false << "";
+    QTest::newRow("Open Page") << "page.html" << true << "file://%1/page.html";
+    QTest::newRow("Open Page, a name with a space and an umlaut")
+        << "My Pägé.html" << true << "file://%1/My%20P%C3%A4g%C3%A9.html";
+  }
+
+  void doneOffersToOpenThePage() {
+    QFETCH(QString, page);
+    QFETCH(bool, open);
+    QFETCH(QString, address);
+    const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
+    Desk desk;
+    writeBytes(desk.path("list.m3u"), "#EXTM3U\r\n");
+    writeBytes(desk.settingsFile(),
+               settingsFor(desk.path("list.m3u"), desk.path(page), colors, kUncoloured, "010"));
+    MainWindow main(desk.platform, desk.desktop);
+    if (open) desk.platform.answers.push_back(MessageResult::OpenPage);
+    click(&main, "btnCompile");
+    QCOMPARE(desk.platform.boxes.size(), std::size_t(1));
+    const RecordedBox& done = desk.platform.boxes.front();
+    QCOMPARE(done.text, std::string("Done!"));
+    QCOMPARE(done.title, std::string());
+    QCOMPARE(done.style, MessageStyle::PlainOpenPage);
+    QCOMPARE(qStrings(desk.desktop.openedUrls),
+             open ? QStringList{address.arg(desk.folder.path())} : QStringList{});
+    QVERIFY(QFile::exists(desk.path(page)));
+  }
+
   void compileWithNothingChosenSaysWhatToDo() {
     Desk desk;
     const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
