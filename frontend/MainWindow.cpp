@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -144,11 +145,13 @@ HelpWindow* MainWindow::helpWindow() const { return help_; }
 void MainWindow::createControls() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(qText(kQuilloraTitle));
-  setClientSizeInTwips(this, 4920, 3210);
+  // The classic layout ends at 3210; the page style's row lies below it.
+  setClientSizeInTwips(this, 4920, 3645);
   createPathRows();
   createColorFrame();
   createAlignmentFrame();
   createButtons();
+  createPageStyleRow();
   chooseFont();
   arrangeTabOrder();
   connectHandlers();
@@ -159,7 +162,7 @@ void MainWindow::createControls() {
 void MainWindow::chooseFont() {
   // The other windows are built here only to be measured with this one, so
   // that all four share the font at which every one of them fits.
-  PreviewWindow preview(PreviewWindow::Swatches{});
+  PreviewWindow preview;
   AboutWindow about(desktop_);
   HelpWindow help(desktop_);
   QWidget* const windows[] = {this, &preview, &about, &help};
@@ -271,13 +274,42 @@ void MainWindow::createButtons() {
   leaveUnmeasured(focusHolder_);
 }
 
+void MainWindow::createPageStyleRow() {
+  constexpr int kTop = 3270;
+  pageStyleLabel_ = makeLabel(this, "lblStyle", tr("Page style:"), 120, kTop, 855, 255);
+  pageStyleGroup_ = new QButtonGroup(this);
+  pageStyleGroup_->setObjectName(QStringLiteral("optStyle"));
+  struct Option {
+    QString caption;
+    int left;
+    int width;
+  };
+  const Option options[2] = {{tr("Class&ic"), 1080, 855}, {tr("&Modern"), 1935, 975}};
+  for (int i = 0; i < 2; ++i) {
+    auto* option = new QRadioButton(options[i].caption, this);
+    option->setObjectName(QStringLiteral("optStyle_%1").arg(i));
+    placeInTwips(option, options[i].left, kTop, options[i].width, 255);
+    option->setAccessibleDescription(tr("Page style"));
+    option->installEventFilter(this);
+    pageStyleGroup_->addButton(option, i);
+    pageStyleOptions_[static_cast<std::size_t>(i)] = option;
+  }
+  pageStyleOptions_[0]->setChecked(true);
+  startTimesBox_ = new QCheckBox(tr("Start &times"), this);
+  startTimesBox_->setObjectName(QStringLiteral("chkStart"));
+  placeInTwips(startTimesBox_, 3120, kTop, 1695, 255);
+  startTimesBox_->setAccessibleDescription(
+      tr("A column with each track's start time, on the modern page only"));
+  startTimesBox_->setEnabled(false);
+}
+
 void MainWindow::arrangeTabOrder() {
-  const QWidget* order[] = {focusHolder_,         choosePlaylistButton_, choosePageButton_,
-                            colorRows_[0].button, colorRows_[1].button,  colorRows_[2].button,
-                            colorRows_[3].button, colorRows_[4].button,  alignmentOptions_[0],
-                            alignmentOptions_[1], alignmentOptions_[2],  exitButton_,
-                            helpButton_,          aboutButton_,          previewButton_,
-                            saveSettingsButton_,  compileButton_};
+  const QWidget* order[] = {
+      focusHolder_,         choosePlaylistButton_, choosePageButton_,    colorRows_[0].button,
+      colorRows_[1].button, colorRows_[2].button,  colorRows_[3].button, colorRows_[4].button,
+      alignmentOptions_[0], alignmentOptions_[1],  alignmentOptions_[2], exitButton_,
+      helpButton_,          aboutButton_,          previewButton_,       saveSettingsButton_,
+      compileButton_,       pageStyleOptions_[0],  pageStyleOptions_[1], startTimesBox_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
   }
@@ -293,6 +325,13 @@ void MainWindow::connectHandlers() {
   connect(saveSettingsButton_, &QPushButton::clicked, this, [this] { saveSettings(); });
   connect(compileButton_, &QPushButton::clicked, this, [this] { compile(); });
   connect(exitButton_, &QPushButton::clicked, this, [this] { endProgram(); });
+  // Start times are a column of the modern page alone.
+  connect(pageStyleOptions_[1], &QRadioButton::toggled, startTimesBox_, &QWidget::setEnabled);
+  // The preview follows the page's choices while it is open.
+  for (const QButtonGroup* group : {alignmentGroup_, pageStyleGroup_}) {
+    connect(group, &QButtonGroup::buttonToggled, this, [this] { followInPreview(); });
+  }
+  connect(startTimesBox_, &QCheckBox::toggled, this, [this] { followInPreview(); });
   connect(helpButton_, &QPushButton::clicked, this, [this] { showHelp(); });
   connect(aboutButton_, &QPushButton::clicked, this, [this] { showAbout(); });
   // The hidden dedication.
@@ -326,6 +365,9 @@ SettingsValues MainWindow::settingsFromControls() const {
   AlignmentChoices choices{};
   for (std::size_t i = 0; i < choices.size(); ++i) choices[i] = alignmentOptions_[i]->isChecked();
   values.page.tableAlign = tableAlignFor(choices);
+  const bool modern = pageStyleOptions_[1]->isChecked();
+  values.page.style = modern ? PageStyle::Modern : PageStyle::Classic;
+  values.page.startTimes = modern && startTimesBox_->isChecked();
   return values;
 }
 
@@ -341,6 +383,8 @@ void MainWindow::applySettings(const SettingsValues& values) {
     alignmentOptions_[i]->setChecked(values.page.tableAlign == kTableAlignments[i]);
   }
   alignmentGroup_->setExclusive(true);
+  pageStyleOptions_[values.page.style == PageStyle::Modern ? 1 : 0]->setChecked(true);
+  startTimesBox_->setChecked(values.page.startTimes);
 }
 
 bool MainWindow::canRead(const std::string& path) {
@@ -392,6 +436,7 @@ void MainWindow::chooseColor(std::size_t row) {
       desktop_.chooseColor(stdText(colorRow.colour), colorRow.swatch->backColor());
   if (!chosen) return;  // Cancel: the row stays as it was
   showColor(colorRow, QLatin1Char('#') + qText(colorToHex(std::to_string(*chosen))), *chosen);
+  followInPreview();
 }
 
 void MainWindow::saveSettings() {
@@ -422,16 +467,17 @@ void MainWindow::compile() {
 
 void MainWindow::showPreview() {
   if (preview_ == nullptr) {
-    PreviewWindow::Swatches swatches;
-    for (std::size_t i = 0; i < colorRows_.size(); ++i) swatches[i] = colorRows_[i].swatch;
-    preview_ = new PreviewWindow(swatches);
+    preview_ = new PreviewWindow;
     applyWindowFont(preview_, windowFont_);
   }
+  preview_->showLook(settingsFromControls());
   preview_->show();
   preview_->raise();
   preview_->activateWindow();
-  // Also here, for desktops that refuse to hand over the activation.
-  preview_->copyColors();
+}
+
+void MainWindow::followInPreview() {
+  if (preview_ != nullptr) preview_->showLook(settingsFromControls());
 }
 
 void MainWindow::showAbout() {
@@ -465,11 +511,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  // Tabbing into the alignment group lands on the chosen option, as on the
+  // Tabbing into an option group lands on the chosen option, as on the
   // classic desktop; Qt would take the first one.
   if (event->type() == QEvent::FocusIn) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    QAbstractButton* chosen = alignmentGroup_->checkedButton();
+    const auto* option = qobject_cast<QAbstractButton*>(watched);
+    QButtonGroup* group = option != nullptr ? option->group() : nullptr;
+    QAbstractButton* chosen = group != nullptr ? group->checkedButton() : nullptr;
     if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && chosen != nullptr &&
         chosen != watched) {
       chosen->setFocus(reason);

@@ -12,6 +12,7 @@
 #include "settings/SettingsFile.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QPushButton;
 class QRadioButton;
 
@@ -83,6 +84,7 @@ class MainWindow : public QWidget {
   void showColor(ColorRow& row, const QString& text, std::int32_t number);
   void createAlignmentFrame();
   void createButtons();
+  void createPageStyleRow();
   void arrangeTabOrder();
   void connectHandlers();
   void loadSettings();
@@ -98,6 +100,8 @@ class MainWindow : public QWidget {
   void saveSettings();
   void compile();
   void showPreview();
+  // Shows the window's choices in the preview, when it is there.
+  void followInPreview();
   void showAbout();
   void showHelp();
   void endProgram();
@@ -129,6 +133,10 @@ class MainWindow : public QWidget {
   QPushButton* saveSettingsButton_ = nullptr;
   QPushButton* compileButton_ = nullptr;
   ColorLabel* versionLabel_ = nullptr;
+  ColorLabel* pageStyleLabel_ = nullptr;
+  QButtonGroup* pageStyleGroup_ = nullptr;
+  std::array<QRadioButton*, 2> pageStyleOptions_{};  // Classic, Modern
+  QCheckBox* startTimesBox_ = nullptr;
   QPushButton* focusHolder_ = nullptr;  // hidden below the window, holds the focus at start
 
   QPointer<PreviewWindow> preview_;

@@ -1,5 +1,6 @@
 #include "frontend/Twips.h"
 
+#include <QLabel>
 #include <QRect>
 #include <QVariant>
 #include <QWidget>
@@ -20,9 +21,12 @@ void applyPlace(QWidget& widget) {
 }
 
 void applyIndent(QWidget& widget) {
-  const int twips = widget.property(kIndent).toInt();
-  widget.setContentsMargins(twipsToPixels(twips, widget.logicalDpiX(), twipsScale(widget)), 0, 0,
-                            0);
+  const int pixels =
+      twipsToPixels(widget.property(kIndent).toInt(), widget.logicalDpiX(), twipsScale(widget));
+  // On the side the text stands at.
+  const auto* label = qobject_cast<const QLabel*>(&widget);
+  const bool right = label != nullptr && (label->alignment() & Qt::AlignRight);
+  widget.setContentsMargins(right ? 0 : pixels, 0, right ? pixels : 0, 0);
 }
 
 void applyClientSize(QWidget& window) {

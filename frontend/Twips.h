@@ -29,7 +29,8 @@ QRect twipsToPixels(const QRect& twips, const QWidget& widget);
 // parent's client area (twipsToPixels).
 void placeInTwips(QWidget* widget, int left, int top, int width, int height);
 
-// Leaves room of `twips` before a label's text, as a table cell has.
+// Leaves room of `twips` between a label's edge and its text, on the side
+// the text stands at, as a table cell has.
 void indentInTwips(QWidget* widget, int twips);
 
 // Fixes a window's client area at width and height in twips.

@@ -143,6 +143,11 @@ class MainWindowTest : public QObject {
     row("btnCompile", "Form1", "&Compile", {3120, 2760, 1695, 375});
     row("Label1", "Form1", "Version " + qText(kVersion), {120, 2930, 2055, 255});
     row("Command3", "Form1", "Command3", {1320, 3840, 855, 375});
+    // The page style's row, below the classic layout.
+    row("lblStyle", "Form1", "Page style:", {120, 3270, 855, 255});
+    row("optStyle_0", "Form1", "Class&ic", {1080, 3270, 855, 255});
+    row("optStyle_1", "Form1", "&Modern", {1935, 3270, 975, 255});
+    row("chkStart", "Form1", "Start &times", {3120, 3270, 1695, 255});
   }
 
   void startControls() {
@@ -162,9 +167,10 @@ class MainWindowTest : public QObject {
     Desk desk;
     MainWindow main(desk.platform, desk.desktop);
     QCOMPARE(main.windowTitle(), QStringLiteral("Quillora"));
+    // The classic 3210 twips and the page style's row below them.
     QCOMPARE(main.size(), QSize(twipsToPixels(4920, main.logicalDpiX()),
-                                twipsToPixels(3210, main.logicalDpiY())));
-    if (main.logicalDpiX() == 96) QCOMPARE(main.size(), QSize(328, 214));
+                                twipsToPixels(3645, main.logicalDpiY())));
+    if (main.logicalDpiX() == 96) QCOMPARE(main.size(), QSize(328, 243));
     QCOMPARE(colorTexts(&main), kPlaceholders);
     QCOMPARE(swatchNumbers(&main), kUncoloured);
     QCOMPARE(alignment(&main), QStringLiteral("010"));
@@ -188,9 +194,11 @@ class MainWindowTest : public QObject {
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QCOMPARE(QApplication::focusWidget(), control<QWidget>(&main, "Command3"));
-    const QStringList expected = {"btnFile",  "Command2",  "btnBg",      "btnTxt",     "btnTable",
-                                  "btnHl",    "btnHltext", "optTable_1", "Command1",   "btnHelp",
-                                  "btnAbout", "Command4",  "btnSet",     "btnCompile", "Command3"};
+    // The page style's row comes last; Start times is off for the classic page.
+    const QStringList expected = {"btnFile",  "Command2",   "btnBg",      "btnTxt",
+                                  "btnTable", "btnHl",      "btnHltext",  "optTable_1",
+                                  "Command1", "btnHelp",    "btnAbout",   "Command4",
+                                  "btnSet",   "btnCompile", "optStyle_0", "Command3"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -277,6 +285,72 @@ class MainWindowTest : public QObject {
     QCOMPARE(qStrings(desk.platform.events), event.isEmpty() ? QStringList() : QStringList{event});
     if (name == QLatin1String("btnSet")) QVERIFY(QFile::exists(desk.settingsFile()));
     if (name == QLatin1String("Command4")) QVERIFY(main.previewWindow() != nullptr);
+  }
+
+  void accessKeysAreUnique() {
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    QMap<QKeySequence, QString> keys;
+    for (QAbstractButton* button : main.findChildren<QAbstractButton*>()) {
+      const QKeySequence key = QKeySequence::mnemonic(button->text());
+      if (key.isEmpty()) continue;
+      QVERIFY2(!keys.contains(key), qPrintable(button->text() + " and " + keys.value(key)));
+      keys.insert(key, button->text());
+    }
+    for (const int key : {Qt::Key_I, Qt::Key_M, Qt::Key_T}) {
+      QVERIFY(keys.contains(QKeySequence(Qt::ALT | key)));
+    }
+  }
+
+  void pageStyleRow_data() {
+    QTest::addColumn<QByteArray>("lines");    // after the fifteen lines
+    QTest::addColumn<QStringList>("clicks");  // in the window
+    QTest::addColumn<bool>("modern");
+    QTest::addColumn<bool>("startEnabled");
+    QTest::addColumn<QByteArray>("saved");  // lines written after the fifteen
+    QTest::newRow("classic, as before")
+        << QByteArray() << QStringList{} << false << false << QByteArray();
+    QTest::newRow("modern from the file") << QByteArray("stylmodern\r\n") << QStringList{} << true
+                                          << true << QByteArray("stylmodern\r\n");
+    QTest::newRow("modern with start times from the file")
+        << QByteArray("stylmodern\r\nstrtTrue\r\n") << QStringList{} << true << true
+        << QByteArray("stylmodern\r\nstrtTrue\r\n");
+    QTest::newRow("Modern and Start times chosen")
+        << QByteArray() << QStringList{"optStyle_1", "chkStart"} << true << true
+        << QByteArray("stylmodern\r\nstrtTrue\r\n");
+    QTest::newRow("back to Classic: start times are no choice of the classic page")
+        << QByteArray("stylmodern\r\nstrtTrue\r\n") << QStringList{"optStyle_0"} << false << false
+        << QByteArray();
+    QTest::newRow("by keys: Alt+M, Alt+T") << QByteArray() << QStringList{"Alt+M", "Alt+T"} << true
+                                           << true << QByteArray("stylmodern\r\nstrtTrue\r\n");
+  }
+
+  void pageStyleRow() {
+    QFETCH(QByteArray, lines);
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, modern);
+    QFETCH(bool, startEnabled);
+    QFETCH(QByteArray, saved);
+    Desk desk;
+    const std::string fifteen = settingsFor("", "", kPlaceholders, kUncoloured, "010");
+    writeBytes(desk.settingsFile(), fifteen + lines.toStdString());
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    for (const QString& step : clicks) {
+      if (step.startsWith(QLatin1String("Alt+"))) {
+        QTest::keyClick(&main, QKeySequence(step)[0].key(), Qt::AltModifier);
+        QTest::qWait(200);  // an access key clicks with a short animation
+      } else {
+        click(&main, step.toLatin1().constData());
+      }
+    }
+    QCOMPARE(control<QRadioButton>(&main, "optStyle_1")->isChecked(), modern);
+    QCOMPARE(control<QRadioButton>(&main, "optStyle_0")->isChecked(), !modern);
+    QCOMPARE(control<QWidget>(&main, "chkStart")->isEnabled(), startEnabled);
+    click(&main, "btnSet");
+    QCOMPARE(QByteArray::fromStdString(readBytes(desk.settingsFile())),
+             QByteArray::fromStdString(fifteen) + saved);
   }
 
   // --- Settings file -------------------------------------------------------

@@ -43,22 +43,32 @@ class ScreenshotTest : public QObject {
 
   void window_data() {
     QTest::addColumn<QString>("which");
-    QTest::addColumn<bool>("loaded");
-    QTest::addColumn<qreal>("points");  // the desktop font's size; 0 leaves it as it is
+    QTest::addColumn<QString>("state");  // start, loaded, or loaded with the modern page
+    QTest::addColumn<qreal>("points");   // the desktop font's size; 0 leaves it as it is
     for (const qreal points : {0.0, 16.0}) {
       const QByteArray size = points > 0 ? "-" + QByteArray::number(points) + "pt" : "";
-      QTest::addRow("Form1-start%s", size.constData()) << "Form1" << false << points;
-      QTest::addRow("Form1-loaded%s", size.constData()) << "Form1" << true << points;
-      QTest::addRow("Form2-start%s", size.constData()) << "Form2" << false << points;
-      QTest::addRow("Form2-loaded%s", size.constData()) << "Form2" << true << points;
-      QTest::addRow("formAbout%s", size.constData()) << "formAbout" << false << points;
-      QTest::addRow("formHelp%s", size.constData()) << "formHelp" << false << points;
+      QTest::addRow("Form1-start%s", size.constData()) << "Form1"
+                                                       << "start" << points;
+      QTest::addRow("Form1-loaded%s", size.constData()) << "Form1"
+                                                        << "loaded" << points;
+      QTest::addRow("Form2-start%s", size.constData()) << "Form2"
+                                                       << "start" << points;
+      QTest::addRow("Form2-loaded%s", size.constData()) << "Form2"
+                                                        << "loaded" << points;
+      QTest::addRow("Form1-modern%s", size.constData()) << "Form1"
+                                                        << "modern" << points;
+      QTest::addRow("Form2-modern%s", size.constData()) << "Form2"
+                                                        << "modern" << points;
+      QTest::addRow("formAbout%s", size.constData()) << "formAbout"
+                                                     << "start" << points;
+      QTest::addRow("formHelp%s", size.constData()) << "formHelp"
+                                                    << "start" << points;
     }
   }
 
   void window() {
     QFETCH(QString, which);
-    QFETCH(bool, loaded);
+    QFETCH(QString, state);
     QFETCH(qreal, points);
     // The desktop's font as a user who needs large text sets it.
     const QFont desktopFont = QApplication::font();
@@ -69,7 +79,11 @@ class ScreenshotTest : public QObject {
       QApplication::setFont(large);
     }
     Desk desk;
-    if (loaded) writeBytes(desk.settingsFile(), loadedSettings(desk));
+    if (state != QLatin1String("start")) {
+      const std::string modern =
+          state == QLatin1String("modern") ? "stylmodern\r\nstrtTrue\r\n" : "";
+      writeBytes(desk.settingsFile(), loadedSettings(desk) + modern);
+    }
     MainWindow main(desk.platform, desk.desktop);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));

@@ -11,6 +11,7 @@
 #include "Version.h"
 #include "frontend/AboutWindow.h"
 #include "frontend/ColorLabel.h"
+#include "frontend/ColorNumbers.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/MainWindow.h"
 #include "frontend/PreviewWindow.h"
@@ -119,8 +120,9 @@ class SecondaryWindowsTest : public QObject {
     PreviewWindow* preview = main.previewWindow();
     QVERIFY(preview != nullptr);
     QCOMPARE(preview->windowTitle(), QStringLiteral("Preview Colors"));
+    // Taller than the classic 2280 by the contrast line's four lines.
     QCOMPARE(preview->size(), QSize(twipsToPixels(3960, preview->logicalDpiX()),
-                                    twipsToPixels(2280, preview->logicalDpiY())));
+                                    twipsToPixels(2685, preview->logicalDpiY())));
     QVERIFY(preview->parentWidget() == nullptr);  // no owner window
     QWidget* widget = control<QWidget>(preview, name.toLatin1().constData());
     QCOMPARE(captionOf(widget), caption);  // fixed, whatever the playlist
@@ -154,7 +156,9 @@ class SecondaryWindowsTest : public QObject {
              control<ColorLabel>(&main, "rgb2")->palette().color(QPalette::Window));
   }
 
-  void previewFollowsOnlyOnActivation() {
+  // While open, the preview follows every change in the main window at once
+  // (it used to wait until it was activated again).
+  void previewFollowsAtOnce() {
     Desk desk;
     writeBytes(desk.settingsFile(), swatchSettings(kLoaded));
     MainWindow main(desk.platform, desk.desktop);
@@ -163,18 +167,152 @@ class SecondaryWindowsTest : public QObject {
     PreviewWindow* preview = main.previewWindow();
     QVERIFY(QTest::qWaitForWindowActive(preview));
     verifyPreviewColors(preview, kLoaded);
-    // Back to the main window: a new Background colour.
+    // Back to the main window: a new Background colour shows at once.
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     desk.desktop.colorAnswers.push_back(255);
     click(&main, "btnBg");
-    verifyPreviewColors(preview, kLoaded);  // the preview does not follow yet
-    // Clicking back on the preview changes only the panel.
-    preview->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(preview));
     QList<int> changed = kLoaded;
     changed[0] = 255;
     verifyPreviewColors(preview, changed);
+    QVERIFY(QApplication::activeWindow() == &main);
+  }
+
+  // The table stands where the alignment puts it on the page.
+  void previewFollowsTheAlignment_data() {
+    QTest::addColumn<QString>("option");   // clicked in the main window
+    QTest::addColumn<int>("classicLeft");  // of the first head cell, in twips
+    QTest::newRow("Left") << "optTable_0" << 180;
+    QTest::newRow("Center") << "optTable_1" << 360;
+    QTest::newRow("Right") << "optTable_2" << 540;
+  }
+
+  void previewFollowsTheAlignment() {
+    QFETCH(QString, option);
+    QFETCH(int, classicLeft);
+    Desk desk;
+    writeBytes(desk.settingsFile(), "ali0False\r\nali1False\r\nali2False\r\n");
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, "Command4");
+    PreviewWindow* preview = main.previewWindow();
+    // No alignment: a browser puts the table at the left.
+    QCOMPARE(control<QWidget>(preview, "Label2_0")->x(),
+             twipsToPixels(QRect(180, 240, 495, 255), *preview).x());
+    click(&main, option.toLatin1().constData());
+    // Every cell moves with the table, from where the layout has it centred.
+    const int shift = classicLeft - 360;
+    const int headLefts[6] = {360, 960, 2880, 360, 360, 360};
+    const int headTops[6] = {240, 240, 240, 600, 960, 1320};
+    const int cellLefts[6] = {960, 960, 960, 2880, 2880, 2880};
+    const int cellTops[6] = {600, 960, 1320, 600, 960, 1320};
+    for (int i = 0; i < 6; ++i) {
+      const QByteArray head = "Label2_" + QByteArray::number(i);
+      const QByteArray cell = "Label3_" + QByteArray::number(i);
+      QCOMPARE(control<QWidget>(preview, head.constData())->pos(),
+               twipsToPixels(QRect(headLefts[i] + shift, headTops[i], 1, 1), *preview).topLeft());
+      QCOMPARE(control<QWidget>(preview, cell.constData())->pos(),
+               twipsToPixels(QRect(cellLefts[i] + shift, cellTops[i], 1, 1), *preview).topLeft());
+    }
+  }
+
+  // The likeness of the chosen page style: the classic table, or the modern
+  // one with its heading, totals and (when chosen) start times.
+  void previewFollowsThePageStyle_data() {
+    QTest::addColumn<QStringList>("clicks");  // in the main window
+    QTest::addColumn<bool>("modern");
+    QTest::addColumn<bool>("startColumn");
+    QTest::newRow("classic") << QStringList{} << false << false;
+    QTest::newRow("modern") << QStringList{"optStyle_1"} << true << false;
+    QTest::newRow("modern with start times")
+        << QStringList{"optStyle_1", "chkStart"} << true << true;
+    QTest::newRow("back to classic")
+        << QStringList{"optStyle_1", "chkStart", "optStyle_0"} << false << false;
+  }
+
+  void previewFollowsThePageStyle() {
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, modern);
+    QFETCH(bool, startColumn);
+    Desk desk;
+    writeBytes(desk.settingsFile(), swatchSettings(kLoaded));
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, "Command4");
+    PreviewWindow* preview = main.previewWindow();
+    for (const QString& name : clicks) click(&main, name.toLatin1().constData());
+    QCOMPARE(control<QWidget>(preview, "Label2_0")->isVisible(), !modern);
+    QCOMPARE(control<QWidget>(preview, "Label3_0")->isVisible(), !modern);
+    QCOMPARE(control<QWidget>(preview, "lblHeading")->isVisible(), modern);
+    QCOMPARE(control<QWidget>(preview, "lblTotals")->isVisible(), modern);
+    QCOMPARE(control<QWidget>(preview, "modernCell_1_1")->isVisible(), modern);
+    QCOMPARE(control<QWidget>(preview, "modernCell_0_3")->isVisible(), startColumn);
+    QCOMPARE(label(preview, "modernCell_0_3"), QStringLiteral("Start"));
+    // The modern cells in the colours' roles: the head row and the numbers
+    // highlighted, the other cells in the table's colours.
+    QCOMPARE(control<ColorLabel>(preview, "modernCell_0_1")->backColor(), kLoaded[3]);
+    QCOMPARE(control<ColorLabel>(preview, "modernCell_2_0")->foreColor(), kLoaded[4]);
+    QCOMPARE(control<ColorLabel>(preview, "modernCell_2_1")->backColor(), kLoaded[2]);
+    QCOMPARE(control<ColorLabel>(preview, "modernCell_2_2")->foreColor(), kLoaded[1]);
+    QCOMPARE(control<ColorLabel>(preview, "lblHeading")->backColor(), kLoaded[0]);
+  }
+
+  void previewWarnsOfHardToReadColours_data() {
+    QTest::addColumn<QStringList>("colors");  // background, text, table, highlight, highlight text
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("warning");
+    const QString fine =
+        QStringLiteral("Every text stands out from its background (4.5:1 or more).");
+    QTest::newRow("readable") << QStringList{"#FFFFFF", "#000000", "#FFFFFF", "#000080", "#FFFFFF"}
+                              << fine << false;
+    QTest::newRow("nothing chosen yet")
+        << QStringList{"Background", "Text", "Table BG", "Highlight BG", "Highlight Text"} << fine
+        << false;
+    QTest::newRow("light grey text on silver cells")
+        << QStringList{"#000000", "#F0F0F0", "#C0C0C0", "#000080", "#FFFF00"}
+        << "Hard to read, below 4.5:1: text on table cells 1.6:1." << true;
+    QTest::newRow("every pair, one just short")
+        << QStringList{"#777777", "#777777", "#787878", "#FFFFFF", "#777777"}
+        << "Hard to read, below 4.5:1: text on background 1.0:1; text on table cells 1.0:1; "
+           "highlight text on highlight cells 4.47:1."
+        << true;
+  }
+
+  void previewWarnsOfHardToReadColours() {
+    QFETCH(QStringList, colors);
+    QFETCH(QString, line);
+    QFETCH(bool, warning);
+    Desk desk;
+    SettingsValues values;
+    values.page.bgColor = colors[0].toStdString();
+    values.page.textColor = colors[1].toStdString();
+    values.page.tableColor = colors[2].toStdString();
+    values.page.hlColor = colors[3].toStdString();
+    values.page.hltextColor = colors[4].toStdString();
+    writeBytes(desk.settingsFile(), settingsText(values));
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, "Command4");
+    PreviewWindow* preview = main.previewWindow();
+    auto* contrast = control<ColorLabel>(preview, "lblContrast");
+    QCOMPARE(contrast->text(), line);
+    QCOMPARE(contrast->foreColor() != kButtonTextColor, warning);  // in red
+    QCOMPARE(contrast->accessibleDescription(), line);
+    QVERIFY(contrast->isVisible());
+    // A readable colour chosen in the main window clears it at once.
+    if (warning) {
+      const std::pair<const char*, int> fixes[] = {{"btnBg", 16777215},
+                                                   {"btnTxt", 0},
+                                                   {"btnTable", 16777215},
+                                                   {"btnHl", 0},
+                                                   {"btnHltext", 16777215}};
+      for (const auto& [button, number] : fixes) {
+        desk.desktop.colorAnswers.push_back(number);
+        click(&main, button);
+      }
+      QCOMPARE(contrast->text(),
+               QStringLiteral("Every text stands out from its background (4.5:1 or more)."));
+    }
   }
 
   void previewButtonAgainRecolours() {
@@ -392,6 +530,13 @@ class SecondaryWindowsTest : public QObject {
                                "Preview Colors",
                                "Save Settings",
                                "Compile",
+                               "Open Page",
+                               "Page style:",
+                               "Classic",
+                               "Modern",
+                               "Start times",
+                               "4.5:1",
+                               "Escape",
                                "Quillora.cfg",
                                "ali0",
                                "rgb1",
