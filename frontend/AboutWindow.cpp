@@ -57,6 +57,11 @@ void AboutWindow::createControls() {
   use->setWordWrap(true);
   emailLabel_->setForeColor(kPureBlue);
   webPageLabel_->setForeColor(kPureBlue);
+  // The links work from the keyboard too.
+  emailLabel_->setKeyboardClickable();
+  webPageLabel_->setKeyboardClickable();
+  emailLabel_->setAccessibleDescription(tr("Opens your mail program"));
+  webPageLabel_->setAccessibleDescription(tr("Opens the web page in your browser"));
 
   closeButton_ = new QPushButton(tr("&Close"), this);
   closeButton_->setObjectName(QStringLiteral("Command1"));
@@ -69,6 +74,8 @@ void AboutWindow::createControls() {
   connect(webPageLabel_, &ColorLabel::clicked, this, [this] { desktop_.openUrl(kAboutWebPage); });
   connect(closeButton_, &QPushButton::clicked, this, &QWidget::hide);
   pressOnEscape(closeButton_);
+  QWidget::setTabOrder(emailLabel_, webPageLabel_);
+  QWidget::setTabOrder(webPageLabel_, closeButton_);
 }
 
 }  // namespace quillora

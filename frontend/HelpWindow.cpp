@@ -56,6 +56,9 @@ void HelpWindow::createControls() {
   connect(backButton_, &QPushButton::clicked, this, [this] { goBack(); });
   connect(closeButton_, &QPushButton::clicked, this, [this] { closeHelp(); });
   pressOnEscape(closeButton_);
+  browser_->setAccessibleName(tr("Help page"));
+  backButton_->setAccessibleDescription(tr("Goes back to the place you came from"));
+  closeButton_->setAccessibleDescription(tr("Hides the help"));
 }
 
 void HelpWindow::followLink(const QUrl& link) {

@@ -271,6 +271,21 @@ void MainWindow::createButtons() {
   // Below the client area's bottom edge: never seen, first in the tab order.
   focusHolder_ = makeButton(this, "Command3", QStringLiteral("Command3"), 1320, 3840, 855, 375);
   focusHolder_->setAutoDefault(false);  // Enter, like Space, does nothing here
+  // What a screen reader says at start, where the focus rests.
+  focusHolder_->setAccessibleName(qText(kQuilloraTitle));
+  focusHolder_->setAccessibleDescription(tr("Tab goes to the window's controls"));
+  const std::pair<QPushButton*, QString> descriptions[] = {
+      {choosePlaylistButton_, tr("Chooses the playlist")},
+      {choosePageButton_, tr("Chooses the page to write")},
+      {exitButton_, tr("Ends Quillora without saving")},
+      {helpButton_, tr("Shows the help")},
+      {aboutButton_, tr("Shows the version and how to reach us")},
+      {previewButton_, tr("Shows the colours on a sample table")},
+      {saveSettingsButton_, tr("Writes the choices to the settings file")},
+      {compileButton_, tr("Writes the page")}};
+  for (const auto& [button, description] : descriptions) {
+    button->setAccessibleDescription(description);
+  }
   leaveUnmeasured(focusHolder_);
 }
 

@@ -97,6 +97,7 @@ void PreviewWindow::createControls() {
   placeInTwips(okButton_, 2640, 1800, 1215, 375);
   connect(okButton_, &QPushButton::clicked, this, &QWidget::hide);
   pressOnEscape(okButton_);
+  okButton_->setAccessibleDescription(tr("Hides the preview"));
   showLook(SettingsValues{});
 }
 

@@ -1,5 +1,6 @@
 // The preview window, the about and help windows and
 // how closing the main window closes them.
+#include <QAccessible>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTextBlock>
@@ -721,6 +722,136 @@ class SecondaryWindowsTest : public QObject {
     QTest::keyClick(back, Qt::Key_Enter);
     QCOMPARE(browser->source(), QUrl(QStringLiteral("qrc:/help/help.html")));
     QVERIFY(help->isVisible());
+  }
+
+  // --- Accessibility -------------------------------------------------------
+
+  // What assistive technology reads, through Qt's accessibility interfaces.
+  void accessibleNamesAndDescriptions_data() {
+    QTest::addColumn<QString>("window");  // opened with this main window button; "" for Form1
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QString>("description");  // "*" for any; %1 is the folder
+    QTest::newRow("playlist path") << ""
+                                   << "lblFile"
+                                   << "Playlist"
+                                   << "%1/list.m3u";
+    QTest::newRow("page path, none chosen") << ""
+                                            << "lblSave"
+                                            << "Page"
+                                            << "none chosen";
+    QTest::newRow("a colour text") << ""
+                                   << "lblBg"
+                                   << "Background colour"
+                                   << "#000000";
+    QTest::newRow("a swatch says its colour") << ""
+                                              << "rgb1"
+                                              << "Background colour sample"
+                                              << "#000000";
+    QTest::newRow("a swatch with no colour") << ""
+                                             << "rgb2"
+                                             << "Text colour sample"
+                                             << "not chosen";
+    QTest::newRow("a colour button") << ""
+                                     << "btnHltext"
+                                     << "Highlight Text"
+                                     << "Chooses the highlight text colour";
+    QTest::newRow("a button's name has no access mark") << ""
+                                                        << "btnFile"
+                                                        << "Choose List"
+                                                        << "Chooses the playlist";
+    QTest::newRow("the hidden focus holder") << ""
+                                             << "Command3"
+                                             << "Quillora"
+                                             << "Tab goes to the window's controls";
+    QTest::newRow("a frame") << ""
+                             << "Frame1"
+                             << "Webpage Color Settings"
+                             << "*";
+    QTest::newRow("start times") << ""
+                                 << "chkStart"
+                                 << "Start times"
+                                 << "*";
+    QTest::newRow("the contrast line") << "Command4"
+                                       << "lblContrast"
+                                       << "Readability"
+                                       << "*";
+    QTest::newRow("the e-mail link") << "btnAbout"
+                                     << "Label6"
+                                     << "team@quillora.app"
+                                     << "Opens your mail program";
+    QTest::newRow("the help page") << "btnHelp"
+                                   << "webHelp"
+                                   << "Help page"
+                                   << "*";
+  }
+
+  void accessibleNamesAndDescriptions() {
+    QFETCH(QString, window);
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    QFETCH(QString, description);
+    Desk desk;
+    SettingsValues values;
+    values.page.listPath = desk.stdPath("list.m3u");
+    values.page.bgColor = "#000000";
+    values.swatches[0] = 0;
+    writeBytes(desk.settingsFile(), settingsText(values));
+    MainWindow main(desk.platform, desk.desktop);
+    QWidget* shown = &main;
+    if (!window.isEmpty()) {
+      click(&main, window.toLatin1().constData());
+      shown = window == QLatin1String("Command4")   ? main.previewWindow()
+              : window == QLatin1String("btnAbout") ? main.aboutWindow()
+                                                    : static_cast<QWidget*>(main.helpWindow());
+    }
+    QAccessibleInterface* reader =
+        QAccessible::queryAccessibleInterface(control<QWidget>(shown, name.toLatin1().constData()));
+    QVERIFY(reader != nullptr);
+    QCOMPARE(reader->text(QAccessible::Name), accessibleName);
+    if (description != QLatin1String("*")) {
+      QCOMPARE(reader->text(QAccessible::Description), description.arg(desk.folder.path()));
+    }
+  }
+
+  // Every control a user can see or reach has a name to be read by.
+  void everyControlHasAnAccessibleName() {
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, "Command4");
+    click(&main, "btnAbout");
+    click(&main, "btnHelp");
+    for (QWidget* window : std::initializer_list<QWidget*>{&main, main.previewWindow(),
+                                                           main.aboutWindow(), main.helpWindow()}) {
+      for (QWidget* widget : window->findChildren<QWidget*>()) {
+        // Qt's own parts of a control, named or not.
+        if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
+          continue;
+        if (!widget->isVisibleTo(window) && widget->focusPolicy() == Qt::NoFocus) continue;
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY2(reader != nullptr && !reader->text(QAccessible::Name).isEmpty(),
+                 qPrintable(window->objectName() + "/" + widget->objectName()));
+      }
+    }
+  }
+
+  void aboutLinksWorkByKeyboard() {
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, "btnAbout");
+    AboutWindow* about = main.aboutWindow();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    control<QWidget>(about, "Command1")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Label6"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Label8"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(qStrings(desk.desktop.openedUrls),
+             (QStringList{"mailto:team@quillora.app", "https://quillora.app/"}));
   }
 
   // --- Closing the main window ---------------------------------------------
