@@ -131,16 +131,11 @@ MainWindow::MainWindow(Platform& platform, Desktop& desktop, QWidget* parent)
   loadSettings();
 }
 
-MainWindow::~MainWindow() {
-  // Windows still there when the program ends go without close handling.
-  delete preview_;
-  delete about_;
-  delete help_;
-}
+MainWindow::~MainWindow() = default;
 
-PreviewWindow* MainWindow::previewWindow() const { return preview_; }
-AboutWindow* MainWindow::aboutWindow() const { return about_; }
-HelpWindow* MainWindow::helpWindow() const { return help_; }
+PreviewWindow* MainWindow::previewWindow() const { return preview_.get(); }
+AboutWindow* MainWindow::aboutWindow() const { return about_.get(); }
+HelpWindow* MainWindow::helpWindow() const { return help_.get(); }
 
 void MainWindow::createControls() {
   setObjectName(QStringLiteral("Form1"));
@@ -481,47 +476,44 @@ void MainWindow::compile() {
 }
 
 void MainWindow::showPreview() {
-  if (preview_ == nullptr) {
-    preview_ = new PreviewWindow;
-    applyWindowFont(preview_, windowFont_);
-  }
-  preview_->showLook(settingsFromControls());
-  preview_->show();
-  preview_->raise();
-  preview_->activateWindow();
+  const bool made = preview_.get() == nullptr;
+  PreviewWindow& preview = preview_.obtain();
+  if (made) applyWindowFont(&preview, windowFont_);
+  preview.showLook(settingsFromControls());
+  preview.show();
+  preview.raise();
+  preview.activateWindow();
 }
 
 void MainWindow::followInPreview() {
-  if (preview_ != nullptr) preview_->showLook(settingsFromControls());
+  if (PreviewWindow* preview = preview_.get()) preview->showLook(settingsFromControls());
 }
 
 void MainWindow::showAbout() {
-  if (about_ == nullptr) {
-    about_ = new AboutWindow(desktop_);
-    applyWindowFont(about_, windowFont_);
-  }
-  about_->show();
-  about_->raise();
-  about_->activateWindow();
+  const bool made = about_.get() == nullptr;
+  AboutWindow& about = about_.obtain(desktop_);
+  if (made) applyWindowFont(&about, windowFont_);
+  about.show();
+  about.raise();
+  about.activateWindow();
 }
 
 void MainWindow::showHelp() {
-  if (help_ == nullptr) {
-    help_ = new HelpWindow(desktop_);
-    applyWindowFont(help_, windowFont_);
-  }
-  help_->show();
-  help_->raise();
-  help_->activateWindow();
+  const bool made = help_.get() == nullptr;
+  HelpWindow& help = help_.obtain(desktop_);
+  if (made) applyWindowFont(&help, windowFont_);
+  help.show();
+  help.raise();
+  help.activateWindow();
 }
 
 void MainWindow::endProgram() { desktop_.endProgram(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // Preview, about, help: in this order, each only if it exists.
-  if (preview_ != nullptr) preview_->close();
-  if (about_ != nullptr) about_->close();
-  if (help_ != nullptr) help_->close();
+  if (PreviewWindow* preview = preview_.get()) preview->close();
+  if (AboutWindow* about = about_.get()) about->close();
+  if (HelpWindow* help = help_.get()) help->close();
   QWidget::closeEvent(event);
 }
 

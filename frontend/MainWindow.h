@@ -3,11 +3,14 @@
 // the buttons that choose them, preview them, save them and compile the page.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <string>
 
+#include "frontend/AboutWindow.h"
+#include "frontend/HelpWindow.h"
+#include "frontend/OwnedWindow.h"
+#include "frontend/PreviewWindow.h"
 #include "frontend/WindowFont.h"
 #include "settings/SettingsFile.h"
 
@@ -23,9 +26,6 @@ class ColorSwatch;
 class Frame;
 class Desktop;
 class Platform;
-class PreviewWindow;
-class AboutWindow;
-class HelpWindow;
 
 // The open chooser's title and filter. The description stays as the
 // classic program had it; the patterns also take *.m3u8, read as M3U.
@@ -51,7 +51,7 @@ class MainWindow : public QWidget {
 
  public:
   MainWindow(Platform& platform, Desktop& desktop, QWidget* parent = nullptr);
-  ~MainWindow() override;
+  ~MainWindow() override;  // the secondary windows go without close handling
 
   // The secondary windows while they exist (shown or hidden), each in this
   // window's font and scale.
@@ -139,9 +139,9 @@ class MainWindow : public QWidget {
   QCheckBox* startTimesBox_ = nullptr;
   QPushButton* focusHolder_ = nullptr;  // hidden below the window, holds the focus at start
 
-  QPointer<PreviewWindow> preview_;
-  QPointer<AboutWindow> about_;
-  QPointer<HelpWindow> help_;
+  OwnedWindow<PreviewWindow> preview_;
+  OwnedWindow<AboutWindow> about_;
+  OwnedWindow<HelpWindow> help_;
 
   QString dedicationTokens_;
   WindowFont windowFont_;  // of all windows

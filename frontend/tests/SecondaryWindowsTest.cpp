@@ -724,6 +724,34 @@ class SecondaryWindowsTest : public QObject {
     QVERIFY(help->isVisible());
   }
 
+  // The main window owns its secondary windows: when it goes, they go too,
+  // without close handling, also one whose close box was pressed a moment
+  // before (its deletion still pending).
+  void endingMainDeletesTheOthers_data() {
+    QTest::addColumn<bool>("aboutClosedFirst");
+    QTest::newRow("all open") << false;
+    QTest::newRow("about closed, its deletion pending") << true;
+  }
+
+  void endingMainDeletesTheOthers() {
+    QFETCH(bool, aboutClosedFirst);
+    Desk desk;
+    auto main = std::make_unique<MainWindow>(desk.platform, desk.desktop);
+    main->show();
+    for (const char* button : {"Command4", "btnAbout", "btnHelp"}) click(main.get(), button);
+    QPointer<QWidget> windows[3] = {main->previewWindow(), main->aboutWindow(), main->helpWindow()};
+    CloseRecorder recorder;
+    for (QWidget* window : windows) recorder.watch(window);
+    if (aboutClosedFirst) {
+      windows[1]->close();
+      recorder.closed.clear();
+    }
+    main.reset();
+    QCOMPARE(recorder.closed, QStringList());
+    for (const QPointer<QWidget>& window : windows) QVERIFY(window == nullptr);
+    deleteClosedWindows();  // nothing left to delete twice
+  }
+
   // --- Accessibility -------------------------------------------------------
 
   // What assistive technology reads, through Qt's accessibility interfaces.
