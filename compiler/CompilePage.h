@@ -9,6 +9,19 @@
 
 namespace quillora {
 
+// The message of a run that has made the page.
+inline constexpr std::string_view kDoneText = "Done!";
+
+// Where a run that failed stopped.
+enum class FailurePoint {
+  None,             // it did not fail
+  OpeningPlaylist,  // the playlist could not be opened
+  OpeningPage,      // the page could not be begun
+  PlaylistLine,     // a playlist line could not be taken apart
+  Memory,           // a playlist line did not fit in memory
+  Making,           // reading the playlist or writing the page failed
+};
+
 enum class CompileOutcome {
   Finished,      // page written, "Done!" shown (also after a "Wrong File Type!" message)
   MissingColor,  // a colour still held its placeholder; no file was touched
@@ -21,16 +34,6 @@ enum class PlaylistType { M3u, Pls, Unknown };
 // "pls", compared case-sensitively.
 PlaylistType playlistTypeOf(std::string_view listPath);
 
-// Where a run that failed stopped.
-enum class FailurePoint {
-  None,             // it did not fail
-  OpeningPlaylist,  // the playlist could not be opened
-  OpeningPage,      // the page could not be begun
-  PlaylistLine,     // a playlist line could not be taken apart
-  Memory,           // a playlist line did not fit in memory
-  Making,           // reading the playlist or writing the page failed
-};
-
 struct CompileResult {
   CompileOutcome outcome;
   // On Failed, what failed: the file and the system's reason, or the
@@ -38,9 +41,6 @@ struct CompileResult {
   std::string failure;
   FailurePoint failedAt = FailurePoint::None;
 };
-
-// The message of a run that has made the page.
-inline constexpr std::string_view kDoneText = "Done!";
 
 // Runs one compile, showing its messages through `platform`.
 CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "compiler/ColorContrast.h"
-#include "frontend/CaptionFit.h"
 #include "frontend/ColorLabel.h"
 #include "frontend/ColorNumbers.h"
 #include "frontend/Text.h"
