@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
+#include <functional>
 
 #include "Version.h"
 #include "compiler/CompilePage.h"
@@ -475,10 +476,12 @@ void MainWindow::compile() {
   }
 }
 
+std::function<void(QWidget&)> MainWindow::inWindowFont() const {
+  return [this](QWidget& window) { applyWindowFont(&window, windowFont_); };
+}
+
 void MainWindow::showPreview() {
-  const bool made = preview_.get() == nullptr;
-  PreviewWindow& preview = preview_.obtain();
-  if (made) applyWindowFont(&preview, windowFont_);
+  PreviewWindow& preview = preview_.obtain(inWindowFont());
   preview.showLook(settingsFromControls());
   preview.show();
   preview.raise();
@@ -490,18 +493,14 @@ void MainWindow::followInPreview() {
 }
 
 void MainWindow::showAbout() {
-  const bool made = about_.get() == nullptr;
-  AboutWindow& about = about_.obtain(desktop_);
-  if (made) applyWindowFont(&about, windowFont_);
+  AboutWindow& about = about_.obtain(inWindowFont(), desktop_);
   about.show();
   about.raise();
   about.activateWindow();
 }
 
 void MainWindow::showHelp() {
-  const bool made = help_.get() == nullptr;
-  HelpWindow& help = help_.obtain(desktop_);
-  if (made) applyWindowFont(&help, windowFont_);
+  HelpWindow& help = help_.obtain(inWindowFont(), desktop_);
   help.show();
   help.raise();
   help.activateWindow();

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "frontend/AboutWindow.h"
@@ -99,6 +100,8 @@ class MainWindow : public QWidget {
   void chooseColor(std::size_t row);
   void saveSettings();
   void compile();
+  // Gives a new secondary window this window's font and scale.
+  std::function<void(QWidget&)> inWindowFont() const;
   void showPreview();
   // Shows the window's choices in the preview, when it is there.
   void followInPreview();

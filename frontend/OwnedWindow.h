@@ -22,11 +22,13 @@ class OwnedWindow {
   // The window while it exists, else nullptr.
   Window* get() const { return window_.get(); }
 
-  // The window, made from `arguments` when there is none.
-  template <typename... Arguments>
-  Window& obtain(Arguments&&... arguments) {
+  // The window, made from `arguments` and handed to `prepare` when there is
+  // none.
+  template <typename Prepare, typename... Arguments>
+  Window& obtain(Prepare&& prepare, Arguments&&... arguments) {
     if (!window_) {
       window_ = std::make_unique<Window>(std::forward<Arguments>(arguments)...);
+      prepare(*window_);
       letGo_ = QObject::connect(window_.get(), &QObject::destroyed,
                                 [this] { static_cast<void>(window_.release()); });
     }
