@@ -34,6 +34,9 @@ constexpr Cell kClassicCells[6] = {{"Random Band - Track 1", 960, 600, 1815},
                                    {"2:18", 2880, 960, 735},
                                    {"7:47", 2880, 1320, 735}};
 
+// The classic table's width, from the first column's left to the last one's right.
+constexpr int kClassicWidth = 2880 + 735 - 360;
+
 // The panel, and the room the table keeps from its edges when it stands to
 // one side.
 constexpr int kPanelLeft = 120;
@@ -170,7 +173,7 @@ void PreviewWindow::arrange(const PageSettings& page) {
   const bool modern = page.style == PageStyle::Modern;
   const std::string& align = page.tableAlign;
   // Classic: the sample as laid out, moved with the table's alignment.
-  const int classicShift = tableLeft(align, 3255) - kClassicHeads[0].left;
+  const int classicShift = tableLeft(align, kClassicWidth) - kClassicHeads[0].left;
   for (std::size_t i = 0; i < 6; ++i) {
     const Cell& head = kClassicHeads[i];
     const Cell& cell = kClassicCells[i];
