@@ -58,11 +58,22 @@ std::unique_ptr<PlaylistReader> readerFor(PlaylistType type) {
 
 CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,
                           Platform& platform) {
+  // How far the run has come, for the user's reason if it fails.
+  FailurePoint reached = FailurePoint::OpeningPlaylist;
   for (const ColorCheck& check : kColorChecks) {
     if (settings.*check.field == check.placeholder) {
       platform.messageBox(check.message, "Missing color!", MessageStyle::Exclamation);
       return {CompileOutcome::MissingColor, {}};
     }
+  }
+
+  // Nothing chosen yet is a beginner's commonest mistake: it is said as such,
+  // not taken for a path of the wrong type.
+  if (settings.listPath.empty()) {
+    return {CompileOutcome::Failed, "no playlist is chosen", FailurePoint::OpeningPlaylist};
+  }
+  if (settings.savePath.empty()) {
+    return {CompileOutcome::Failed, "no page is chosen", FailurePoint::OpeningPage};
   }
 
   // A wrong type touches no file: the last good page stays.
@@ -84,11 +95,15 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
     if (needsTotals(settings.style)) {
       // The totals stand above the rows: a first pass through the playlist
       // counts them, a second writes the page.
+      reached = FailurePoint::Making;
       totals = countTotals(*readerFor(type), *playlist);
+      reached = FailurePoint::OpeningPlaylist;
       playlist = platform.openForReading(settings.listPath);
     }
+    reached = FailurePoint::OpeningPage;
     std::unique_ptr<ByteSink> pageFile =
         platform.openForReplacing(settings.savePath, Durability::Normal);
+    reached = FailurePoint::Making;
     // Every write also stamps the file's times in the file system's journal:
     // a big page costs the system less in fewer, larger writes.
     constexpr std::size_t kPageBlock = 512 * 1024;
@@ -103,11 +118,13 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
     // FileError and PlaylistError carry their own message; running out of
     // memory on a monstrous line is reported the same way.
     const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+    if (outOfMemory) reached = FailurePoint::Memory;
+    if (dynamic_cast<const PlaylistError*>(&error) != nullptr) reached = FailurePoint::PlaylistLine;
     return {CompileOutcome::Failed,
-            outOfMemory ? "not enough memory to read the playlist" : error.what()};
+            outOfMemory ? "not enough memory to read the playlist" : error.what(), reached};
   }
 
-  platform.messageBox("Done!", "", MessageStyle::Plain);
+  platform.messageBox(kDoneText, "", MessageStyle::Plain);
   return {CompileOutcome::Finished, {}};
 }
 

@@ -10,6 +10,19 @@
 
 namespace quillora {
 
+// The message of a run that has made the page.
+inline constexpr std::string_view kDoneText = "Done!";
+
+// Where a run that failed stopped.
+enum class FailurePoint {
+  None,             // it did not fail
+  OpeningPlaylist,  // the playlist could not be opened
+  OpeningPage,      // the page could not be begun
+  PlaylistLine,     // a playlist line could not be taken apart
+  Memory,           // a playlist line did not fit in memory
+  Making,           // reading the playlist or writing the page failed
+};
+
 enum class CompileOutcome {
   Finished,      // page written, "Done!" shown
   MissingColor,  // a colour still held its placeholder; no file was touched
@@ -23,6 +36,7 @@ struct CompileResult {
   // On Failed, what failed: the file and the system's reason, or the
   // playlist line and why. On WrongType, which path has the wrong type.
   std::string failure;
+  FailurePoint failedAt = FailurePoint::None;
 };
 
 // Runs one compile, showing its messages through `platform`. The checks come

@@ -1,6 +1,7 @@
 #include "fastcompile/Brisko.h"
 
 #include "compiler/CompilePage.h"
+#include "compiler/FailureReason.h"
 #include "compiler/PageMarkup.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
@@ -37,7 +38,7 @@ BriskoExit runBrisko(Platform& platform, const std::function<void(std::string_vi
     case CompileOutcome::Failed:
       break;
   }
-  return fail(result.failure);
+  return fail(failureReason(values.page, result, platform));
 }
 
 }  // namespace quillora

@@ -8,6 +8,7 @@
 #include "frontend/ColorLabel.h"
 #include "frontend/Text.h"
 #include "frontend/Twips.h"
+#include "frontend/WindowKeys.h"
 #include "platform/Desktop.h"
 
 namespace quillora {
@@ -56,10 +57,15 @@ void AboutWindow::createControls() {
   use->setWordWrap(true);
   emailLabel_->setForeColor(kPureBlue);
   webPageLabel_->setForeColor(kPureBlue);
+  // The links work from the keyboard too.
+  emailLabel_->setKeyboardClickable();
+  webPageLabel_->setKeyboardClickable();
+  emailLabel_->setAccessibleDescription(tr("Opens your mail program"));
+  webPageLabel_->setAccessibleDescription(tr("Opens the web page in your browser"));
 
   closeButton_ = new QPushButton(tr("&Close"), this);
   closeButton_->setObjectName(QStringLiteral("Command1"));
-  closeButton_->setAutoDefault(false);
+  closeButton_->setAutoDefault(true);  // Return and keypad Enter press it
   placeInTwips(closeButton_, 3000, 3360, 1095, 375);
 
   // The handlers use the constants, not the labels' captions.
@@ -67,6 +73,9 @@ void AboutWindow::createControls() {
           [this] { desktop_.openUrl(std::string("mailto:") + kAboutEmail); });
   connect(webPageLabel_, &ColorLabel::clicked, this, [this] { desktop_.openUrl(kAboutWebPage); });
   connect(closeButton_, &QPushButton::clicked, this, &QWidget::hide);
+  pressOnEscape(closeButton_);
+  QWidget::setTabOrder(emailLabel_, webPageLabel_);
+  QWidget::setTabOrder(webPageLabel_, closeButton_);
 }
 
 }  // namespace quillora

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "frontend/ColorLabel.h"
+#include "frontend/Frame.h"
 
 namespace quillora {
 
@@ -18,15 +19,6 @@ namespace {
 // Dynamic properties that mark the exceptions.
 constexpr char kOutsideParent[] = "quilloraOutsideParent";
 constexpr char kUnmeasured[] = "quilloraUnmeasured";
-
-// A caption as it is drawn: "&&" shows one ampersand, and a single "&" marks
-// the access key and takes no room.
-QString withoutAccessMarks(QString text) {
-  text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
-  text.remove(QLatin1Char('&'));
-  text.replace(QStringLiteral("\x01"), QLatin1String("&"));
-  return text;
-}
 
 // The width a one-line text needs in a label without margins: its ink for
 // left-aligned text, since the last glyph's advance may end in empty room,
@@ -73,6 +65,28 @@ void checkButton(const QAbstractButton& button, const QString& name, QStringList
   }
 }
 
+void checkFrame(const Frame& frame, const QString& name, QStringList& problems) {
+  const QRect title = frame.titleArea();
+  if (title.right() >= frame.contentsArea().right()) {
+    problems << name + QLatin1String(" title is cut off: ") + frame.title();
+  }
+  const QRect contents = frame.contentsArea();
+  for (const QWidget* inside : frame.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!contents.contains(inside->geometry())) {
+      problems << inside->objectName() + QLatin1String(" touches the border or title of ") + name;
+    }
+  }
+  // Nor may a control beside the frame reach into it.
+  const QWidget* parent = frame.parentWidget();
+  if (parent == nullptr) return;
+  for (const QWidget* beside : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (beside != &frame && !beside->property(kUnmeasured).toBool() &&
+        beside->geometry().intersects(frame.geometry())) {
+      problems << beside->objectName() + QLatin1String(" overlaps ") + name;
+    }
+  }
+}
+
 void checkFrame(const QGroupBox& frame, const QString& name, QStringList& problems) {
   QStyleOptionGroupBox option;
   option.initFrom(&frame);
@@ -94,6 +108,13 @@ void checkFrame(const QGroupBox& frame, const QString& name, QStringList& proble
 
 }  // namespace
 
+QString withoutAccessMarks(QString caption) {
+  caption.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+  caption.remove(QLatin1Char('&'));
+  caption.replace(QStringLiteral("\x01"), QLatin1String("&"));
+  return caption;
+}
+
 void allowOutsideParent(QWidget* control) { control->setProperty(kOutsideParent, true); }
 
 void leaveUnmeasured(QWidget* control) { control->setProperty(kUnmeasured, true); }
@@ -113,6 +134,8 @@ QStringList clippedCaptions(const QWidget& window) {
       checkLabel(*label, name, problems);
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
       checkButton(*button, name, problems);
+    } else if (const auto* frame = qobject_cast<const Frame*>(widget)) {
+      checkFrame(*frame, name, problems);
     } else if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
       checkFrame(*frame, name, problems);
     }

@@ -9,6 +9,10 @@ class QWidget;
 
 namespace quillora {
 
+// A caption as it is drawn: "&&" shows one ampersand, and a single "&" marks
+// the access key and takes no room.
+QString withoutAccessMarks(QString caption);
+
 // Lets `control` lie partly or wholly outside its parent on purpose, which
 // clippedCaptions() otherwise counts as a fault. Its caption still counts.
 void allowOutsideParent(QWidget* control);

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include "frontend/ColorNumbers.h"
 #include "settings/SettingsFile.h"
@@ -46,6 +47,18 @@ void ColorLabel::applyColors() {
   setPalette(colors);
 }
 
+void ColorLabel::setKeyboardClickable() { setFocusPolicy(Qt::StrongFocus); }
+
+void ColorLabel::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (focusPolicy() != Qt::NoFocus &&
+      (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+    emit clicked();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
 bool ColorLabel::event(QEvent* event) {
   if (event->type() == QEvent::ApplicationPaletteChange) applyColors();
   return QLabel::event(event);
@@ -70,13 +83,20 @@ void ColorLabel::paintEvent(QPaintEvent* event) {
   if (elideMode_ == Qt::ElideNone || fontMetrics().horizontalAdvance(whole) <= area.width()) {
     setToolTip(QString());
     QLabel::paintEvent(event);
-    return;
+  } else {
+    setToolTip(whole);
+    QPainter painter(this);
+    const QString shown = fontMetrics().elidedText(whole, elideMode_, area.width());
+    style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()),
+                          palette(), isEnabled(), shown, foregroundRole());
   }
-  setToolTip(whole);
-  QPainter painter(this);
-  const QString shown = fontMetrics().elidedText(whole, elideMode_, area.width());
-  style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()),
-                        palette(), isEnabled(), shown, foregroundRole());
+  if (hasFocus()) {
+    QPainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect();
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
 }
 
 }  // namespace quillora

@@ -40,12 +40,17 @@ class ColorLabel : public QLabel {
   void setRoomFor(QStringList texts) { roomFor_ = std::move(texts); }
   const QStringList& roomFor() const { return roomFor_; }
 
+  // A label that Tab reaches and that Return, keypad Enter and Space click,
+  // as they press a button; it shows a focus frame while it has the focus.
+  void setKeyboardClickable();
+
  signals:
   // A click of the left button: pressed and released over the label.
   void clicked();
 
  protected:
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

@@ -1,14 +1,15 @@
 #include "frontend/HelpWindow.h"
 
-#include <QGroupBox>
 #include <QPushButton>
 #include <QTextBrowser>
 
 #include "Version.h"
 #include "compiler/PageSettings.h"
 #include "frontend/ColorLabel.h"
+#include "frontend/Frame.h"
 #include "frontend/Text.h"
 #include "frontend/Twips.h"
+#include "frontend/WindowKeys.h"
 #include "platform/Desktop.h"
 
 namespace quillora {
@@ -28,30 +29,36 @@ void HelpWindow::createControls() {
   browser_->setObjectName(QStringLiteral("webHelp"));
   browser_->setOpenLinks(false);  // followLink() decides where a link goes
   browser_->setFont(QFont());     // the page in the desktop's normal size
-  placeInTwips(browser_, 120, 120, 6135, 4455);
+  // Ends above the version frame, which the classic layout let it overlap.
+  placeInTwips(browser_, 120, 120, 6135, 4410);
 
-  versionFrame_ = new QGroupBox(tr("Version"), this);
+  versionFrame_ = new Frame(tr("Version"), this);
   versionFrame_->setObjectName(QStringLiteral("Frame1"));
   placeInTwips(versionFrame_, 120, 4560, 1215, 495);
   versionLabel_ = new ColorLabel(versionFrame_);
   versionLabel_->setObjectName(QStringLiteral("Label1"));
   versionLabel_->setText(qText(kVersion));
   versionLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-  placeInTwips(versionLabel_, 120, 240, 975, 255);
+  // Below the title and clear of the border (Frame.h).
+  placeInTwips(versionLabel_, 120, 210, 975, 240);
 
   backButton_ = new QPushButton(tr("Back"), this);
   backButton_->setObjectName(QStringLiteral("Command1"));
-  backButton_->setAutoDefault(false);
+  backButton_->setAutoDefault(true);  // Return and keypad Enter press it
   placeInTwips(backButton_, 3720, 4680, 735, 375);
   closeButton_ = new QPushButton(tr("Close"), this);
   closeButton_->setObjectName(QStringLiteral("Command2"));
-  closeButton_->setAutoDefault(false);
+  closeButton_->setAutoDefault(true);
   placeInTwips(closeButton_, 5400, 4680, 735, 375);
 
   connect(browser_, &QTextBrowser::anchorClicked, this,
           [this](const QUrl& link) { followLink(link); });
   connect(backButton_, &QPushButton::clicked, this, [this] { goBack(); });
   connect(closeButton_, &QPushButton::clicked, this, [this] { closeHelp(); });
+  pressOnEscape(closeButton_);
+  browser_->setAccessibleName(tr("Help page"));
+  backButton_->setAccessibleDescription(tr("Goes back to the place you came from"));
+  closeButton_->setAccessibleDescription(tr("Hides the help"));
 }
 
 void HelpWindow::followLink(const QUrl& link) {

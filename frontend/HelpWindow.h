@@ -6,13 +6,13 @@
 #include <QUrl>
 #include <QWidget>
 
-class QGroupBox;
 class QPushButton;
 class QTextBrowser;
 
 namespace quillora {
 
 class ColorLabel;
+class Frame;
 class Desktop;
 
 // Where the help page lies among the program's resources.
@@ -37,7 +37,7 @@ class HelpWindow : public QWidget {
 
   Desktop& desktop_;
   QTextBrowser* browser_ = nullptr;
-  QGroupBox* versionFrame_ = nullptr;
+  Frame* versionFrame_ = nullptr;
   ColorLabel* versionLabel_ = nullptr;
   QPushButton* backButton_ = nullptr;   // Back
   QPushButton* closeButton_ = nullptr;  // Close

@@ -2,20 +2,27 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
+#include <functional>
 
 #include "Version.h"
 #include "compiler/CompilePage.h"
+#include "compiler/FailureReason.h"
 #include "compiler/PageMarkup.h"
 #include "compiler/PageSettings.h"
 #include "frontend/AboutWindow.h"
 #include "frontend/CaptionFit.h"
 #include "frontend/ColorLabel.h"
+#include "frontend/ColorSwatch.h"
+#include "frontend/Frame.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/PreviewWindow.h"
 #include "frontend/Text.h"
@@ -38,7 +45,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
                         int top, int width, int height) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QLatin1String(name));
-  button->setAutoDefault(false);
+  // Return and keypad Enter press the focused button, as Space does.
+  button->setAutoDefault(true);
   placeInTwips(button, left, top, width, height);
   return button;
 }
@@ -72,6 +80,50 @@ class BusyCursor {
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// The window's platform for a compile run, except that the run's "Done!"
+// also offers to open the page; whether the user took the offer is kept.
+class DoneOffersThePage final : public Platform {
+ public:
+  explicit DoneOffersThePage(Platform& platform) : platform_(platform) {}
+  bool pageWanted() const { return pageWanted_; }
+
+  MessageResult messageBox(std::string_view text, std::string_view title,
+                           MessageStyle style) override {
+    if (text != kDoneText || style != MessageStyle::Plain) {
+      return platform_.messageBox(text, title, style);
+    }
+    pageWanted_ =
+        platform_.messageBox(text, title, MessageStyle::PlainOpenPage) == MessageResult::OpenPage;
+    return MessageResult::Ok;
+  }
+  std::string programFolder() override { return platform_.programFolder(); }
+  std::unique_ptr<ByteSource> openForReading(const std::string& path) override {
+    return platform_.openForReading(path);
+  }
+  std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
+                                             Durability durability) override {
+    return platform_.openForReplacing(path, durability);
+  }
+  bool fileExists(const std::string& path) override { return platform_.fileExists(path); }
+  bool folderWritable(const std::string& folder) override {
+    return platform_.folderWritable(folder);
+  }
+  std::string environment(const std::string& name) override { return platform_.environment(name); }
+  std::string homeFolder() override { return platform_.homeFolder(); }
+  void createFolders(const std::string& folder) override { platform_.createFolders(folder); }
+
+ private:
+  Platform& platform_;
+  bool pageWanted_ = false;
+};
+
+// The address of a page file for the desktop's browser.
+std::string pageAddress(const std::string& path) {
+  const QString absolute =
+      QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
+  return QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded).toStdString();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Platform& platform, Desktop& desktop, QWidget* parent)
@@ -80,25 +132,22 @@ MainWindow::MainWindow(Platform& platform, Desktop& desktop, QWidget* parent)
   loadSettings();
 }
 
-MainWindow::~MainWindow() {
-  // Windows still there when the program ends go without close handling.
-  delete preview_;
-  delete about_;
-  delete help_;
-}
+MainWindow::~MainWindow() = default;
 
-PreviewWindow* MainWindow::previewWindow() const { return preview_; }
-AboutWindow* MainWindow::aboutWindow() const { return about_; }
-HelpWindow* MainWindow::helpWindow() const { return help_; }
+PreviewWindow* MainWindow::previewWindow() const { return preview_.get(); }
+AboutWindow* MainWindow::aboutWindow() const { return about_.get(); }
+HelpWindow* MainWindow::helpWindow() const { return help_.get(); }
 
 void MainWindow::createControls() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(qText(kQuilloraTitle));
-  setClientSizeInTwips(this, 4920, 3210);
+  // The classic layout ends at 3210; the page style's row lies below it.
+  setClientSizeInTwips(this, 4920, 3645);
   createPathRows();
   createColorFrame();
   createAlignmentFrame();
   createButtons();
+  createPageStyleRow();
   chooseFont();
   arrangeTabOrder();
   connectHandlers();
@@ -109,11 +158,11 @@ void MainWindow::createControls() {
 void MainWindow::chooseFont() {
   // The other windows are built here only to be measured with this one, so
   // that all four share the font at which every one of them fits.
-  PreviewWindow preview(PreviewWindow::Swatches{});
+  PreviewWindow preview;
   AboutWindow about(desktop_);
   HelpWindow help(desktop_);
   QWidget* const windows[] = {this, &preview, &about, &help};
-  fitWindowFont(QApplication::font(), windows);
+  windowFont_ = fitWindowFont(QApplication::font(), windows);
 }
 
 void MainWindow::createPathRows() {
@@ -123,10 +172,19 @@ void MainWindow::createPathRows() {
   pageLabel_ = makeLabel(this, "lblSave", QString(), 120, 480, 3495, 255);
   pageLabel_->setElideMode(Qt::ElideMiddle);
   choosePageButton_ = makeButton(this, "Command2", tr("S&ave As"), 3720, 480, 1095, 255);
+  playlistLabel_->setAccessibleName(tr("Playlist"));
+  pageLabel_->setAccessibleName(tr("Page"));
+  showPath(playlistLabel_, QString());
+  showPath(pageLabel_, QString());
+}
+
+void MainWindow::showPath(ColorLabel* label, const QString& path) {
+  label->setText(path);
+  label->setAccessibleDescription(path.isEmpty() ? tr("none chosen") : path);
 }
 
 void MainWindow::createColorFrame() {
-  colorFrame_ = new QGroupBox(tr("Webpage Color Settings"), this);
+  colorFrame_ = new Frame(tr("Webpage Color Settings"), this);
   colorFrame_->setObjectName(QStringLiteral("Frame1"));
   placeInTwips(colorFrame_, 120, 840, 2895, 2055);
 
@@ -136,30 +194,51 @@ void MainWindow::createColorFrame() {
     const char* swatch;
     const char* button;
     QString caption;
+    QString colour;  // the colour the row chooses, in words
   };
   const RowLayout layouts[5] = {
-      {"lblBg", qText(kBackgroundPlaceholder), "rgb1", "btnBg", tr("&Background")},
-      {"lblText", qText(kTextPlaceholder), "rgb2", "btnTxt", tr("Text")},
-      {"lblTable", qText(kTablePlaceholder), "rgb3", "btnTable", tr("Table BG")},
-      {"lblHl", qText(kHighlightPlaceholder), "rgb4", "btnHl", tr("Highlight BG")},
-      {"lblHltext", qText(kHighlightTextPlaceholder), "rgb5", "btnHltext", tr("Highlight Text")},
+      {"lblBg", qText(kBackgroundPlaceholder), "rgb1", "btnBg", tr("&Background"),
+       tr("Background colour")},
+      {"lblText", qText(kTextPlaceholder), "rgb2", "btnTxt", tr("Text"), tr("Text colour")},
+      {"lblTable", qText(kTablePlaceholder), "rgb3", "btnTable", tr("Table BG"),
+       tr("Table cell colour")},
+      {"lblHl", qText(kHighlightPlaceholder), "rgb4", "btnHl", tr("Highlight BG"),
+       tr("Highlight cell colour")},
+      {"lblHltext", qText(kHighlightTextPlaceholder), "rgb5", "btnHltext", tr("Highlight Text"),
+       tr("Highlight text colour")},
   };
   for (std::size_t i = 0; i < colorRows_.size(); ++i) {
     const RowLayout& layout = layouts[i];
     const int top = 240 + 360 * static_cast<int>(i);
     ColorRow& row = colorRows_[i];
-    row.label =
-        makeLabel(colorFrame_, layout.label, layout.placeholder, 120, top, kColorLabelWidth, 255);
+    row.placeholder = layout.placeholder;
+    row.colour = layout.colour;
+    row.label = makeLabel(colorFrame_, layout.label, QString(), 120, top, kColorLabelWidth, 255);
     row.label->setRoomFor(widestColorTexts());
-    row.swatch = makeLabel(colorFrame_, layout.swatch, QString(), 1200, top, 375, 255);
-    row.swatch->setOpaque(true);
-    row.swatch->setBackColor(kButtonFaceColor);
+    row.label->setAccessibleName(layout.colour);
+    row.swatch = new ColorSwatch(colorFrame_);
+    row.swatch->setObjectName(QLatin1String(layout.swatch));
+    placeInTwips(row.swatch, 1200, top, 375, 255);
+    row.swatch->setAccessibleName(tr("%1 sample").arg(layout.colour));
     row.button = makeButton(colorFrame_, layout.button, layout.caption, 1680, top, 1095, 255);
+    row.button->setAccessibleDescription(tr("Chooses the %1").arg(layout.colour.toLower()));
+    showColor(row, layout.placeholder, kButtonFaceColor);
   }
 }
 
+void MainWindow::showColor(ColorRow& row, const QString& text, std::int32_t number) {
+  row.label->setText(text);
+  row.swatch->setBackColor(number);
+  // The colour text tells the page's colour; a placeholder, none.
+  const bool chosen = text != row.placeholder;
+  row.swatch->setChosen(chosen);
+  const QString described = chosen ? text : tr("not chosen");
+  row.label->setAccessibleDescription(described);
+  row.swatch->setAccessibleDescription(described);
+}
+
 void MainWindow::createAlignmentFrame() {
-  alignmentFrame_ = new QGroupBox(tr("Table Alignment"), this);
+  alignmentFrame_ = new Frame(tr("Table Alignment"), this);
   alignmentFrame_->setObjectName(QStringLiteral("Frame2"));
   placeInTwips(alignmentFrame_, 3120, 840, 1695, 1095);
   alignmentGroup_ = new QButtonGroup(this);
@@ -187,16 +266,61 @@ void MainWindow::createButtons() {
       makeLabel(this, "Label1", tr("Version %1").arg(qText(kVersion)), 120, 2930, 2055, 255);
   // Below the client area's bottom edge: never seen, first in the tab order.
   focusHolder_ = makeButton(this, "Command3", QStringLiteral("Command3"), 1320, 3840, 855, 375);
+  focusHolder_->setAutoDefault(false);  // Enter, like Space, does nothing here
+  // What a screen reader says at start, where the focus rests.
+  focusHolder_->setAccessibleName(qText(kQuilloraTitle));
+  focusHolder_->setAccessibleDescription(tr("Tab goes to the window's controls"));
+  const std::pair<QPushButton*, QString> descriptions[] = {
+      {choosePlaylistButton_, tr("Chooses the playlist")},
+      {choosePageButton_, tr("Chooses the page to write")},
+      {exitButton_, tr("Ends Quillora without saving")},
+      {helpButton_, tr("Shows the help")},
+      {aboutButton_, tr("Shows the version and how to reach us")},
+      {previewButton_, tr("Shows the colours on a sample table")},
+      {saveSettingsButton_, tr("Writes the choices to the settings file")},
+      {compileButton_, tr("Writes the page")}};
+  for (const auto& [button, description] : descriptions) {
+    button->setAccessibleDescription(description);
+  }
   leaveUnmeasured(focusHolder_);
 }
 
+void MainWindow::createPageStyleRow() {
+  constexpr int kTop = 3270;
+  pageStyleLabel_ = makeLabel(this, "lblStyle", tr("Page style:"), 120, kTop, 855, 255);
+  pageStyleGroup_ = new QButtonGroup(this);
+  pageStyleGroup_->setObjectName(QStringLiteral("optStyle"));
+  struct Option {
+    QString caption;
+    int left;
+    int width;
+  };
+  const Option options[2] = {{tr("Class&ic"), 1080, 855}, {tr("&Modern"), 1935, 975}};
+  for (int i = 0; i < 2; ++i) {
+    auto* option = new QRadioButton(options[i].caption, this);
+    option->setObjectName(QStringLiteral("optStyle_%1").arg(i));
+    placeInTwips(option, options[i].left, kTop, options[i].width, 255);
+    option->setAccessibleDescription(tr("Page style"));
+    option->installEventFilter(this);
+    pageStyleGroup_->addButton(option, i);
+    pageStyleOptions_[static_cast<std::size_t>(i)] = option;
+  }
+  pageStyleOptions_[0]->setChecked(true);
+  startTimesBox_ = new QCheckBox(tr("Start &times"), this);
+  startTimesBox_->setObjectName(QStringLiteral("chkStart"));
+  placeInTwips(startTimesBox_, 3120, kTop, 1695, 255);
+  startTimesBox_->setAccessibleDescription(
+      tr("A column with each track's start time, on the modern page only"));
+  startTimesBox_->setEnabled(false);
+}
+
 void MainWindow::arrangeTabOrder() {
-  const QWidget* order[] = {focusHolder_,         choosePlaylistButton_, choosePageButton_,
-                            colorRows_[0].button, colorRows_[1].button,  colorRows_[2].button,
-                            colorRows_[3].button, colorRows_[4].button,  alignmentOptions_[0],
-                            alignmentOptions_[1], alignmentOptions_[2],  exitButton_,
-                            helpButton_,          aboutButton_,          previewButton_,
-                            saveSettingsButton_,  compileButton_};
+  const QWidget* order[] = {
+      focusHolder_,         choosePlaylistButton_, choosePageButton_,    colorRows_[0].button,
+      colorRows_[1].button, colorRows_[2].button,  colorRows_[3].button, colorRows_[4].button,
+      alignmentOptions_[0], alignmentOptions_[1],  alignmentOptions_[2], exitButton_,
+      helpButton_,          aboutButton_,          previewButton_,       saveSettingsButton_,
+      compileButton_,       pageStyleOptions_[0],  pageStyleOptions_[1], startTimesBox_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
   }
@@ -212,6 +336,13 @@ void MainWindow::connectHandlers() {
   connect(saveSettingsButton_, &QPushButton::clicked, this, [this] { saveSettings(); });
   connect(compileButton_, &QPushButton::clicked, this, [this] { compile(); });
   connect(exitButton_, &QPushButton::clicked, this, [this] { endProgram(); });
+  // Start times are a column of the modern page alone.
+  connect(pageStyleOptions_[1], &QRadioButton::toggled, startTimesBox_, &QWidget::setEnabled);
+  // The preview follows the page's choices while it is open.
+  for (const QButtonGroup* group : {alignmentGroup_, pageStyleGroup_}) {
+    connect(group, &QButtonGroup::buttonToggled, this, [this] { followInPreview(); });
+  }
+  connect(startTimesBox_, &QCheckBox::toggled, this, [this] { followInPreview(); });
   connect(helpButton_, &QPushButton::clicked, this, [this] { showHelp(); });
   connect(aboutButton_, &QPushButton::clicked, this, [this] { showAbout(); });
   // The hidden dedication.
@@ -245,15 +376,17 @@ SettingsValues MainWindow::settingsFromControls() const {
   AlignmentChoices choices{};
   for (std::size_t i = 0; i < choices.size(); ++i) choices[i] = alignmentOptions_[i]->isChecked();
   values.page.tableAlign = tableAlignFor(choices);
+  const bool modern = pageStyleOptions_[1]->isChecked();
+  values.page.style = modern ? PageStyle::Modern : PageStyle::Classic;
+  values.page.startTimes = modern && startTimesBox_->isChecked();
   return values;
 }
 
 void MainWindow::applySettings(const SettingsValues& values) {
-  playlistLabel_->setText(qText(values.page.listPath));
-  pageLabel_->setText(qText(values.page.savePath));
+  showPath(playlistLabel_, qText(values.page.listPath));
+  showPath(pageLabel_, qText(values.page.savePath));
   for (std::size_t i = 0; i < colorRows_.size(); ++i) {
-    colorRows_[i].label->setText(qText(values.page.*kColorFields[i]));
-    colorRows_[i].swatch->setBackColor(values.swatches[i]);
+    showColor(colorRows_[i], qText(values.page.*kColorFields[i]), values.swatches[i]);
   }
   // The file may leave no option set, which an exclusive group cannot.
   alignmentGroup_->setExclusive(false);
@@ -261,6 +394,8 @@ void MainWindow::applySettings(const SettingsValues& values) {
     alignmentOptions_[i]->setChecked(values.page.tableAlign == kTableAlignments[i]);
   }
   alignmentGroup_->setExclusive(true);
+  pageStyleOptions_[values.page.style == PageStyle::Modern ? 1 : 0]->setChecked(true);
+  startTimesBox_->setChecked(values.page.startTimes);
 }
 
 bool MainWindow::canRead(const std::string& path) {
@@ -277,13 +412,13 @@ void MainWindow::choosePlaylist() {
       desktop_.chooseOpenFile(kOpenPlaylistTitle, kPlaylistFilter, stdText(playlistLabel_->text()));
   if (!chosen) return;  // Cancel: the path stays as it was
   if (canRead(*chosen)) {
-    playlistLabel_->setText(qText(*chosen));
+    showPath(playlistLabel_, qText(*chosen));
     return;
   }
   platform_.messageBox(*chosen + " does not exist.", kOpenPlaylistTitle, MessageStyle::Exclamation);
   // One more chance, taken without a further test.
   chosen = desktop_.chooseOpenFile(kOpenPlaylistTitle, kPlaylistFilter, *chosen);
-  if (chosen) playlistLabel_->setText(qText(*chosen));
+  if (chosen) showPath(playlistLabel_, qText(*chosen));
 }
 
 void MainWindow::choosePage() {
@@ -291,27 +426,28 @@ void MainWindow::choosePage() {
       desktop_.chooseSaveFile("", kPageFilter, stdText(pageLabel_->text()));
   if (!chosen) return;  // Cancel: the path stays as it was
   if (!canRead(*chosen)) {
-    pageLabel_->setText(qText(*chosen));
+    showPath(pageLabel_, qText(*chosen));
     return;
   }
   const MessageResult answer =
       platform_.messageBox(*chosen + " already exists.\rDo you want to replace it?", "Save As",
                            MessageStyle::YesNoExclamation);
   if (answer == MessageResult::Yes) {
-    pageLabel_->setText(qText(*chosen));
+    showPath(pageLabel_, qText(*chosen));
     return;
   }
   // One more chance, taken without a further test or prompt.
   chosen = desktop_.chooseSaveFile("", kPageFilter, *chosen);
-  if (chosen) pageLabel_->setText(qText(*chosen));
+  if (chosen) showPath(pageLabel_, qText(*chosen));
 }
 
 void MainWindow::chooseColor(std::size_t row) {
   ColorRow& colorRow = colorRows_[row];
-  const std::optional<std::int32_t> chosen = desktop_.chooseColor(colorRow.swatch->backColor());
+  const std::optional<std::int32_t> chosen =
+      desktop_.chooseColor(stdText(colorRow.colour), colorRow.swatch->backColor());
   if (!chosen) return;  // Cancel: the row stays as it was
-  colorRow.swatch->setBackColor(*chosen);
-  colorRow.label->setText(QLatin1Char('#') + qText(colorToHex(std::to_string(*chosen))));
+  showColor(colorRow, QLatin1Char('#') + qText(colorToHex(std::to_string(*chosen))), *chosen);
+  followInPreview();
 }
 
 void MainWindow::saveSettings() {
@@ -327,66 +463,67 @@ void MainWindow::saveSettings() {
 void MainWindow::compile() {
   const PageSettings settings = settingsFromControls().page;
   CompileResult result;
+  DoneOffersThePage runPlatform(platform_);
   {
     BusyCursor busy;
-    result = compilePage(settings, kQuilloraFooterStyle, platform_);
+    result = compilePage(settings, kQuilloraFooterStyle, runPlatform);
   }
+  if (runPlatform.pageWanted()) desktop_.openUrl(pageAddress(settings.savePath));
   if (result.outcome == CompileOutcome::Failed) {
-    platform_.messageBox("The page could not be made.\n" + result.failure, kQuilloraTitle,
-                         MessageStyle::Critical);
+    platform_.messageBox(
+        "The page could not be made.\n" + failureReason(settings, result, platform_),
+        kQuilloraTitle, MessageStyle::Critical);
   }
+}
+
+std::function<void(QWidget&)> MainWindow::inWindowFont() const {
+  return [this](QWidget& window) { applyWindowFont(&window, windowFont_); };
 }
 
 void MainWindow::showPreview() {
-  if (preview_ == nullptr) {
-    PreviewWindow::Swatches swatches;
-    for (std::size_t i = 0; i < colorRows_.size(); ++i) swatches[i] = colorRows_[i].swatch;
-    preview_ = new PreviewWindow(swatches);
-    preview_->setFont(font());
-  }
-  preview_->show();
-  preview_->raise();
-  preview_->activateWindow();
-  // Also here, for desktops that refuse to hand over the activation.
-  preview_->copyColors();
+  PreviewWindow& preview = preview_.obtain(inWindowFont());
+  preview.showLook(settingsFromControls());
+  preview.show();
+  preview.raise();
+  preview.activateWindow();
+}
+
+void MainWindow::followInPreview() {
+  if (PreviewWindow* preview = preview_.get()) preview->showLook(settingsFromControls());
 }
 
 void MainWindow::showAbout() {
-  if (about_ == nullptr) {
-    about_ = new AboutWindow(desktop_);
-    about_->setFont(font());
-  }
-  about_->show();
-  about_->raise();
-  about_->activateWindow();
+  AboutWindow& about = about_.obtain(inWindowFont(), desktop_);
+  about.show();
+  about.raise();
+  about.activateWindow();
 }
 
 void MainWindow::showHelp() {
-  if (help_ == nullptr) {
-    help_ = new HelpWindow(desktop_);
-    help_->setFont(font());
-  }
-  help_->show();
-  help_->raise();
-  help_->activateWindow();
+  HelpWindow& help = help_.obtain(inWindowFont(), desktop_);
+  help.show();
+  help.raise();
+  help.activateWindow();
 }
 
 void MainWindow::endProgram() { desktop_.endProgram(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // Preview, about, help: in this order, each only if it exists.
-  if (preview_ != nullptr) preview_->close();
-  if (about_ != nullptr) about_->close();
-  if (help_ != nullptr) help_->close();
+  if (PreviewWindow* preview = preview_.get()) preview->close();
+  if (AboutWindow* about = about_.get()) about->close();
+  if (HelpWindow* help = help_.get()) help->close();
   QWidget::closeEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  // Tabbing into the alignment group lands on the chosen option, as on the
+  // Tabbing into an option group lands on the chosen option, as on the
   // classic desktop; Qt would take the first one.
   if (event->type() == QEvent::FocusIn) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    QAbstractButton* chosen = alignmentGroup_->checkedButton();
+    const auto* option = qobject_cast<QAbstractButton*>(watched);
+    QButtonGroup* group = option != nullptr ? option->group() : nullptr;
+    QAbstractButton* chosen = group != nullptr ? group->checkedButton() : nullptr;
     if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && chosen != nullptr &&
         chosen != watched) {
       chosen->setFocus(reason);

@@ -3,26 +3,30 @@
 // the buttons that choose them, preview them, save them and compile the page.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <string>
 
+#include "frontend/AboutWindow.h"
+#include "frontend/HelpWindow.h"
+#include "frontend/OwnedWindow.h"
+#include "frontend/PreviewWindow.h"
+#include "frontend/WindowFont.h"
 #include "settings/SettingsFile.h"
 
 class QButtonGroup;
-class QGroupBox;
+class QCheckBox;
 class QPushButton;
 class QRadioButton;
 
 namespace quillora {
 
 class ColorLabel;
+class ColorSwatch;
+class Frame;
 class Desktop;
 class Platform;
-class PreviewWindow;
-class AboutWindow;
-class HelpWindow;
 
 // The open chooser's title and filter: every playlist ending that is read
 // (compiler/FileTypes.h), in both letter cases since the chooser matches
@@ -58,10 +62,10 @@ class MainWindow : public QWidget {
 
  public:
   MainWindow(Platform& platform, Desktop& desktop, QWidget* parent = nullptr);
-  ~MainWindow() override;
+  ~MainWindow() override;  // the secondary windows go without close handling
 
   // The secondary windows while they exist (shown or hidden), each in this
-  // window's font.
+  // window's font and scale.
   PreviewWindow* previewWindow() const;
   AboutWindow* aboutWindow() const;
   HelpWindow* helpWindow() const;
@@ -73,18 +77,25 @@ class MainWindow : public QWidget {
  private:
   // One of the five colour rows of Frame1.
   struct ColorRow {
-    ColorLabel* label = nullptr;   // the colour text
-    ColorLabel* swatch = nullptr;  // the colour number
+    ColorLabel* label = nullptr;    // the colour text
+    ColorSwatch* swatch = nullptr;  // the colour number
     QPushButton* button = nullptr;
+    QString placeholder;  // the colour text while none is chosen
+    QString colour;       // the colour the row chooses, in words
   };
 
   void createControls();
   // Gives this window and the others the one font at which all fit (WindowFont.h).
   void chooseFont();
   void createPathRows();
+  // Shows a path in the playlist's or the page's label.
+  void showPath(ColorLabel* label, const QString& path);
   void createColorFrame();
+  // Shows a colour text and number in a row.
+  void showColor(ColorRow& row, const QString& text, std::int32_t number);
   void createAlignmentFrame();
   void createButtons();
+  void createPageStyleRow();
   void arrangeTabOrder();
   void connectHandlers();
   void loadSettings();
@@ -99,7 +110,11 @@ class MainWindow : public QWidget {
   void chooseColor(std::size_t row);
   void saveSettings();
   void compile();
+  // Gives a new secondary window this window's font and scale.
+  std::function<void(QWidget&)> inWindowFont() const;
   void showPreview();
+  // Shows the window's choices in the preview, when it is there.
+  void followInPreview();
   void showAbout();
   void showHelp();
   void endProgram();
@@ -119,9 +134,9 @@ class MainWindow : public QWidget {
   QPushButton* choosePlaylistButton_ = nullptr;
   ColorLabel* pageLabel_ = nullptr;
   QPushButton* choosePageButton_ = nullptr;
-  QGroupBox* colorFrame_ = nullptr;
+  Frame* colorFrame_ = nullptr;
   std::array<ColorRow, 5> colorRows_{};  // Background, Text, Table BG, Highlight BG, Highlight Text
-  QGroupBox* alignmentFrame_ = nullptr;
+  Frame* alignmentFrame_ = nullptr;
   QButtonGroup* alignmentGroup_ = nullptr;
   std::array<QRadioButton*, 3> alignmentOptions_{};  // Left, Center, Right
   QPushButton* exitButton_ = nullptr;
@@ -131,13 +146,18 @@ class MainWindow : public QWidget {
   QPushButton* saveSettingsButton_ = nullptr;
   QPushButton* compileButton_ = nullptr;
   ColorLabel* versionLabel_ = nullptr;
+  ColorLabel* pageStyleLabel_ = nullptr;
+  QButtonGroup* pageStyleGroup_ = nullptr;
+  std::array<QRadioButton*, 2> pageStyleOptions_{};  // Classic, Modern
+  QCheckBox* startTimesBox_ = nullptr;
   QPushButton* focusHolder_ = nullptr;  // hidden below the window, holds the focus at start
 
-  QPointer<PreviewWindow> preview_;
-  QPointer<AboutWindow> about_;
-  QPointer<HelpWindow> help_;
+  OwnedWindow<PreviewWindow> preview_;
+  OwnedWindow<AboutWindow> about_;
+  OwnedWindow<HelpWindow> help_;
 
   QString dedicationTokens_;
+  WindowFont windowFont_;  // of all windows
 };
 
 }  // namespace quillora

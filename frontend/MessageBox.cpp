@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 
 #include "frontend/Text.h"
@@ -18,6 +19,7 @@ QMessageBox::Icon iconFor(MessageStyle style) {
     case MessageStyle::YesNoExclamation:
       return QMessageBox::Warning;
     case MessageStyle::Plain:
+    case MessageStyle::PlainOpenPage:
       break;
   }
   return QMessageBox::NoIcon;
@@ -33,6 +35,11 @@ MessageResult showMessageBox(std::string_view text, std::string_view title, Mess
   QMessageBox box(iconFor(style), qText(title.empty() ? programTitle : title), message,
                   yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, parent);
   box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+  QPushButton* openPage = nullptr;
+  if (style == MessageStyle::PlainOpenPage) {
+    openPage = box.addButton(QObject::tr("Open Page"), QMessageBox::ActionRole);
+    box.setEscapeButton(QMessageBox::Ok);
+  }
   // Wide enough for its title beside the title bar's icon and buttons, which
   // a box with a short text ("Done!") would cut off.
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
@@ -41,6 +48,7 @@ MessageResult showMessageBox(std::string_view text, std::string_view title, Mess
                   grid->rowCount(), 0, 1, grid->columnCount());
   }
   const int pressed = box.exec();
+  if (openPage != nullptr && box.clickedButton() == openPage) return MessageResult::OpenPage;
   if (pressed == QMessageBox::Yes) return MessageResult::Yes;
   if (pressed == QMessageBox::No) return MessageResult::No;
   return MessageResult::Ok;

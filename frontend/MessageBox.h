@@ -13,7 +13,8 @@ namespace quillora {
 
 // Shows a modal box over `parent` (nullptr: a window of its own) and waits
 // until it is closed. An empty `title` shows `programTitle`; CR LF, CR and LF
-// in `text` each end a line. Enter presses Yes or OK, and the box is wide
+// in `text` each end a line; PlainOpenPage adds an "Open Page" button
+// beside OK. Enter presses Yes or OK, and the box is wide
 // enough for its whole title beside the title bar's buttons, even when the
 // text is short.
 MessageResult showMessageBox(std::string_view text, std::string_view title, MessageStyle style,

@@ -1,11 +1,13 @@
-// The colour preview window: a fixed sample of the page's track
-// table, coloured from the main window's five swatches each time the window
-// becomes active.
+// The colour preview window: a fixed sample of the page's track table in
+// the main window's colours, alignment and page style, which follows every
+// change while the window is open, and a line that warns when one of the
+// page's colour pairs is hard to read.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
+
+#include "settings/SettingsFile.h"
 
 class QPushButton;
 
@@ -17,26 +19,32 @@ class PreviewWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // The main window's swatches rgb1 to rgb5: Background, Text, Table BG,
-  // Highlight BG, Highlight Text.
-  using Swatches = std::array<QPointer<ColorLabel>, 5>;
+  explicit PreviewWindow(QWidget* parent = nullptr);
 
-  explicit PreviewWindow(const Swatches& swatches, QWidget* parent = nullptr);
-
-  // Copies the swatches' colours onto the sample (the activation handler).
-  void copyColors();
-
- protected:
-  bool event(QEvent* event) override;
+  // Shows the page that `values` make: the swatches' colours, the table's
+  // alignment, the page style with its start times, and how readable the
+  // colour texts' pairs are.
+  void showLook(const SettingsValues& values);
 
  private:
   void createControls();
+  void createClassicSample();
+  void createModernSample();
+  void createContrastLine();
+  void arrange(const PageSettings& page);
+  void paint(const std::array<std::int32_t, 5>& swatches);
+  void warn(const PageSettings& page);
 
-  Swatches swatches_;
   ColorLabel* panel_ = nullptr;             // the panel: page background
   std::array<ColorLabel*, 6> headCells_{};  // head cells and number cells
   std::array<ColorLabel*, 6> bodyCells_{};  // title and length cells
-  QPushButton* okButton_ = nullptr;         // OK
+  // The modern page: its heading and totals, a head row of four cells and
+  // three rows of four (number, title, length, start).
+  ColorLabel* heading_ = nullptr;
+  ColorLabel* totals_ = nullptr;
+  std::array<std::array<ColorLabel*, 4>, 4> modernCells_{};
+  ColorLabel* contrastLine_ = nullptr;
+  QPushButton* okButton_ = nullptr;  // OK
 };
 
 }  // namespace quillora

@@ -79,10 +79,11 @@ MessageResult QtPlatform::messageBox(std::string_view text, std::string_view tit
   return showMessageBox(text, title, style, programTitle_, QApplication::activeWindow());
 }
 
-std::optional<std::int32_t> QtDesktop::chooseColor(std::int32_t initial) {
+std::optional<std::int32_t> QtDesktop::chooseColor(std::string_view title, std::int32_t initial) {
   CursorPause pause;
   QColorDialog dialog(colorForNumber(initial, QGuiApplication::palette()),
                       QApplication::activeWindow());
+  dialog.setWindowTitle(qText(title));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return numberForColor(dialog.selectedColor());
 }

@@ -24,7 +24,7 @@ class QtPlatform : public SystemPlatform {
 
 class QtDesktop : public Desktop {
  public:
-  std::optional<std::int32_t> chooseColor(std::int32_t initial) override;
+  std::optional<std::int32_t> chooseColor(std::string_view title, std::int32_t initial) override;
   std::optional<std::string> chooseOpenFile(std::string_view title, std::string_view filter,
                                             std::string_view startPath) override;
   std::optional<std::string> chooseSaveFile(std::string_view title, std::string_view filter,

@@ -1,32 +1,88 @@
 #include "frontend/Twips.h"
 
+#include <QLabel>
 #include <QRect>
+#include <QVariant>
 #include <QWidget>
 
 namespace quillora {
 
-int twipsToPixels(int twips, int dpi) {
+namespace {
+
+// Dynamic properties: a window's scale and client size, a control's place
+// and indent, all in twips.
+constexpr char kScale[] = "quilloraTwipsScale";
+constexpr char kClientSize[] = "quilloraClientTwips";
+constexpr char kPlace[] = "quilloraTwips";
+constexpr char kIndent[] = "quilloraIndentTwips";
+
+void applyPlace(QWidget& widget) {
+  widget.setGeometry(twipsToPixels(widget.property(kPlace).toRect(), widget));
+}
+
+void applyIndent(QWidget& widget) {
+  const int pixels =
+      twipsToPixels(widget.property(kIndent).toInt(), widget.logicalDpiX(), twipsScale(widget));
+  // On the side the text stands at.
+  const auto* label = qobject_cast<const QLabel*>(&widget);
+  const bool right = label != nullptr && (label->alignment() & Qt::AlignRight);
+  widget.setContentsMargins(right ? 0 : pixels, 0, right ? pixels : 0, 0);
+}
+
+void applyClientSize(QWidget& window) {
+  const QSize twips = window.property(kClientSize).toSize();
+  const int scale = twipsScale(window);
+  window.setFixedSize(twipsToPixels(twips.width(), window.logicalDpiX(), scale),
+                      twipsToPixels(twips.height(), window.logicalDpiY(), scale));
+}
+
+}  // namespace
+
+int twipsToPixels(int twips, int dpi, int scalePercent) {
   // Rounded to the nearest pixel, halves away from zero.
-  const long long scaled = static_cast<long long>(twips) * dpi;
-  return static_cast<int>(scaled >= 0 ? (scaled + 720) / 1440 : -((-scaled + 720) / 1440));
+  constexpr long long kDivisor = 1440LL * kNaturalScale;
+  const long long scaled = static_cast<long long>(twips) * dpi * scalePercent;
+  return static_cast<int>(scaled >= 0 ? (scaled + kDivisor / 2) / kDivisor
+                                      : -((-scaled + kDivisor / 2) / kDivisor));
+}
+
+int twipsScale(const QWidget& widget) {
+  const QVariant scale = widget.window()->property(kScale);
+  return scale.isValid() ? scale.toInt() : kNaturalScale;
 }
 
 QRect twipsToPixels(const QRect& twips, const QWidget& widget) {
   const int dpiX = widget.logicalDpiX();
   const int dpiY = widget.logicalDpiY();
-  const int left = twipsToPixels(twips.x(), dpiX);
-  const int top = twipsToPixels(twips.y(), dpiY);
-  return QRect(left, top, twipsToPixels(twips.x() + twips.width(), dpiX) - left,
-               twipsToPixels(twips.y() + twips.height(), dpiY) - top);
+  const int scale = twipsScale(widget);
+  const int left = twipsToPixels(twips.x(), dpiX, scale);
+  const int top = twipsToPixels(twips.y(), dpiY, scale);
+  return QRect(left, top, twipsToPixels(twips.x() + twips.width(), dpiX, scale) - left,
+               twipsToPixels(twips.y() + twips.height(), dpiY, scale) - top);
 }
 
 void placeInTwips(QWidget* widget, int left, int top, int width, int height) {
-  widget->setGeometry(twipsToPixels(QRect(left, top, width, height), *widget));
+  widget->setProperty(kPlace, QRect(left, top, width, height));
+  applyPlace(*widget);
+}
+
+void indentInTwips(QWidget* widget, int twips) {
+  widget->setProperty(kIndent, twips);
+  applyIndent(*widget);
 }
 
 void setClientSizeInTwips(QWidget* window, int width, int height) {
-  window->setFixedSize(twipsToPixels(width, window->logicalDpiX()),
-                       twipsToPixels(height, window->logicalDpiY()));
+  window->setProperty(kClientSize, QSize(width, height));
+  applyClientSize(*window);
+}
+
+void setTwipsScale(QWidget* window, int scalePercent) {
+  window->setProperty(kScale, scalePercent);
+  if (window->property(kClientSize).isValid()) applyClientSize(*window);
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (widget->property(kPlace).isValid()) applyPlace(*widget);
+    if (widget->property(kIndent).isValid()) applyIndent(*widget);
+  }
 }
 
 }  // namespace quillora

@@ -16,10 +16,11 @@ class Desktop {
  public:
   virtual ~Desktop() = default;
 
-  // Shows a modal colour chooser opened at `initial` (a colour number: an
-  // RGB number, red in the low byte, or a system colour reference with the
-  // top bit set). Gives the chosen RGB number, or nothing on Cancel.
-  virtual std::optional<std::int32_t> chooseColor(std::int32_t initial) = 0;
+  // Shows a modal colour chooser titled `title` (the colour it picks),
+  // opened at `initial` (a colour number: an RGB number, red in the low
+  // byte, or a system colour reference with the top bit set). Gives the
+  // chosen RGB number, or nothing on Cancel.
+  virtual std::optional<std::int32_t> chooseColor(std::string_view title, std::int32_t initial) = 0;
 
   // Show a modal file chooser. `title` may be empty (the chooser's own
   // title then shows); `filter` lists description and pattern pairs, all

@@ -17,9 +17,12 @@ enum class MessageStyle : int {
   Critical = 16,          // OK button, stop icon
   Exclamation = 48,       // OK button, exclamation icon
   YesNoExclamation = 52,  // Yes and No buttons, exclamation icon
+  // None of the classic styles: OK (the default) and "Open Page", no icon,
+  // for quillora's "Done!".
+  PlainOpenPage = 1000,
 };
 
-enum class MessageResult : int { Ok = 1, Yes = 6, No = 7 };
+enum class MessageResult : int { Ok = 1, Yes = 6, No = 7, OpenPage = 1000 };
 
 // Whether a replaced file must be on disk before the replacement counts as
 // done. Pages are made again from the playlist; settings are not.

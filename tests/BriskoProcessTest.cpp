@@ -249,8 +249,9 @@ TEST_F(BriskoProcessTest, AFileSizeLimitFailsTheRunWithTheReason) {
   EXPECT_TRUE(end.exited) << "killed by signal " << end.signal;
   EXPECT_EQ(end.exitStatus, 1);
   EXPECT_EQ(out(), "");
-  EXPECT_EQ(err(), kSettingsLine + "brisko: cannot write \"" + (folder_ / "page.html") +
-                       "\": File too large\n");
+  EXPECT_EQ(err(), kSettingsLine + "brisko: Making the page failed (cannot write \"" +
+                       (folder_ / "page.html") +
+                       "\": File too large). An earlier page is left as it was.\n");
   EXPECT_EQ(snapshot(folder_.path()), before);
 }
 
@@ -264,8 +265,10 @@ TEST_F(BriskoProcessTest, APathWithANulCharacterFailsTheRun) {
 
   EXPECT_EQ(end.exitStatus, 1);
   EXPECT_EQ(out(), "");
-  EXPECT_EQ(err(), kSettingsLine + "brisko: cannot open \"" + (folder_ / "list.m3u") +
-                       "\\0.pls\": a path cannot hold a NUL character\n");
+  EXPECT_EQ(err(), kSettingsLine + "brisko: The playlist cannot be read (cannot open \"" +
+                       (folder_ / "list.m3u") +
+                       "\\0.pls\": a path cannot hold a NUL character). Choose another one with "
+                       "\"Choose List\".\n");
   EXPECT_EQ(snapshot(folder_.path()), before);
 }
 

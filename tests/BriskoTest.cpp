@@ -126,17 +126,19 @@ INSTANTIATE_TEST_SUITE_P(
                   writeFile(f.file("Quillora.cfg"), text);
                 },
                 BriskoExit::Failed,
-                {kSourceType, kSettingsBox},
-                "settings: the playlist \"\" is of no type that is read",
-                false},
-        RunCase{"missingPlaylist",
-                [](const TempFolder& f) {
-                  writeFile(f.file("Quillora.cfg"), completeSettings(f, "gone.m3u"));
-                },
-                BriskoExit::Failed,
                 {kSettingsBox},
-                "cannot open \"<folder>/gone.m3u\": No such file or directory",
+                "No playlist is chosen. Choose one with \"Choose List\".",
                 false},
+        RunCase{
+            "missingPlaylist",
+            [](const TempFolder& f) {
+              writeFile(f.file("Quillora.cfg"), completeSettings(f, "gone.m3u"));
+            },
+            BriskoExit::Failed,
+            {kSettingsBox},
+            "The playlist \"<folder>/gone.m3u\" is not there: it may have been moved, renamed or "
+            "deleted. Choose it again with \"Choose List\".",
+            false},
         RunCase{"brokenPlaylistLine",
                 [](const TempFolder& f) {
                   writeFile(f.file("Quillora.cfg"), completeSettings(f));
@@ -144,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 BriskoExit::Failed,
                 {kSettingsBox},
-                "playlist line 2: the length \"x\" is not a number",
+                "The playlist holds a line that cannot be read (playlist line 2: the length \"x\" "
+                "is not a number). Correct that line, or save the playlist again from your "
+                "player.",
                 false},
         RunCase{"wrongPlaylistType",
                 [](const TempFolder& f) {
@@ -273,8 +277,9 @@ TEST_F(BriskoProgramTest, FailedRunSaysWhyAndKeepsThePage) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
             "brisko: You must save your settings in Quillora before running Brisko.\n"
-            "brisko: playlist line 2: the #EXTINF line has no comma before the title: "
-            "\"#EXTINF:5\"\n");
+            "brisko: The playlist holds a line that cannot be read (playlist line 2: the #EXTINF "
+            "line has no comma before the title: \"#EXTINF:5\"). Correct that line, or save the "
+            "playlist again from your player.\n");
   EXPECT_EQ(readFile(folder.file("page.html")), "old page");
 }
 

@@ -171,17 +171,31 @@ INSTANTIATE_TEST_SUITE_P(
                                "the playlist \"<folder>/a.txt\" is of no type that is read"},
                       TypeCase{"m3uWithMore", "a.m3u.bak", "p.html", kSourceType,
                                "the playlist \"<folder>/a.m3u.bak\" is of no type that is read"},
-                      TypeCase{"emptyListPath", "", "p.html", kSourceType,
-                               "the playlist \"\" is of no type that is read"},
                       TypeCase{"otherPage", "a.m3u", "p.txt", kOutputType,
                                "the page \"<folder>/p.txt\" does not end in html or .htm"},
                       TypeCase{"htmWithoutDot", "a.m3u", "phtm", kOutputType,
                                "the page \"<folder>/phtm\" does not end in html or .htm"},
-                      TypeCase{"emptySavePath", "a.m3u", "", kOutputType,
-                               "the page \"\" does not end in html or .htm"},
                       TypeCase{"bothWrongSourceFirst", "a.txt", "p.txt", kSourceType,
                                "the playlist \"<folder>/a.txt\" is of no type that is read"}),
     caseName);
+
+// An empty path is nothing chosen yet, not a path of a wrong type: no box,
+// no file, and the reason says what is missing.
+TEST_F(CompileFixture, AnEmptyPathIsNothingChosen) {
+  writeFile(settings.savePath, "old page");
+  for (const bool emptyPlaylist : {true, false}) {
+    PageSettings chosen = settings;
+    (emptyPlaylist ? chosen.listPath : chosen.savePath).clear();
+    const CompileResult result = compilePage(chosen, kQuilloraFooterStyle, platform);
+    EXPECT_EQ(result.outcome, CompileOutcome::Failed);
+    EXPECT_EQ(result.failure, emptyPlaylist ? "no playlist is chosen" : "no page is chosen");
+    EXPECT_EQ(result.failedAt,
+              emptyPlaylist ? FailurePoint::OpeningPlaylist : FailurePoint::OpeningPage);
+  }
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_EQ(readFile(settings.savePath), "old page");
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"page.html"});
+}
 
 TEST_F(CompileFixture, AWrongTypeWinsOverAMissingPlaylist) {
   settings.listPath = folder.file("missing.txt");

@@ -129,7 +129,9 @@ TEST_P(PageFaultTest, BriskoKeepsTheOldPageAndSaysWhy) {
   std::vector<std::string> explained;
   EXPECT_EQ(runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); }),
             BriskoExit::Failed);
-  EXPECT_EQ(explained, std::vector<std::string>{expected});
+  // The system's reason, and that the earlier page is safe.
+  EXPECT_EQ(explained, std::vector<std::string>{"Making the page failed (" + expected +
+                                                "). An earlier page is left as it was."});
   EXPECT_EQ(platform.boxes,
             (std::vector<RecordedBox>{{std::string(kSaveSettingsFirst), std::string(kBriskoTitle),
                                        MessageStyle::Exclamation}}));

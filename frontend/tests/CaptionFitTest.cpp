@@ -10,6 +10,8 @@
 #include "TestSupport.h"
 #include "frontend/CaptionFit.h"
 #include "frontend/ColorLabel.h"
+#include "frontend/Frame.h"
+#include "frontend/Twips.h"
 #include "frontend/WindowFont.h"
 
 using namespace quillora;
@@ -153,6 +155,45 @@ class CaptionFitTest : public QObject {
     QCOMPARE(quillora::clippedCaptions(window), problems);
   }
 
+  // A Frame (the windows' own): controls inside keep clear of its border and
+  // title, and controls beside it stay out of it.
+  void frameKeepsClear_data() {
+    QTest::addColumn<QRect>("inside");  // in the frame; fractions of its contents area
+    QTest::addColumn<QRect>("beside");  // in the window; empty for none
+    QTest::addColumn<QStringList>("problems");
+    const QStringList touches{"inside touches the border or title of frame"};
+    QTest::newRow("clear of both") << QRect(0, 0, 0, 0) << QRect() << QStringList{};
+    QTest::newRow("on the title") << QRect(0, -4, 0, 0) << QRect() << touches;
+    QTest::newRow("on the left border") << QRect(-2, 0, 0, 0) << QRect() << touches;
+    QTest::newRow("on the right border") << QRect(0, 0, 1, 0) << QRect() << touches;
+    QTest::newRow("on the bottom border") << QRect(0, 0, 0, 1) << QRect() << touches;
+    QTest::newRow("a control beside it reaches in")
+        << QRect(0, 0, 0, 0) << QRect(5, 15, 30, 10) << QStringList{"beside overlaps frame"};
+  }
+
+  void frameKeepsClear() {
+    QFETCH(QRect, inside);
+    QFETCH(QRect, beside);
+    QFETCH(QStringList, problems);
+    QWidget window;
+    window.resize(300, 160);
+    auto* frame = new Frame(QStringLiteral("Colours"), &window);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setGeometry(20, 20, 260, 120);
+    const QRect area = frame->contentsArea();
+    // The whole contents area, moved or grown by the case's pixels.
+    auto* control = new QWidget(frame);
+    control->setObjectName(QStringLiteral("inside"));
+    control->setGeometry(area.adjusted(inside.x(), inside.y(), inside.width(), inside.height()));
+    if (!beside.isNull()) {
+      auto* other = new QWidget(&window);
+      other->setObjectName(QStringLiteral("beside"));
+      other->setGeometry(beside);
+    }
+    QCOMPARE(quillora::clippedCaptions(window), problems);
+    QVERIFY(area.top() > frame->titleArea().bottom());
+  }
+
   void windowFont_data() {
     QTest::addColumn<QList<qreal>>("fitsUpTo");  // points, per window
     QTest::addColumn<qreal>("chosen");
@@ -184,12 +225,61 @@ class CaptionFitTest : public QObject {
 
     std::vector<QWidget*> measured;
     for (const auto& window : windows) measured.push_back(window.get());
-    const QFont font = fitWindowFont(desktop, measured);
+    const WindowFont fitted = fitWindowFont(desktop, measured);
+    const QFont& font = fitted.font;
     QCOMPARE(font.pointSizeF(), chosen);
+    QCOMPARE(fitted.scalePercent, kNaturalScale);
     QCOMPARE(font.family(), desktop.family());
     for (const auto& window : windows) {
       QCOMPARE(window->font(), font);
       if (fitsUpTo.front() > 0) QCOMPARE(quillora::clippedCaptions(*window), QStringList());
+    }
+  }
+
+  // Windows laid out in twips with one label of kLong, `room` times as wide
+  // as the text needs at 8 points.
+  void largeTextGrowsTheWindows_data() {
+    QTest::addColumn<qreal>("desktopPoints");
+    QTest::addColumn<qreal>("room");
+    QTest::addColumn<qreal>("points");    // chosen
+    QTest::addColumn<int>("leastScale");  // the chosen scale is at least this
+    QTest::newRow("usual size: the layout as made") << 11.0 << 1.3 << 8.0 << 100;
+    QTest::newRow("12 points, room to spare: in proportion") << 12.0 << 1.3 << 12.0 << 150;
+    QTest::newRow("16 points, room to spare: in proportion") << 16.0 << 1.3 << 16.0 << 200;
+    QTest::newRow("16 points, tight: grows further") << 16.0 << 0.7 << 16.0 << 260;
+  }
+
+  void largeTextGrowsTheWindows() {
+    QFETCH(qreal, desktopPoints);
+    QFETCH(qreal, room);
+    QFETCH(qreal, points);
+    QFETCH(int, leastScale);
+    QFont desktop = QApplication::font();
+    QFont layoutFont = desktop;
+    layoutFont.setPointSizeF(8);
+    QWidget window;
+    setClientSizeInTwips(&window, 9000, 1000);
+    auto* label = new ColorLabel(&window);
+    label->setObjectName(QStringLiteral("label"));
+    label->setText(kLong);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int needed = QFontMetrics(layoutFont, &window).tightBoundingRect(kLong).right() + 1;
+    const int widthTwips = static_cast<int>(needed * room * 1440 / window.logicalDpiX());
+    placeInTwips(label, 100, 100, widthTwips, 600);
+
+    desktop.setPointSizeF(desktopPoints);
+    QWidget* const windows[] = {&window};
+    const WindowFont fitted = fitWindowFont(desktop, windows);
+    QCOMPARE(fitted.font.pointSizeF(), points);
+    QVERIFY2(fitted.scalePercent >= leastScale, qPrintable(QString::number(fitted.scalePercent)));
+    QCOMPARE(twipsScale(*label), fitted.scalePercent);
+    QCOMPARE(label->geometry(), twipsToPixels(QRect(100, 100, widthTwips, 600), *label));
+    QCOMPARE(window.width(), twipsToPixels(9000, window.logicalDpiX(), fitted.scalePercent));
+    QCOMPARE(quillora::clippedCaptions(window), QStringList());
+    // The smallest scale that fits: one step less cuts the text off.
+    if (fitted.scalePercent > leastScale) {
+      setTwipsScale(&window, fitted.scalePercent - 5);
+      QVERIFY(!quillora::clippedCaptions(window).isEmpty());
     }
   }
 };

@@ -12,6 +12,7 @@
 #include "compiler/PageMarkup.h"
 #include "frontend/AboutWindow.h"
 #include "frontend/ColorLabel.h"
+#include "frontend/ColorSwatch.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/MainWindow.h"
 #include "frontend/PreviewWindow.h"
@@ -34,6 +35,8 @@ QString captionOf(QWidget* widget) {
 const char* const kLabels[5] = {"lblBg", "lblText", "lblTable", "lblHl", "lblHltext"};
 const char* const kSwatches[5] = {"rgb1", "rgb2", "rgb3", "rgb4", "rgb5"};
 const char* const kColorButtons[5] = {"btnBg", "btnTxt", "btnTable", "btnHl", "btnHltext"};
+const char* const kChooserTitles[5] = {"Background colour", "Text colour", "Table cell colour",
+                                       "Highlight cell colour", "Highlight text colour"};
 
 QStringList colorTexts(QWidget* window) {
   QStringList texts;
@@ -141,6 +144,11 @@ class MainWindowTest : public QObject {
     row("btnCompile", "Form1", "&Compile", {3120, 2760, 1695, 375});
     row("Label1", "Form1", "Version " + qText(kVersion), {120, 2930, 2055, 255});
     row("Command3", "Form1", "Command3", {1320, 3840, 855, 375});
+    // The page style's row, below the classic layout.
+    row("lblStyle", "Form1", "Page style:", {120, 3270, 855, 255});
+    row("optStyle_0", "Form1", "Class&ic", {1080, 3270, 855, 255});
+    row("optStyle_1", "Form1", "&Modern", {1935, 3270, 975, 255});
+    row("chkStart", "Form1", "Start &times", {3120, 3270, 1695, 255});
   }
 
   void startControls() {
@@ -160,9 +168,10 @@ class MainWindowTest : public QObject {
     Desk desk;
     MainWindow main(desk.platform, desk.desktop);
     QCOMPARE(main.windowTitle(), QStringLiteral("Quillora"));
+    // The classic 3210 twips and the page style's row below them.
     QCOMPARE(main.size(), QSize(twipsToPixels(4920, main.logicalDpiX()),
-                                twipsToPixels(3210, main.logicalDpiY())));
-    if (main.logicalDpiX() == 96) QCOMPARE(main.size(), QSize(328, 214));
+                                twipsToPixels(3645, main.logicalDpiY())));
+    if (main.logicalDpiX() == 96) QCOMPARE(main.size(), QSize(328, 243));
     QCOMPARE(colorTexts(&main), kPlaceholders);
     QCOMPARE(swatchNumbers(&main), kUncoloured);
     QCOMPARE(alignment(&main), QStringLiteral("010"));
@@ -186,9 +195,11 @@ class MainWindowTest : public QObject {
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QCOMPARE(QApplication::focusWidget(), control<QWidget>(&main, "Command3"));
-    const QStringList expected = {"btnFile",  "Command2",  "btnBg",      "btnTxt",     "btnTable",
-                                  "btnHl",    "btnHltext", "optTable_1", "Command1",   "btnHelp",
-                                  "btnAbout", "Command4",  "btnSet",     "btnCompile", "Command3"};
+    // The page style's row comes last; Start times is off for the classic page.
+    const QStringList expected = {"btnFile",  "Command2",   "btnBg",      "btnTxt",
+                                  "btnTable", "btnHl",      "btnHltext",  "optTable_1",
+                                  "Command1", "btnHelp",    "btnAbout",   "Command4",
+                                  "btnSet",   "btnCompile", "optStyle_0", "Command3"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -214,6 +225,35 @@ class MainWindowTest : public QObject {
     QVERIFY(desk.platform.events.empty());
     QVERIFY(main.previewWindow() == nullptr);
     QCOMPARE(readBytes(desk.settingsFile()), std::string("<missing>"));
+  }
+
+  void returnPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("event");
+    QTest::newRow("Choose List, Return") << "btnFile" << int(Qt::Key_Return) << "open";
+    QTest::newRow("Save As, keypad Enter") << "Command2" << int(Qt::Key_Enter) << "save";
+    QTest::newRow("Highlight Text, Return") << "btnHltext" << int(Qt::Key_Return) << "color";
+    QTest::newRow("Compile, keypad Enter") << "btnCompile" << int(Qt::Key_Enter) << "box";
+    QTest::newRow("Exit, Return") << "Command1" << int(Qt::Key_Return) << "end";
+    QTest::newRow("Save Settings, keypad Enter") << "btnSet" << int(Qt::Key_Enter) << "";
+    QTest::newRow("Preview Colors, Return") << "Command4" << int(Qt::Key_Return) << "";
+  }
+
+  void returnPressesTheFocusedButton() {
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    QFETCH(QString, event);
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    auto* button = control<QPushButton>(&main, name.toLatin1().constData());
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key(key));
+    QCOMPARE(qStrings(desk.platform.events), event.isEmpty() ? QStringList() : QStringList{event});
+    if (name == QLatin1String("btnSet")) QVERIFY(QFile::exists(desk.settingsFile()));
+    if (name == QLatin1String("Command4")) QVERIFY(main.previewWindow() != nullptr);
   }
 
   void accessKeys_data() {
@@ -246,6 +286,72 @@ class MainWindowTest : public QObject {
     QCOMPARE(qStrings(desk.platform.events), event.isEmpty() ? QStringList() : QStringList{event});
     if (name == QLatin1String("btnSet")) QVERIFY(QFile::exists(desk.settingsFile()));
     if (name == QLatin1String("Command4")) QVERIFY(main.previewWindow() != nullptr);
+  }
+
+  void accessKeysAreUnique() {
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    QMap<QKeySequence, QString> keys;
+    for (QAbstractButton* button : main.findChildren<QAbstractButton*>()) {
+      const QKeySequence key = QKeySequence::mnemonic(button->text());
+      if (key.isEmpty()) continue;
+      QVERIFY2(!keys.contains(key), qPrintable(button->text() + " and " + keys.value(key)));
+      keys.insert(key, button->text());
+    }
+    for (const int key : {Qt::Key_I, Qt::Key_M, Qt::Key_T}) {
+      QVERIFY(keys.contains(QKeySequence(Qt::ALT | key)));
+    }
+  }
+
+  void pageStyleRow_data() {
+    QTest::addColumn<QByteArray>("lines");    // after the fifteen lines
+    QTest::addColumn<QStringList>("clicks");  // in the window
+    QTest::addColumn<bool>("modern");
+    QTest::addColumn<bool>("startEnabled");
+    QTest::addColumn<QByteArray>("saved");  // lines written after the fifteen
+    QTest::newRow("classic, as before")
+        << QByteArray() << QStringList{} << false << false << QByteArray();
+    QTest::newRow("modern from the file") << QByteArray("stylmodern\r\n") << QStringList{} << true
+                                          << true << QByteArray("stylmodern\r\n");
+    QTest::newRow("modern with start times from the file")
+        << QByteArray("stylmodern\r\nstrtTrue\r\n") << QStringList{} << true << true
+        << QByteArray("stylmodern\r\nstrtTrue\r\n");
+    QTest::newRow("Modern and Start times chosen")
+        << QByteArray() << QStringList{"optStyle_1", "chkStart"} << true << true
+        << QByteArray("stylmodern\r\nstrtTrue\r\n");
+    QTest::newRow("back to Classic: start times are no choice of the classic page")
+        << QByteArray("stylmodern\r\nstrtTrue\r\n") << QStringList{"optStyle_0"} << false << false
+        << QByteArray();
+    QTest::newRow("by keys: Alt+M, Alt+T") << QByteArray() << QStringList{"Alt+M", "Alt+T"} << true
+                                           << true << QByteArray("stylmodern\r\nstrtTrue\r\n");
+  }
+
+  void pageStyleRow() {
+    QFETCH(QByteArray, lines);
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, modern);
+    QFETCH(bool, startEnabled);
+    QFETCH(QByteArray, saved);
+    Desk desk;
+    const std::string fifteen = settingsFor("", "", kPlaceholders, kUncoloured, "010");
+    writeBytes(desk.settingsFile(), fifteen + lines.toStdString());
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    for (const QString& step : clicks) {
+      if (step.startsWith(QLatin1String("Alt+"))) {
+        QTest::keyClick(&main, QKeySequence(step)[0].key(), Qt::AltModifier);
+        QTest::qWait(200);  // an access key clicks with a short animation
+      } else {
+        click(&main, step.toLatin1().constData());
+      }
+    }
+    QCOMPARE(control<QRadioButton>(&main, "optStyle_1")->isChecked(), modern);
+    QCOMPARE(control<QRadioButton>(&main, "optStyle_0")->isChecked(), !modern);
+    QCOMPARE(control<QWidget>(&main, "chkStart")->isEnabled(), startEnabled);
+    click(&main, "btnSet");
+    QCOMPARE(QByteArray::fromStdString(readBytes(desk.settingsFile())),
+             QByteArray::fromStdString(fifteen) + saved);
   }
 
   // --- Settings file -------------------------------------------------------
@@ -459,6 +565,7 @@ class MainWindowTest : public QObject {
     QList<int> initial;
     for (const ChooserCall& call : desk.desktop.chooserCalls) {
       QCOMPARE(call.kind, ChooserCall::Kind::Color);
+      QCOMPARE(call.title, std::string(kChooserTitles[row]));  // says which colour is picked
       initial << call.initialColor;
     }
     QCOMPARE(initial, openedAt);
@@ -480,6 +587,60 @@ class MainWindowTest : public QObject {
     click(&main, "btnTable");
     QCOMPARE(control<ColorLabel>(&main, "rgb3")->palette().color(QPalette::Window),
              QColor(0x3A, 0x7B, 0xD5));
+  }
+
+  // A thin border around every swatch, so light colours stand out from the
+  // window, and a look of its own for a row with no colour chosen.
+  void swatchLook_data() {
+    QTest::addColumn<QString>("text");  // lblBg's colour text
+    QTest::addColumn<int>("number");    // rgb1
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("white") << "#FFFFFF" << 16777215 << true;
+    QTest::newRow("light grey") << "#F0F0F0" << 15790320 << true;
+    QTest::newRow("black") << "#000000" << 0 << true;
+    QTest::newRow("button face, chosen by hand") << "#EFEFEF" << int(kButtonFaceColor) << true;
+    QTest::newRow("never chosen") << "Background" << int(kButtonFaceColor) << false;
+  }
+
+  void swatchLook() {
+    QFETCH(QString, text);
+    QFETCH(int, number);
+    QFETCH(bool, chosen);
+    Desk desk;
+    QStringList colors = kPlaceholders;
+    QList<int> numbers = kUncoloured;
+    colors[0] = text;
+    numbers[0] = number;
+    writeBytes(desk.settingsFile(), settingsFor("", "", colors, numbers, "010"));
+    MainWindow main(desk.platform, desk.desktop);
+    auto* swatch = control<ColorSwatch>(&main, "rgb1");
+    QCOMPARE(swatch->isChosen(), chosen);
+    const QImage image = swatch->grab().toImage();
+    const QColor shown = swatch->palette().color(QPalette::Window);
+    const QPoint middle(image.width() / 2, image.height() / 2);
+    // The border differs from the colour inside, whatever it is.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1)}) {
+      QVERIFY(image.pixelColor(corner) != shown);
+    }
+    if (chosen) {
+      QCOMPARE(image.pixelColor(middle), shown);
+      return;
+    }
+    // Never chosen: not one plain colour inside, so it looks like no swatch
+    // of any colour, the window's own among them.
+    QSet<QRgb> inside;
+    for (int x = 2; x < image.width() - 2; ++x) inside << image.pixel(x, image.height() / 2);
+    QVERIFY(inside.size() > 1);
+  }
+
+  void swatchFollowsTheChoice() {
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    auto* swatch = control<ColorSwatch>(&main, "rgb3");
+    QVERIFY(!swatch->isChosen());
+    desk.desktop.colorAnswers.push_back(16777215);
+    click(&main, "btnTable");
+    QVERIFY(swatch->isChosen());
   }
 
   // --- Open chooser (Choose &List) -----------------------------------------
@@ -797,6 +958,49 @@ class MainWindowTest : public QObject {
     }
     QCOMPARE(QFile::exists(desk.path(page)), pageWritten);
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+  }
+
+  void doneOffersToOpenThePage_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("open");        // the user presses "Open Page"
+    QTest::addColumn<QString>("address");  // %1 is the folder
+    QTest::newRow("OK") << "page.html" << false << "";
+    QTest::newRow("Open Page") << "page.html" << true << "file://%1/page.html";
+    QTest::newRow("Open Page, a name with a space and an umlaut")
+        << "My Pägé.html" << true << "file://%1/My%20P%C3%A4g%C3%A9.html";
+  }
+
+  void doneOffersToOpenThePage() {
+    QFETCH(QString, page);
+    QFETCH(bool, open);
+    QFETCH(QString, address);
+    const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
+    Desk desk;
+    writeBytes(desk.path("list.m3u"), "#EXTM3U\r\n");
+    writeBytes(desk.settingsFile(),
+               settingsFor(desk.path("list.m3u"), desk.path(page), colors, kUncoloured, "010"));
+    MainWindow main(desk.platform, desk.desktop);
+    if (open) desk.platform.answers.push_back(MessageResult::OpenPage);
+    click(&main, "btnCompile");
+    QCOMPARE(desk.platform.boxes.size(), std::size_t(1));
+    const RecordedBox& done = desk.platform.boxes.front();
+    QCOMPARE(done.text, std::string("Done!"));
+    QCOMPARE(done.title, std::string());
+    QCOMPARE(done.style, MessageStyle::PlainOpenPage);
+    QCOMPARE(qStrings(desk.desktop.openedUrls),
+             open ? QStringList{address.arg(desk.folder.path())} : QStringList{});
+    QVERIFY(QFile::exists(desk.path(page)));
+  }
+
+  void compileWithNothingChosenSaysWhatToDo() {
+    Desk desk;
+    const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
+    writeBytes(desk.settingsFile(), settingsFor("", "", colors, kUncoloured, "010"));
+    MainWindow main(desk.platform, desk.desktop);
+    click(&main, "btnCompile");
+    QCOMPARE(qStrings(desk.platform.boxTexts()),
+             QStringList{"The page could not be made.\nNo playlist is chosen. Choose one with "
+                         "\"Choose List\"."});
   }
 
   // --- Exit and closing ----------------------------------------------------

@@ -1,4 +1,5 @@
 // The message box of both programs, answered from the keyboard.
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -116,6 +117,43 @@ class MessageBoxTest : public QObject {
     QVERIFY2(
         seen.width >= seen.titleWidth + 100,
         qPrintable(QStringLiteral("%1 for a title of %2").arg(seen.width).arg(seen.titleWidth)));
+  }
+
+  // quillora's "Done!": OK, the default, and "Open Page" beside it.
+  void openPageBox_data() {
+    QTest::addColumn<QString>("answer");  // a key, or the button pressed
+    QTest::addColumn<MessageResult>("result");
+    QTest::newRow("Return") << "Return" << MessageResult::Ok;
+    QTest::newRow("Escape") << "Escape" << MessageResult::Ok;
+    QTest::newRow("Open Page pressed") << "Open Page" << MessageResult::OpenPage;
+  }
+
+  void openPageBox() {
+    QFETCH(QString, answer);
+    QFETCH(MessageResult, result);
+    QStringList buttons;
+    QString defaultButton;
+    QTimer answerer;
+    answerer.setInterval(10);
+    connect(&answerer, &QTimer::timeout, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      answerer.stop();
+      for (QAbstractButton* button : box->buttons()) buttons << button->text();
+      defaultButton = box->defaultButton()->text();
+      if (answer == QLatin1String("Return")) QTest::keyClick(box, Qt::Key_Return);
+      if (answer == QLatin1String("Escape")) QTest::keyClick(box, Qt::Key_Escape);
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == answer) button->click();
+      }
+    });
+    answerer.start();
+    const MessageResult pressed =
+        showMessageBox("Done!", "", MessageStyle::PlainOpenPage, "Quillora", nullptr);
+    QCOMPARE(pressed, result);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"OK", "Open Page"}));
+    QCOMPARE(defaultButton, QStringLiteral("OK"));
   }
 };
 

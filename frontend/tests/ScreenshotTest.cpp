@@ -1,8 +1,11 @@
 // Renders every window to a PNG in the build folder (screenshots/) for a
-// person to look at, and checks that all share one font at which no caption
-// is cut off.
+// person to look at, at the desktop's font and at a large one, and checks
+// that all share one font at which no caption is cut off and no control
+// touches a frame's border or title. CTest runs it at several scale factors
+// (QT_SCALE_FACTOR); the pictures of each carry it in their names.
 #include <QDir>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "TestSupport.h"
@@ -11,6 +14,7 @@
 #include "frontend/HelpWindow.h"
 #include "frontend/MainWindow.h"
 #include "frontend/PreviewWindow.h"
+#include "frontend/Twips.h"
 
 using namespace quillora;
 using namespace quillora::testing;
@@ -39,20 +43,47 @@ class ScreenshotTest : public QObject {
 
   void window_data() {
     QTest::addColumn<QString>("which");
-    QTest::addColumn<bool>("loaded");
-    QTest::newRow("Form1-start") << "Form1" << false;
-    QTest::newRow("Form1-loaded") << "Form1" << true;
-    QTest::newRow("Form2-start") << "Form2" << false;
-    QTest::newRow("Form2-loaded") << "Form2" << true;
-    QTest::newRow("formAbout") << "formAbout" << false;
-    QTest::newRow("formHelp") << "formHelp" << false;
+    QTest::addColumn<QString>("state");  // start, loaded, or loaded with the modern page
+    QTest::addColumn<qreal>("points");   // the desktop font's size; 0 leaves it as it is
+    for (const qreal points : {0.0, 16.0}) {
+      const QByteArray size = points > 0 ? "-" + QByteArray::number(points) + "pt" : "";
+      QTest::addRow("Form1-start%s", size.constData()) << "Form1"
+                                                       << "start" << points;
+      QTest::addRow("Form1-loaded%s", size.constData()) << "Form1"
+                                                        << "loaded" << points;
+      QTest::addRow("Form2-start%s", size.constData()) << "Form2"
+                                                       << "start" << points;
+      QTest::addRow("Form2-loaded%s", size.constData()) << "Form2"
+                                                        << "loaded" << points;
+      QTest::addRow("Form1-modern%s", size.constData()) << "Form1"
+                                                        << "modern" << points;
+      QTest::addRow("Form2-modern%s", size.constData()) << "Form2"
+                                                        << "modern" << points;
+      QTest::addRow("formAbout%s", size.constData()) << "formAbout"
+                                                     << "start" << points;
+      QTest::addRow("formHelp%s", size.constData()) << "formHelp"
+                                                    << "start" << points;
+    }
   }
 
   void window() {
     QFETCH(QString, which);
-    QFETCH(bool, loaded);
+    QFETCH(QString, state);
+    QFETCH(qreal, points);
+    // The desktop's font as a user who needs large text sets it.
+    const QFont desktopFont = QApplication::font();
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(desktopFont); });
+    if (points > 0) {
+      QFont large = desktopFont;
+      large.setPointSizeF(points);
+      QApplication::setFont(large);
+    }
     Desk desk;
-    if (loaded) writeBytes(desk.settingsFile(), loadedSettings(desk));
+    if (state != QLatin1String("start")) {
+      const std::string modern =
+          state == QLatin1String("modern") ? "stylmodern\r\nstrtTrue\r\n" : "";
+      writeBytes(desk.settingsFile(), loadedSettings(desk) + modern);
+    }
     MainWindow main(desk.platform, desk.desktop);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -71,11 +102,14 @@ class ScreenshotTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(shown));
     QCoreApplication::processEvents();
 
-    const QString file = QStringLiteral(QUILLORA_SCREENSHOT_DIR "/%1.png")
-                             .arg(QString::fromLatin1(QTest::currentDataTag()));
+    const qreal ratio = shown->devicePixelRatioF();
+    const QString scale = ratio == 1 ? QString() : QStringLiteral("@%1x").arg(ratio);
+    const QString file = QStringLiteral(QUILLORA_SCREENSHOT_DIR "/%1%2.png")
+                             .arg(QString::fromLatin1(QTest::currentDataTag()), scale);
     QVERIFY(shown->grab().save(file));
-    qInfo("wrote %s (%dx%d, font %s %gpt)", qPrintable(file), shown->width(), shown->height(),
-          qPrintable(shown->font().family()), shown->font().pointSizeF());
+    qInfo("wrote %s (%dx%d, font %s %gpt, window scale %d%%)", qPrintable(file), shown->width(),
+          shown->height(), qPrintable(shown->font().family()), shown->font().pointSizeF(),
+          twipsScale(*shown));
     QCOMPARE(shown->font(), main.font());  // one font for all windows
     const QStringList problems = clippedCaptions(*shown);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("\n"))));

@@ -1,5 +1,6 @@
 // The preview window, the about and help windows and
 // how closing the main window closes them.
+#include <QAccessible>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTextBlock>
@@ -11,6 +12,7 @@
 #include "Version.h"
 #include "frontend/AboutWindow.h"
 #include "frontend/ColorLabel.h"
+#include "frontend/ColorNumbers.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/MainWindow.h"
 #include "frontend/PreviewWindow.h"
@@ -119,8 +121,9 @@ class SecondaryWindowsTest : public QObject {
     PreviewWindow* preview = main.previewWindow();
     QVERIFY(preview != nullptr);
     QCOMPARE(preview->windowTitle(), QStringLiteral("Preview Colors"));
+    // Taller than the classic 2280 by the contrast line's four lines.
     QCOMPARE(preview->size(), QSize(twipsToPixels(3960, preview->logicalDpiX()),
-                                    twipsToPixels(2280, preview->logicalDpiY())));
+                                    twipsToPixels(2685, preview->logicalDpiY())));
     QVERIFY(preview->parentWidget() == nullptr);  // no owner window
     QWidget* widget = control<QWidget>(preview, name.toLatin1().constData());
     QCOMPARE(captionOf(widget), caption);  // fixed, whatever the playlist
@@ -154,7 +157,9 @@ class SecondaryWindowsTest : public QObject {
              control<ColorLabel>(&main, "rgb2")->palette().color(QPalette::Window));
   }
 
-  void previewFollowsOnlyOnActivation() {
+  // While open, the preview follows every change in the main window at once
+  // (it used to wait until it was activated again).
+  void previewFollowsAtOnce() {
     Desk desk;
     writeBytes(desk.settingsFile(), swatchSettings(kLoaded));
     MainWindow main(desk.platform, desk.desktop);
@@ -163,18 +168,152 @@ class SecondaryWindowsTest : public QObject {
     PreviewWindow* preview = main.previewWindow();
     QVERIFY(QTest::qWaitForWindowActive(preview));
     verifyPreviewColors(preview, kLoaded);
-    // Back to the main window: a new Background colour.
+    // Back to the main window: a new Background colour shows at once.
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     desk.desktop.colorAnswers.push_back(255);
     click(&main, "btnBg");
-    verifyPreviewColors(preview, kLoaded);  // the preview does not follow yet
-    // Clicking back on the preview changes only the panel.
-    preview->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(preview));
     QList<int> changed = kLoaded;
     changed[0] = 255;
     verifyPreviewColors(preview, changed);
+    QVERIFY(QApplication::activeWindow() == &main);
+  }
+
+  // The table stands where the alignment puts it on the page.
+  void previewFollowsTheAlignment_data() {
+    QTest::addColumn<QString>("option");   // clicked in the main window
+    QTest::addColumn<int>("classicLeft");  // of the first head cell, in twips
+    QTest::newRow("Left") << "optTable_0" << 180;
+    QTest::newRow("Center") << "optTable_1" << 360;
+    QTest::newRow("Right") << "optTable_2" << 540;
+  }
+
+  void previewFollowsTheAlignment() {
+    QFETCH(QString, option);
+    QFETCH(int, classicLeft);
+    Desk desk;
+    writeBytes(desk.settingsFile(), "ali0False\r\nali1False\r\nali2False\r\n");
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, "Command4");
+    PreviewWindow* preview = main.previewWindow();
+    // No alignment: a browser puts the table at the left.
+    QCOMPARE(control<QWidget>(preview, "Label2_0")->x(),
+             twipsToPixels(QRect(180, 240, 495, 255), *preview).x());
+    click(&main, option.toLatin1().constData());
+    // Every cell moves with the table, from where the layout has it centred.
+    const int shift = classicLeft - 360;
+    const int headLefts[6] = {360, 960, 2880, 360, 360, 360};
+    const int headTops[6] = {240, 240, 240, 600, 960, 1320};
+    const int cellLefts[6] = {960, 960, 960, 2880, 2880, 2880};
+    const int cellTops[6] = {600, 960, 1320, 600, 960, 1320};
+    for (int i = 0; i < 6; ++i) {
+      const QByteArray head = "Label2_" + QByteArray::number(i);
+      const QByteArray cell = "Label3_" + QByteArray::number(i);
+      QCOMPARE(control<QWidget>(preview, head.constData())->pos(),
+               twipsToPixels(QRect(headLefts[i] + shift, headTops[i], 1, 1), *preview).topLeft());
+      QCOMPARE(control<QWidget>(preview, cell.constData())->pos(),
+               twipsToPixels(QRect(cellLefts[i] + shift, cellTops[i], 1, 1), *preview).topLeft());
+    }
+  }
+
+  // The likeness of the chosen page style: the classic table, or the modern
+  // one with its heading, totals and (when chosen) start times.
+  void previewFollowsThePageStyle_data() {
+    QTest::addColumn<QStringList>("clicks");  // in the main window
+    QTest::addColumn<bool>("modern");
+    QTest::addColumn<bool>("startColumn");
+    QTest::newRow("classic") << QStringList{} << false << false;
+    QTest::newRow("modern") << QStringList{"optStyle_1"} << true << false;
+    QTest::newRow("modern with start times")
+        << QStringList{"optStyle_1", "chkStart"} << true << true;
+    QTest::newRow("back to classic")
+        << QStringList{"optStyle_1", "chkStart", "optStyle_0"} << false << false;
+  }
+
+  void previewFollowsThePageStyle() {
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, modern);
+    QFETCH(bool, startColumn);
+    Desk desk;
+    writeBytes(desk.settingsFile(), swatchSettings(kLoaded));
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, "Command4");
+    PreviewWindow* preview = main.previewWindow();
+    for (const QString& name : clicks) click(&main, name.toLatin1().constData());
+    QCOMPARE(control<QWidget>(preview, "Label2_0")->isVisible(), !modern);
+    QCOMPARE(control<QWidget>(preview, "Label3_0")->isVisible(), !modern);
+    QCOMPARE(control<QWidget>(preview, "lblHeading")->isVisible(), modern);
+    QCOMPARE(control<QWidget>(preview, "lblTotals")->isVisible(), modern);
+    QCOMPARE(control<QWidget>(preview, "modernCell_1_1")->isVisible(), modern);
+    QCOMPARE(control<QWidget>(preview, "modernCell_0_3")->isVisible(), startColumn);
+    QCOMPARE(label(preview, "modernCell_0_3"), QStringLiteral("Start"));
+    // The modern cells in the colours' roles: the head row and the numbers
+    // highlighted, the other cells in the table's colours.
+    QCOMPARE(control<ColorLabel>(preview, "modernCell_0_1")->backColor(), kLoaded[3]);
+    QCOMPARE(control<ColorLabel>(preview, "modernCell_2_0")->foreColor(), kLoaded[4]);
+    QCOMPARE(control<ColorLabel>(preview, "modernCell_2_1")->backColor(), kLoaded[2]);
+    QCOMPARE(control<ColorLabel>(preview, "modernCell_2_2")->foreColor(), kLoaded[1]);
+    QCOMPARE(control<ColorLabel>(preview, "lblHeading")->backColor(), kLoaded[0]);
+  }
+
+  void previewWarnsOfHardToReadColours_data() {
+    QTest::addColumn<QStringList>("colors");  // background, text, table, highlight, highlight text
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("warning");
+    const QString fine =
+        QStringLiteral("Every text stands out from its background (4.5:1 or more).");
+    QTest::newRow("readable") << QStringList{"#FFFFFF", "#000000", "#FFFFFF", "#000080", "#FFFFFF"}
+                              << fine << false;
+    QTest::newRow("nothing chosen yet")
+        << QStringList{"Background", "Text", "Table BG", "Highlight BG", "Highlight Text"} << fine
+        << false;
+    QTest::newRow("light grey text on silver cells")
+        << QStringList{"#000000", "#F0F0F0", "#C0C0C0", "#000080", "#FFFF00"}
+        << "Hard to read, below 4.5:1: text on table cells 1.6:1." << true;
+    QTest::newRow("every pair, one just short")
+        << QStringList{"#777777", "#777777", "#787878", "#FFFFFF", "#777777"}
+        << "Hard to read, below 4.5:1: text on background 1.0:1; text on table cells 1.0:1; "
+           "highlight text on highlight cells 4.47:1."
+        << true;
+  }
+
+  void previewWarnsOfHardToReadColours() {
+    QFETCH(QStringList, colors);
+    QFETCH(QString, line);
+    QFETCH(bool, warning);
+    Desk desk;
+    SettingsValues values;
+    values.page.bgColor = colors[0].toStdString();
+    values.page.textColor = colors[1].toStdString();
+    values.page.tableColor = colors[2].toStdString();
+    values.page.hlColor = colors[3].toStdString();
+    values.page.hltextColor = colors[4].toStdString();
+    writeBytes(desk.settingsFile(), settingsText(values));
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, "Command4");
+    PreviewWindow* preview = main.previewWindow();
+    auto* contrast = control<ColorLabel>(preview, "lblContrast");
+    QCOMPARE(contrast->text(), line);
+    QCOMPARE(contrast->foreColor() != kButtonTextColor, warning);  // in red
+    QCOMPARE(contrast->accessibleDescription(), line);
+    QVERIFY(contrast->isVisible());
+    // A readable colour chosen in the main window clears it at once.
+    if (warning) {
+      const std::pair<const char*, int> fixes[] = {{"btnBg", 16777215},
+                                                   {"btnTxt", 0},
+                                                   {"btnTable", 16777215},
+                                                   {"btnHl", 0},
+                                                   {"btnHltext", 16777215}};
+      for (const auto& [button, number] : fixes) {
+        desk.desktop.colorAnswers.push_back(number);
+        click(&main, button);
+      }
+      QCOMPARE(contrast->text(),
+               QStringLiteral("Every text stands out from its background (4.5:1 or more)."));
+    }
   }
 
   void previewButtonAgainRecolours() {
@@ -334,8 +473,9 @@ class SecondaryWindowsTest : public QObject {
     QTest::newRow("Frame1") << "Frame1"
                             << "formHelp"
                             << "Version" << QRect(120, 4560, 1215, 495);
+    // Clear of the frame's title and border.
     QTest::newRow("Label1") << "Label1"
-                            << "Frame1" << qText(kVersion) << QRect(120, 240, 975, 255);
+                            << "Frame1" << qText(kVersion) << QRect(120, 210, 975, 240);
     QTest::newRow("Command1") << "Command1"
                               << "formHelp"
                               << "Back" << QRect(3720, 4680, 735, 375);
@@ -359,7 +499,7 @@ class SecondaryWindowsTest : public QObject {
     QCOMPARE(help->size(), QSize(twipsToPixels(6375, help->logicalDpiX()),
                                  twipsToPixels(5160, help->logicalDpiY())));
     QCOMPARE(control<QWidget>(help, "webHelp")->geometry(),
-             twipsToPixels(QRect(120, 120, 6135, 4455), *help));
+             twipsToPixels(QRect(120, 120, 6135, 4410), *help));  // ends above Frame1
     QWidget* widget = control<QWidget>(help, name.toLatin1().constData());
     QCOMPARE(widget->parentWidget()->objectName(), parent);
     QCOMPARE(captionOf(widget), caption);
@@ -391,6 +531,13 @@ class SecondaryWindowsTest : public QObject {
                                "Preview Colors",
                                "Save Settings",
                                "Compile",
+                               "Open Page",
+                               "Page style:",
+                               "Classic",
+                               "Modern",
+                               "Start times",
+                               "4.5:1",
+                               "Escape",
                                "Quillora.cfg",
                                "ali0",
                                "rgb1",
@@ -503,6 +650,236 @@ class SecondaryWindowsTest : public QObject {
     emit browser->anchorClicked(QUrl(link));
     QCOMPARE(qStrings(desk.desktop.openedUrls), QStringList{link});
     QCOMPARE(browser->source(), QUrl(QStringLiteral("qrc:/help/help.html")));
+  }
+
+  // --- Keys ------------------------------------------------------------------
+
+  void keysCloseTheWindows_data() {
+    QTest::addColumn<QString>("opener");   // the main window's button
+    QTest::addColumn<QString>("focused");  // the control that has the focus
+    QTest::addColumn<int>("key");
+    QTest::newRow("preview, Return on OK") << "Command4"
+                                           << "Command1" << int(Qt::Key_Return);
+    QTest::newRow("preview, keypad Enter on OK") << "Command4"
+                                                 << "Command1" << int(Qt::Key_Enter);
+    QTest::newRow("preview, Escape") << "Command4"
+                                     << "Command1" << int(Qt::Key_Escape);
+    QTest::newRow("about, Return on Close") << "btnAbout"
+                                            << "Command1" << int(Qt::Key_Return);
+    QTest::newRow("about, keypad Enter on Close") << "btnAbout"
+                                                  << "Command1" << int(Qt::Key_Enter);
+    QTest::newRow("about, Escape") << "btnAbout"
+                                   << "Command1" << int(Qt::Key_Escape);
+    QTest::newRow("help, Return on Close") << "btnHelp"
+                                           << "Command2" << int(Qt::Key_Return);
+    QTest::newRow("help, keypad Enter on Close") << "btnHelp"
+                                                 << "Command2" << int(Qt::Key_Enter);
+    QTest::newRow("help, Escape in the page") << "btnHelp"
+                                              << "webHelp" << int(Qt::Key_Escape);
+    QTest::newRow("help, Escape on Back") << "btnHelp"
+                                          << "Command1" << int(Qt::Key_Escape);
+  }
+
+  void keysCloseTheWindows() {
+    QFETCH(QString, opener);
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, opener.toLatin1().constData());
+    QWidget* window = opener == QLatin1String("Command4") ? main.previewWindow()
+                      : opener == QLatin1String("btnAbout")
+                          ? main.aboutWindow()
+                          : static_cast<QWidget*>(main.helpWindow());
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    if (auto* help = qobject_cast<HelpWindow*>(window)) {
+      emit help->browser()->anchorClicked(QUrl(QStringLiteral("#settings")));
+    }
+    QWidget* target = control<QWidget>(window, focused.toLatin1().constData());
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(target, Qt::Key(key));
+    QVERIFY(!window->isVisible());  // hidden as its own button hides it
+    deleteClosedWindows();
+    QVERIFY(main.previewWindow() != nullptr || opener != QLatin1String("Command4"));
+    if (auto* help = qobject_cast<HelpWindow*>(window)) {
+      QCOMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/help/help.html")));
+    }
+    QVERIFY(desk.platform.events.empty());
+  }
+
+  void returnOnHelpBackGoesBack() {
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, "btnHelp");
+    HelpWindow* help = main.helpWindow();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTextBrowser* browser = help->browser();
+    emit browser->anchorClicked(QUrl(QStringLiteral("#settings")));
+    auto* back = control<QPushButton>(help, "Command1");
+    back->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(back, Qt::Key_Enter);
+    QCOMPARE(browser->source(), QUrl(QStringLiteral("qrc:/help/help.html")));
+    QVERIFY(help->isVisible());
+  }
+
+  // The main window owns its secondary windows: when it goes, they go too,
+  // without close handling, also one whose close box was pressed a moment
+  // before (its deletion still pending).
+  void endingMainDeletesTheOthers_data() {
+    QTest::addColumn<bool>("aboutClosedFirst");
+    QTest::newRow("all open") << false;
+    QTest::newRow("about closed, its deletion pending") << true;
+  }
+
+  void endingMainDeletesTheOthers() {
+    QFETCH(bool, aboutClosedFirst);
+    Desk desk;
+    auto main = std::make_unique<MainWindow>(desk.platform, desk.desktop);
+    main->show();
+    for (const char* button : {"Command4", "btnAbout", "btnHelp"}) click(main.get(), button);
+    QPointer<QWidget> windows[3] = {main->previewWindow(), main->aboutWindow(), main->helpWindow()};
+    CloseRecorder recorder;
+    for (QWidget* window : windows) recorder.watch(window);
+    if (aboutClosedFirst) {
+      windows[1]->close();
+      recorder.closed.clear();
+    }
+    main.reset();
+    QCOMPARE(recorder.closed, QStringList());
+    for (const QPointer<QWidget>& window : windows) QVERIFY(window == nullptr);
+    deleteClosedWindows();  // nothing left to delete twice
+  }
+
+  // --- Accessibility -------------------------------------------------------
+
+  // What assistive technology reads, through Qt's accessibility interfaces.
+  void accessibleNamesAndDescriptions_data() {
+    QTest::addColumn<QString>("window");  // opened with this main window button; "" for Form1
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QString>("description");  // "*" for any; %1 is the folder
+    QTest::newRow("playlist path") << ""
+                                   << "lblFile"
+                                   << "Playlist"
+                                   << "%1/list.m3u";
+    QTest::newRow("page path, none chosen") << ""
+                                            << "lblSave"
+                                            << "Page"
+                                            << "none chosen";
+    QTest::newRow("a colour text") << ""
+                                   << "lblBg"
+                                   << "Background colour"
+                                   << "#000000";
+    QTest::newRow("a swatch says its colour") << ""
+                                              << "rgb1"
+                                              << "Background colour sample"
+                                              << "#000000";
+    QTest::newRow("a swatch with no colour") << ""
+                                             << "rgb2"
+                                             << "Text colour sample"
+                                             << "not chosen";
+    QTest::newRow("a colour button") << ""
+                                     << "btnHltext"
+                                     << "Highlight Text"
+                                     << "Chooses the highlight text colour";
+    QTest::newRow("a button's name has no access mark") << ""
+                                                        << "btnFile"
+                                                        << "Choose List"
+                                                        << "Chooses the playlist";
+    QTest::newRow("the hidden focus holder") << ""
+                                             << "Command3"
+                                             << "Quillora"
+                                             << "Tab goes to the window's controls";
+    QTest::newRow("a frame") << ""
+                             << "Frame1"
+                             << "Webpage Color Settings"
+                             << "*";
+    QTest::newRow("start times") << ""
+                                 << "chkStart"
+                                 << "Start times"
+                                 << "*";
+    QTest::newRow("the contrast line") << "Command4"
+                                       << "lblContrast"
+                                       << "Readability"
+                                       << "*";
+    QTest::newRow("the e-mail link") << "btnAbout"
+                                     << "Label6"
+                                     << "team@quillora.app"
+                                     << "Opens your mail program";
+    QTest::newRow("the help page") << "btnHelp"
+                                   << "webHelp"
+                                   << "Help page"
+                                   << "*";
+  }
+
+  void accessibleNamesAndDescriptions() {
+    QFETCH(QString, window);
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    QFETCH(QString, description);
+    Desk desk;
+    SettingsValues values;
+    values.page.listPath = desk.stdPath("list.m3u");
+    values.page.bgColor = "#000000";
+    values.swatches[0] = 0;
+    writeBytes(desk.settingsFile(), settingsText(values));
+    MainWindow main(desk.platform, desk.desktop);
+    QWidget* shown = &main;
+    if (!window.isEmpty()) {
+      click(&main, window.toLatin1().constData());
+      shown = window == QLatin1String("Command4")   ? main.previewWindow()
+              : window == QLatin1String("btnAbout") ? main.aboutWindow()
+                                                    : static_cast<QWidget*>(main.helpWindow());
+    }
+    QAccessibleInterface* reader =
+        QAccessible::queryAccessibleInterface(control<QWidget>(shown, name.toLatin1().constData()));
+    QVERIFY(reader != nullptr);
+    QCOMPARE(reader->text(QAccessible::Name), accessibleName);
+    if (description != QLatin1String("*")) {
+      QCOMPARE(reader->text(QAccessible::Description), description.arg(desk.folder.path()));
+    }
+  }
+
+  // Every control a user can see or reach has a name to be read by.
+  void everyControlHasAnAccessibleName() {
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, "Command4");
+    click(&main, "btnAbout");
+    click(&main, "btnHelp");
+    for (QWidget* window : std::initializer_list<QWidget*>{&main, main.previewWindow(),
+                                                           main.aboutWindow(), main.helpWindow()}) {
+      for (QWidget* widget : window->findChildren<QWidget*>()) {
+        // Qt's own parts of a control, named or not.
+        if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
+          continue;
+        if (!widget->isVisibleTo(window) && widget->focusPolicy() == Qt::NoFocus) continue;
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY2(reader != nullptr && !reader->text(QAccessible::Name).isEmpty(),
+                 qPrintable(window->objectName() + "/" + widget->objectName()));
+      }
+    }
+  }
+
+  void aboutLinksWorkByKeyboard() {
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, "btnAbout");
+    AboutWindow* about = main.aboutWindow();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    control<QWidget>(about, "Command1")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Label6"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Label8"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(qStrings(desk.desktop.openedUrls),
+             (QStringList{"mailto:team@quillora.app", "https://quillora.app/"}));
   }
 
   // --- Closing the main window ---------------------------------------------

@@ -14,11 +14,12 @@ std::optional<T> takeAnswer(std::deque<std::optional<T>>& answers) {
 
 }  // namespace
 
-std::optional<std::int32_t> FakeDesktop::chooseColor(std::int32_t initial) {
+std::optional<std::int32_t> FakeDesktop::chooseColor(std::string_view title, std::int32_t initial) {
   events_.emplace_back("color");
   ChooserCall call;
   call.kind = ChooserCall::Kind::Color;
   call.initialColor = initial;
+  call.title = title;
   chooserCalls.push_back(call);
   return takeAnswer(colorAnswers);
 }

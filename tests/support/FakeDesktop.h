@@ -20,7 +20,7 @@ struct ChooserCall {
   enum class Kind { Color, Open, Save };
   Kind kind = Kind::Color;
   std::int32_t initialColor = 0;  // Color
-  std::string title;              // Open, Save
+  std::string title;              // all three
   std::string filter;             // Open, Save
   std::string startPath;          // Open, Save
   bool operator==(const ChooserCall&) const = default;
@@ -32,7 +32,7 @@ class FakeDesktop : public Desktop {
   // "end"), beside the platform's "box".
   explicit FakeDesktop(FakePlatform& platform) : events_(platform.events) {}
 
-  std::optional<std::int32_t> chooseColor(std::int32_t initial) override;
+  std::optional<std::int32_t> chooseColor(std::string_view title, std::int32_t initial) override;
   std::optional<std::string> chooseOpenFile(std::string_view title, std::string_view filter,
                                             std::string_view startPath) override;
   std::optional<std::string> chooseSaveFile(std::string_view title, std::string_view filter,

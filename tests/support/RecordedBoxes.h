@@ -21,11 +21,16 @@ struct RecordedBox {
 // Held by each fake platform, whose messageBox() calls show().
 struct RecordedBoxes {
   std::vector<RecordedBox> boxes;
-  std::deque<MessageResult> answers;  // for Yes/No boxes, taken from the front; then No
+  // For boxes with a choice, taken from the front; then No for Yes/No, OK
+  // for OK/Open Page.
+  std::deque<MessageResult> answers;
 
   MessageResult show(std::string_view text, std::string_view title, MessageStyle style) {
     boxes.push_back({std::string(text), std::string(title), style});
-    if (style != MessageStyle::YesNoExclamation) return MessageResult::Ok;
+    if (style == MessageStyle::PlainOpenPage && answers.empty()) return MessageResult::Ok;
+    if (style != MessageStyle::YesNoExclamation && style != MessageStyle::PlainOpenPage) {
+      return MessageResult::Ok;
+    }
     if (answers.empty()) return MessageResult::No;
     const MessageResult answer = answers.front();
     answers.pop_front();

@@ -1,0 +1,103 @@
+#include "compiler/FailureReason.h"
+
+#include <functional>
+
+namespace quillora {
+
+namespace {
+
+// The buttons of quillora's window that put a path right.
+const std::string kChooseList = "\"Choose List\"";
+const std::string kSaveAs = "\"Save As\"";
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The folder a page path names; "" for the working folder.
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+struct Facts {
+  const PageSettings& settings;
+  const CompileResult& result;
+  Platform& platform;
+};
+
+// One case: where the run stopped, a test of the machine as it is now, and
+// the reason it gives. The first case that fits is taken.
+struct ReasonCase {
+  FailurePoint point;
+  std::function<bool(const Facts&)> fits;
+  std::function<std::string(const Facts&)> reason;
+};
+
+const ReasonCase kCases[] = {
+    {FailurePoint::OpeningPlaylist, [](const Facts& f) { return f.settings.listPath.empty(); },
+     [](const Facts&) { return "No playlist is chosen. Choose one with " + kChooseList + "."; }},
+    {FailurePoint::OpeningPlaylist,
+     [](const Facts& f) {
+       // A path with a NUL in it names no file at all; the system's reason says so.
+       return f.settings.listPath.find('\0') == std::string::npos &&
+              !f.platform.fileExists(f.settings.listPath);
+     },
+     [](const Facts& f) {
+       return "The playlist " + quoted(f.settings.listPath) +
+              " is not there: it may have been moved, renamed or deleted. Choose it again "
+              "with " +
+              kChooseList + ".";
+     }},
+    {FailurePoint::OpeningPlaylist, [](const Facts&) { return true; },
+     [](const Facts& f) {
+       return "The playlist cannot be read (" + f.result.failure + "). Choose another one with " +
+              kChooseList + ".";
+     }},
+    {FailurePoint::OpeningPage, [](const Facts& f) { return f.settings.savePath.empty(); },
+     [](const Facts&) { return "No page is chosen. Choose where it goes with " + kSaveAs + "."; }},
+    {FailurePoint::OpeningPage,
+     [](const Facts& f) {
+       const std::string folder = folderOf(f.settings.savePath);
+       return !folder.empty() && folder.find('\0') == std::string::npos &&
+              !f.platform.fileExists(folder);
+     },
+     [](const Facts& f) {
+       return "The folder of the page, " + quoted(folderOf(f.settings.savePath)) +
+              ", does not exist. Create it, or choose another place with " + kSaveAs + ".";
+     }},
+    {FailurePoint::OpeningPage, [](const Facts&) { return true; },
+     [](const Facts& f) {
+       return "The page cannot be written there (" + f.result.failure +
+              "). Choose another place with " + kSaveAs + ".";
+     }},
+    {FailurePoint::PlaylistLine, [](const Facts&) { return true; },
+     [](const Facts& f) {
+       return "The playlist holds a line that cannot be read (" + f.result.failure +
+              "). Correct that line, or save the playlist again from your player.";
+     }},
+    {FailurePoint::Memory, [](const Facts&) { return true; },
+     [](const Facts&) {
+       return std::string(
+           "There is not enough memory to read the playlist: one of its lines is far too long.");
+     }},
+    {FailurePoint::Making, [](const Facts&) { return true; },
+     [](const Facts& f) {
+       return "Making the page failed (" + f.result.failure +
+              "). An earlier page is left as it was.";
+     }},
+};
+
+}  // namespace
+
+std::string failureReason(const PageSettings& settings, const CompileResult& result,
+                          Platform& platform) {
+  const Facts facts{settings, result, platform};
+  for (const ReasonCase& reasonCase : kCases) {
+    if (reasonCase.point == result.failedAt && reasonCase.fits(facts)) {
+      return reasonCase.reason(facts);
+    }
+  }
+  return result.failure;
+}
+
+}  // namespace quillora
