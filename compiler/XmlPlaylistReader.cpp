@@ -101,8 +101,8 @@ class XmlTrackParser {
     for (;;) {
       void* buffer = XML_GetBuffer(parser, block);
       if (buffer == nullptr) throw std::bad_alloc();
-      const std::size_t count = source.read(static_cast<char*>(buffer), block);
-      const bool last = count == 0;
+      const std::size_t count = filled(source, static_cast<char*>(buffer), block);
+      const bool last = count < static_cast<std::size_t>(block);
       const XML_Status status = XML_ParseBuffer(parser, static_cast<int>(count), last);
       if (failure_) std::rethrow_exception(failure_);
       if (status != XML_STATUS_OK) {
@@ -119,6 +119,20 @@ class XmlTrackParser {
   }
 
  private:
+  // Expat's place for an error can depend on where its blocks end, so every
+  // block is filled: a file gives the same error whether it is read from a
+  // disk or a pipe that hands it over in small pieces.
+  static std::size_t filled(ByteSource& source, char* buffer, int block) {
+    const auto size = static_cast<std::size_t>(block);
+    std::size_t count = 0;
+    while (count < size) {
+      const std::size_t got = source.read(buffer + count, size - count);
+      if (got == 0) break;
+      count += got;
+    }
+    return count;
+  }
+
   static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** attributes) {
     static_cast<XmlTrackParser*>(self)->guarded(
         [&](XmlTrackParser& parser) { parser.start(localName(name), attributes); });

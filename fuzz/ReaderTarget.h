@@ -1,13 +1,15 @@
-// One playlist reader fed with the fuzzer's bytes, twice: in one piece with
-// large buffers, and in small pieces through small buffers. Both runs must
-// give the same page bytes and the same error, and the page must keep the
-// markup's structure with every playlist text escaped.
+// One playlist reader fed with the fuzzer's bytes: in one piece with large
+// buffers, and in small pieces through small buffers. The runs must give the
+// same page bytes and the same error, and the page must keep the markup's
+// structure with every playlist text escaped.
 //
-// Expat's reason for a file that is not well-formed can depend on where its
-// blocks end: junk after the root element fed a byte at a time is "junk after
-// document element", in larger blocks "not well-formed (invalid token)". For
-// the readers on expat, the failure and its line must agree, the reason may
-// not.
+// Expat's place and reason for a file that is not well-formed can depend on
+// where its blocks end: junk after the root element fed a byte at a time is
+// "junk after document element" on the root's last line, in larger blocks
+// "not well-formed (invalid token)" where the token ends. For the readers on
+// expat, small blocks must give the same outcome, rows and page, but the
+// error may differ; with the same block size, small reads from the source
+// and small writes must change nothing at all.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +55,7 @@ ReaderRun runReader(std::string_view input, std::size_t lineBuffer, std::size_t 
   return run;
 }
 
-enum class Reasons { SameInAnyBlocks, ParserMayDiffer };
+enum class Reasons { SameInAnyBlocks, ExpatMayDiffer };
 
 template <typename Reader>
 int fuzzReader(const std::uint8_t* data, std::size_t size, check::RowRule rule,
@@ -61,14 +63,21 @@ int fuzzReader(const std::uint8_t* data, std::size_t size, check::RowRule rule,
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const ReaderRun whole = runReader<Reader>(input, 64 * 1024, SIZE_MAX, 64 * 1024);
   const ReaderRun pieces = runReader<Reader>(input, 1 + size % 31, 1 + size % 17, 1 + size % 257);
+  const bool sameErrors = reasons == Reasons::SameInAnyBlocks;
 
   require(whole.failed == pieces.failed, "the outcome depends on the buffer sizes",
           whole.error + " | " + pieces.error);
-  require(whole.errorLine == pieces.errorLine &&
-              (whole.error == pieces.error || reasons == Reasons::ParserMayDiffer),
+  require(!sameErrors || (whole.errorLine == pieces.errorLine && whole.error == pieces.error),
           "the error depends on the buffer sizes", whole.error + " | " + pieces.error);
   require(whole.tracks == pieces.tracks, "the track count depends on the buffer sizes");
   require(whole.page == pieces.page, "the page depends on the buffer sizes");
+  if (!sameErrors) {
+    const ReaderRun trickle = runReader<Reader>(input, 64 * 1024, 1 + size % 17, 1 + size % 257);
+    require(whole.failed == trickle.failed && whole.errorLine == trickle.errorLine &&
+                whole.error == trickle.error,
+            "the error depends on how the file is read", whole.error + " | " + trickle.error);
+    require(whole.page == trickle.page, "the page depends on how the file is read");
+  }
 
   if (whole.failed) {
     require(whole.errorLine >= 1, "an error without its line", whole.error);

@@ -5,5 +5,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return quillora::fuzz::fuzzReader<quillora::WplReader>(data, size, quillora::check::RowRule::M3u,
-                                                         quillora::fuzz::Reasons::ParserMayDiffer);
+                                                         quillora::fuzz::Reasons::ExpatMayDiffer);
 }

@@ -233,6 +233,18 @@ INSTANTIATE_TEST_SUITE_P(
                                "playlist line 2: not well-formed (invalid token)"}),
     caseName);
 
+// Expat places an error by where its blocks end, so a file that arrives in
+// small pieces (a pipe, a slow disk) must still be parsed in whole blocks.
+TEST(WplFailTest, SameErrorHoweverTheFileArrives) {
+  const std::string junkAfterTheRoot = "<smil><body/></smil>\"/>\n<media src=\"x\"/>\n";
+  for (const std::size_t chunk : {SIZE_MAX, std::size_t{1}, std::size_t{7}}) {
+    std::string failure;
+    readPlaylist<WplReader>(junkAfterTheRoot, chunk, 64 * 1024, &failure);
+    EXPECT_EQ(failure, "playlist line 2: not well-formed (invalid token)")
+        << "in pieces of " << chunk;
+  }
+}
+
 class B4sReadTest : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(B4sReadTest, ReportsTracks) { expectReads<B4sReader>(GetParam()); }
 
