@@ -91,9 +91,13 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
     // memory on a monstrous line is reported the same way.
     const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
     if (outOfMemory) reached = FailurePoint::Memory;
-    if (dynamic_cast<const PlaylistError*>(&error) != nullptr) reached = FailurePoint::PlaylistLine;
+    std::uint64_t line = 0;
+    if (const auto* playlistError = dynamic_cast<const PlaylistError*>(&error)) {
+      reached = FailurePoint::PlaylistLine;
+      line = playlistError->lineNumber();
+    }
     return {CompileOutcome::Failed,
-            outOfMemory ? "not enough memory to read the playlist" : error.what(), reached};
+            outOfMemory ? "not enough memory to read the playlist" : error.what(), reached, line};
   }
 
   platform.messageBox(kDoneText, "", MessageStyle::Plain);

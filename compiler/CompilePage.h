@@ -1,6 +1,7 @@
 // One compile run: a settings record and a playlist become one page file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,8 @@ struct CompileResult {
   // playlist line and why. On WrongType, which path has the wrong type.
   std::string failure;
   FailurePoint failedAt = FailurePoint::None;
+  // On PlaylistLine, the playlist's line that could not be taken apart.
+  std::uint64_t failedLine = 0;
 };
 
 // Runs one compile, showing its messages through `platform`. The checks come

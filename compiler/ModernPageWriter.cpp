@@ -36,15 +36,27 @@ bool isHexDigit(char c) {
 }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The width of a column of figures in digit widths ("ch"): its longest text
-// (a colon about half a digit) or its head word, and half a digit to spare.
+std::string rootStyle(const PageSettings& settings, const PlaylistTotals& totals) {
+  return modernRootStyle(settings,
+                         {columnWidth(std::to_string(totals.tracks()), kHeads[0]),
+                          columnWidth(lengthText(totals.longestSeconds()), kHeads[2]),
+                          columnWidth(lengthText(totals.knownSeconds()), kHeads[3])});
+}
+
+void putLength(LineWriter& out, std::int64_t seconds) {
+  char* const start = out.room(kLengthTextMax);
+  out.added(static_cast<std::size_t>(putLengthText(start, seconds) - start));
+}
+
+}  // namespace
+
 std::string columnWidth(std::string_view longestText, std::string_view head) {
   std::size_t halves = 0;
   for (char c : longestText) halves += c == ':' ? 1 : 2;
   return std::to_string((std::max(halves, 2 * head.size()) + 2) / 2) + "ch";
 }
 
-std::string rootStyle(const PageSettings& settings, const PlaylistTotals& totals) {
+std::string modernRootStyle(const PageSettings& settings, const ColumnWidths& widths) {
   std::string style = ":root{";
   for (const StyleColor& color : kStyleColors) {
     const std::string& value = settings.*color.field;
@@ -56,9 +68,8 @@ std::string rootStyle(const PageSettings& settings, const PlaylistTotals& totals
   }
   // A table of fixed layout takes its column widths from here instead of
   // measuring every row, which keeps a huge page quick to lay out.
-  style += "--track:" + columnWidth(std::to_string(totals.tracks()), kHeads[0]) +
-           ";--length:" + columnWidth(lengthText(totals.longestSeconds()), kHeads[2]) +
-           ";--start:" + columnWidth(lengthText(totals.knownSeconds()), kHeads[3]) + ";";
+  style += "--track:" + widths.first + ";--length:" + widths.third + ";--start:" + widths.fourth +
+           ";";
   // The page's margins place it; no alignment chosen centres it, as the
   // classic page does.
   const std::string_view align = settings.tableAlign;
@@ -67,13 +78,6 @@ std::string rootStyle(const PageSettings& settings, const PlaylistTotals& totals
                               : "--left:auto;--right:auto}";
   return style;
 }
-
-void putLength(LineWriter& out, std::int64_t seconds) {
-  char* const start = out.room(kLengthTextMax);
-  out.added(static_cast<std::size_t>(putLengthText(start, seconds) - start));
-}
-
-}  // namespace
 
 bool styleSheetColor(std::string_view color) {
   if (color.starts_with('#')) {

@@ -30,6 +30,21 @@ class ModernPageError : public std::runtime_error {
 // six or eight hexadecimal digits, or a colour name of letters only.
 bool styleSheetColor(std::string_view color);
 
+// The width of a column of figures in digit widths ("ch"): its longest text
+// (a colon about half a digit) or its head word, and half a digit to spare.
+std::string columnWidth(std::string_view longestText, std::string_view head);
+
+// The fixed widths of the table's columns of figures: the first, the third
+// and the fourth.
+struct ColumnWidths {
+  std::string first, third, fourth;
+};
+
+// The custom properties that the modern style sheet takes: the five colours,
+// the column widths and the table's place. Throws ModernPageError when a
+// colour cannot go into a style sheet.
+std::string modernRootStyle(const PageSettings& settings, const ColumnWidths& widths);
+
 // The name at the top of the page: the playlist's own, else its file name
 // without the extension.
 std::string playlistName(const PlaylistTotals& totals, std::string_view listPath);

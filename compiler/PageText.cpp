@@ -73,12 +73,14 @@ std::size_t decodeSequence(const unsigned char* in, std::size_t size, char32_t& 
   return length;
 }
 
-// Writes the character at in[at] and returns the position after it.
+// Writes the character at in[at] and returns the position after it; with
+// kHtml, the characters markup gives a meaning to as entities.
+template <bool kHtml>
 std::size_t putCharacter(char*& out, const unsigned char* in, std::size_t size, std::size_t at) {
   const unsigned char byte = in[at];
   if (byte < 0x80) {
     const char c = static_cast<char>(byte);
-    if (c == '&' || c == '<' || c == '>' || c == '"') {
+    if (kHtml && (c == '&' || c == '<' || c == '>' || c == '"')) {
       out = putEntity(out, c);
     } else {
       out = putCodePoint(out, unwanted(byte) ? kReplacement : byte);
@@ -122,6 +124,7 @@ constexpr std::size_t kLongestSequence = 4;
 
 // Converts the text from `at` on until at least `limit` bytes are done (or
 // the text ends); returns the position after the last character converted.
+template <bool kHtml>
 std::size_t convert(char*& out, std::string_view text, std::size_t at, std::size_t limit) {
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
@@ -135,11 +138,11 @@ std::size_t convert(char*& out, std::string_view text, std::size_t at, std::size
         out += 8;
         at += 8;
       } else {
-        at = putCharacter(out, in, size, at);
+        at = putCharacter<kHtml>(out, in, size, at);
       }
     }
   }
-  while (at < stop) at = putCharacter(out, in, size, at);
+  while (at < stop) at = putCharacter<kHtml>(out, in, size, at);
   return at;
 }
 
@@ -148,7 +151,15 @@ std::size_t convert(char*& out, std::string_view text, std::size_t at, std::size
 std::string pageText(std::string_view bytes) {
   std::string out(kBytesPerInput * bytes.size() + kWordSlack, '\0');
   char* end = out.data();
-  convert(end, bytes, 0, bytes.size());
+  convert<true>(end, bytes, 0, bytes.size());
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return out;
+}
+
+std::string validText(std::string_view bytes) {
+  std::string out(kBytesPerInput * bytes.size() + kWordSlack, '\0');
+  char* end = out.data();
+  convert<false>(end, bytes, 0, bytes.size());
   out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
@@ -158,7 +169,7 @@ void writePageText(LineWriter& out, std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
     char* const start = out.room(kBytesPerInput * (kPiece + kLongestSequence) + kWordSlack);
     char* end = start;
-    at = convert(end, bytes, at, kPiece);
+    at = convert<true>(end, bytes, at, kPiece);
     out.added(static_cast<std::size_t>(end - start));
   }
 }

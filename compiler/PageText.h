@@ -15,6 +15,10 @@ namespace quillora {
 
 std::string pageText(std::string_view bytes);
 
+// The same text as valid UTF-8, not escaped: for anything that is not markup
+// (brisko's JSON).
+std::string validText(std::string_view bytes);
+
 // Writes pageText(bytes) into the writer's buffer in pieces, so a huge text
 // is never copied whole.
 void writePageText(LineWriter& out, std::string_view bytes);

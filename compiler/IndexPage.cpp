@@ -1,0 +1,154 @@
+#include "compiler/IndexPage.h"
+
+#include <array>
+
+#include "ModernPageAssets.h"
+#include "Version.h"
+#include "compiler/ModernPageWriter.h"
+#include "compiler/PageMarkup.h"
+#include "compiler/PageText.h"
+#include "compiler/TrackLength.h"
+
+namespace quillora {
+
+namespace {
+
+// In the modern page's column places: figures first, third and fourth.
+constexpr std::array<std::string_view, 4> kHeads{"No.", "Playlist", "Length", "Tracks"};
+
+// The grand total: the tracks of every playlist as one.
+struct GrandTotal {
+  std::uint64_t tracks = 0;
+  std::uint64_t unknown = 0;
+  std::int64_t seconds = 0;
+  bool saturated = false;
+  std::int64_t longest = 0;
+  std::uint64_t mostTracks = 0;
+};
+
+GrandTotal grandTotal(const std::vector<IndexEntry>& entries) {
+  GrandTotal total;
+  for (const IndexEntry& entry : entries) {
+    total.tracks += entry.totals.tracks();
+    total.unknown += entry.totals.unknownLengths();
+    total.saturated = total.saturated || !entry.totals.exact() && entry.totals.unknownLengths() == 0;
+    if (auto sum = addSeconds(total.seconds, entry.totals.knownSeconds())) {
+      total.seconds = *sum;
+    } else {
+      total.saturated = true;
+    }
+    total.longest = std::max(total.longest, entry.totals.knownSeconds());
+    total.mostTracks = std::max(total.mostTracks, entry.totals.tracks());
+  }
+  return total;
+}
+
+std::string grandTotalText(std::size_t playlists, const GrandTotal& total) {
+  auto counted = [](std::uint64_t count, std::string_view one, std::string_view many) {
+    return groupedCount(count) + " " + std::string(count == 1 ? one : many);
+  };
+  std::string text = counted(playlists, "playlist", "playlists") + ", " +
+                     counted(total.tracks, "track", "tracks") + ", total length ";
+  if (total.unknown != 0 || total.saturated) text += "at least ";
+  text += lengthText(total.seconds);
+  if (total.unknown != 0) text += " (" + counted(total.unknown, "length", "lengths") + " unknown)";
+  return text;
+}
+
+void writeLines(LineWriter& out, std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    out << text.substr(0, end);
+    out.endLine();
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+}
+
+}  // namespace
+
+std::string linkText(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string link;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+    if (plain) {
+      link += c;
+    } else {
+      link += '%';
+      link += kHex[byte >> 4];
+      link += kHex[byte & 15];
+    }
+  }
+  return link;
+}
+
+void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_view title,
+                    const std::vector<IndexEntry>& entries) {
+  const GrandTotal total = grandTotal(entries);
+  const std::string style = modernRootStyle(
+      settings, {columnWidth(std::to_string(entries.size()), kHeads[0]),
+                 columnWidth(lengthText(total.longest), kHeads[2]),
+                 columnWidth(std::to_string(total.mostTracks), kHeads[3])});
+  const std::string name = pageText(title);
+  const std::string totals = pageText(grandTotalText(entries.size(), total));
+
+  writeLines(out,
+             "<!DOCTYPE html>\n"
+             "<html lang=\"en\">\n"
+             "<head>\n"
+             "<meta charset=\"utf-8\">\n"
+             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
+  out << "<title>" << name << "</title>";
+  out.endLine();
+  out << "<meta name=\"description\" content=\"" << name << ": " << totals << ".\">";
+  out.endLine();
+  writeLines(out, "<link rel=\"icon\" href=\"data:,\">\n<style>\n");
+  out << style;
+  out.endLine();
+  writeLines(out, kModernPageStyle);
+  writeLines(out, "</style>\n</head>\n<body>\n<main>\n");
+  out << "<h1>" << name << "</h1>";
+  out.endLine();
+  out << "<table>";
+  out.endLine();
+  out << "<caption>" << totals << "</caption>";
+  out.endLine();
+  out << "<thead>";
+  out.endLine();
+  out << "<tr>";
+  for (std::string_view head : kHeads) out << "<th scope=\"col\">" << head << "</th>";
+  out << "</tr>";
+  out.endLine();
+  out << "</thead>";
+  out.endLine();
+  if (!entries.empty()) {
+    out << "<tbody>";
+    out.endLine();
+  }
+  std::uint64_t number = 0;
+  for (const IndexEntry& entry : entries) {
+    out << "<tr><td>" << ++number << "</td><td><a href=\"" << pageText(linkText(entry.link))
+        << "\">";
+    writePageText(out, entry.name);
+    out << "</a></td><td>";
+    if (!entry.totals.exact()) out << "&ge;";
+    out << lengthText(entry.totals.knownSeconds()) << "</td><td>" << entry.totals.tracks()
+        << "</td></tr>";
+    out.endLine();
+  }
+  if (!entries.empty()) {
+    out << "</tbody>";
+    out.endLine();
+  }
+  writeLines(out, "</table>\n</main>\n<footer>\n");
+  out << "<p>This page was made with <a href=\"" << creditLink << "\">Quillora " << kVersion
+      << "</a></p>";
+  out.endLine();
+  writeLines(out, "</footer>\n<script>\n");
+  writeLines(out, kModernPageScript);
+  writeLines(out, "</script>\n</body>\n</html>\n");
+}
+
+}  // namespace quillora
