@@ -1,15 +1,20 @@
 // brisko: refreshes the page from the settings that quillora saved, with no
 // window of its own. Messages appear as desktop message boxes when a display
 // is there, otherwise one line each on standard output or standard error.
+// With arguments it is a console program for scripts (ArgumentsRun.h).
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "Version.h"
 #include "compiler/PageSettings.h"
+#include "fastcompile/ArgumentsRun.h"
 #include "fastcompile/Brisko.h"
+#include "fastcompile/BriskoOptions.h"
+#include "fastcompile/Console.h"
 #include "fastcompile/DesktopBoxes.h"
 #include "platform/ProcessStart.h"
 #include "platform/SystemPlatform.h"
@@ -49,34 +54,28 @@ class BriskoPlatform : public SystemPlatform {
   std::unique_ptr<DesktopBoxes> desktop_;
 };
 
-void printUsage(std::ostream& out) {
-  out << "Usage: brisko [--help | --version]\n"
-         "\n"
-         "Makes the playlist's web page again from the settings saved in Quillora,\n"
-         "then ends. Settings: Quillora.cfg beside the program when that folder\n"
-         "holds one or can be written, else $XDG_CONFIG_HOME/quillora/Quillora.cfg\n"
-         "(~/.config/quillora/Quillora.cfg when XDG_CONFIG_HOME is unset).\n"
-         "Messages show as message boxes on a desktop, else as lines on standard\n"
-         "output and standard error.\n"
-         "Exit status: 0 when the page was made, 1 otherwise.\n";
-}
+// A run with arguments shows no boxes; it says everything on the console.
+class ConsolePlatform : public SystemPlatform {
+ public:
+  MessageResult messageBox(std::string_view, std::string_view, MessageStyle style) override {
+    return style == MessageStyle::YesNoExclamation ? MessageResult::No : MessageResult::Ok;
+  }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   prepareProcess();
   if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      printUsage(std::cout);
-      return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::cout << "brisko " << kVersion << "\n";
-      return 0;
-    }
-    std::cerr << "brisko: unknown argument \"" << argv[1] << "\"\n";
-    printUsage(std::cerr);
-    return static_cast<int>(BriskoExit::Failed);
+    // With arguments brisko is a console program: no boxes, ever.
+    auto parsed = parseBriskoOptions(argc, argv, std::cout, std::cerr);
+    if (const auto* exit = std::get_if<ArgumentsExit>(&parsed)) return static_cast<int>(*exit);
+    const BriskoOptions& options = std::get<BriskoOptions>(parsed);
+    ConsolePlatform system;
+    // "--json -" gives standard output to the JSON alone.
+    const bool jsonOut = options.json == "-";
+    Console console(jsonOut ? std::cerr : std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    return static_cast<int>(runWithArguments(options, system, console, std::cout));
   }
   BriskoPlatform platform;
   BriskoExit exit =

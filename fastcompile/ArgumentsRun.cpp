@@ -1,0 +1,422 @@
+#include "fastcompile/ArgumentsRun.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "compiler/ColorContrast.h"
+#include "compiler/CompilePage.h"
+#include "compiler/IndexPage.h"
+#include "compiler/LineWriter.h"
+#include "compiler/ModernPageWriter.h"
+#include "compiler/PageMarkup.h"
+#include "compiler/PlaylistCheck.h"
+#include "compiler/PlaylistReaders.h"
+#include "compiler/PlaylistTotals.h"
+#include "compiler/StyledPage.h"
+#include "fastcompile/PageJobs.h"
+#include "fastcompile/RunPlatform.h"
+#include "fastcompile/TrackJson.h"
+#include "platform/FileChanges.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsLocation.h"
+
+namespace quillora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// How long a watch waits for a save to settle: editors write, rename and
+// change modes in quick succession.
+constexpr std::chrono::milliseconds kQuietTime{200};
+
+// Standard output as the sink of "--json -".
+class StreamSink : public ByteSink {
+ public:
+  explicit StreamSink(std::ostream& out) : out_(out) {}
+  void write(std::string_view bytes) override {
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  void commit() override {
+    out_.flush();
+    if (!out_) throw FileError("cannot write the JSON to standard output");
+  }
+
+ private:
+  std::ostream& out_;
+};
+
+std::string normalPath(const std::string& path) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(path, error);
+  return (error ? fs::path(path) : absolute).lexically_normal().string();
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+class Run {
+ public:
+  Run(const BriskoOptions& options, Platform& system, Console& console, std::ostream& out)
+      : options_(options), run_(system), console_(console), out_(out) {}
+
+  ArgumentsExit start();
+
+ private:
+  bool loadSettings();
+  void makeAll();
+  bool makePage(std::size_t job, std::size_t done, std::size_t total);
+  void writeIndexes(const std::set<std::size_t>& which);
+  void writeJson();
+  void checkAll();
+  ArgumentsExit watch();
+  void remade(const std::vector<std::string>& changed);
+  void addFoundPlaylist(std::size_t index, const std::string& path);
+  void showProgressOf(std::size_t job, std::size_t done, std::size_t total);
+
+  const BriskoOptions& options_;
+  RunPlatform run_;
+  Console& console_;
+  std::ostream& out_;
+  PageSettings settings_;
+  std::string settingsPath_;  // the file the settings came from, if any
+  PagePlan plan_;
+  // Per job: the totals of its last good page, for its folder's index.
+  std::vector<std::optional<PlaylistTotals>> totals_;
+  std::set<std::size_t> gone_;  // jobs whose playlist has vanished
+  bool failed_ = false;
+  std::unique_ptr<FileChanges> changes_;
+};
+
+bool Run::loadSettings() {
+  SettingsValues values;
+  std::string path;
+  if (options_.settingsFile) {
+    path = *options_.settingsFile;
+  } else {
+    try {
+      path = settingsFileFor(run_);
+    } catch (const FileError& error) {
+      console_.fail("settings: " + std::string(error.what()));
+      return false;
+    }
+  }
+  if (options_.settingsFile || run_.fileExists(path)) {
+    const SettingsReadResult read = readSettings(run_, path, values, SwatchLines::Skip);
+    if (!read.complete()) {
+      console_.fail("settings: " + read.message);
+      return false;
+    }
+    settingsPath_ = path;
+  }
+  PageSettings page = values.page;
+  // Colours never chosen (no file, or a file saved before they were) take
+  // the documented defaults; options win over both.
+  struct Color {
+    std::string PageSettings::*field;
+    std::string_view placeholder;
+    std::string_view fallback;
+    const std::optional<std::string>& option;
+  };
+  const Color colors[] = {
+      {&PageSettings::bgColor, kBackgroundPlaceholder, DefaultColors::background,
+       options_.background},
+      {&PageSettings::textColor, kTextPlaceholder, DefaultColors::text, options_.text},
+      {&PageSettings::tableColor, kTablePlaceholder, DefaultColors::table, options_.table},
+      {&PageSettings::hlColor, kHighlightPlaceholder, DefaultColors::highlight,
+       options_.highlight},
+      {&PageSettings::hltextColor, kHighlightTextPlaceholder, DefaultColors::highlightText,
+       options_.highlightText},
+  };
+  for (const Color& color : colors) {
+    if (color.option) {
+      page.*color.field = *color.option;
+    } else if (page.*color.field == color.placeholder || (page.*color.field).empty()) {
+      page.*color.field = color.fallback;
+    }
+  }
+  if (options_.align) page.tableAlign = *options_.align;
+  if (options_.style) page.style = *options_.style;
+  if (options_.startTimes) page.startTimes = true;
+  settings_ = page;
+  return true;
+}
+
+void Run::showProgressOf(std::size_t job, std::size_t done, std::size_t total) {
+  std::error_code error;
+  const auto size = fs::file_size(plan_.jobs[job].listPath, error);
+  // A modern page reads its playlist twice: once for the totals.
+  const double expected =
+      error ? 0.0 : static_cast<double>(size) * (needsTotals(settings_.style) ? 2 : 1);
+  const std::string name = plan_.jobs[job].listPath;
+  run_.resetBytesRead();
+  run_.onRead([this, done, total, name, expected](std::uint64_t bytes) {
+    console_.progress(done, total, name, expected > 0 ? static_cast<double>(bytes) / expected : 0);
+  });
+  console_.progress(done, total, name, 0);
+}
+
+bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
+  const PageJob& page = plan_.jobs[job];
+  PageSettings settings = settings_;
+  settings.listPath = page.listPath;
+  settings.savePath = page.pagePath;
+  if (options_.output) {
+    // Pages under -o go into folders of the playlists' folders' names.
+    std::error_code error;
+    fs::create_directories(fs::path(page.pagePath).parent_path(), error);
+  }
+  showProgressOf(job, done, total);
+  run_.takeMessages();
+  const CompileResult result = compilePage(settings, kBriskoFooterStyle, run_);
+  run_.onRead(nullptr);
+  if (result.outcome == CompileOutcome::Finished) {
+    if (options_.verbose) {
+      console_.say(run_.lastPageKept() ? page.pagePath + " (unchanged)" : page.pagePath);
+    }
+    if (page.index) {
+      // The index needs each page's totals: small playlists, a quick pass.
+      try {
+        const std::unique_ptr<ByteSource> source = run_.openForReading(page.listPath);
+        totals_[job] = countTotals(*readerFor(playlistTypeOf(page.listPath)), *source);
+      } catch (const std::exception&) {
+        totals_[job].reset();
+      }
+    }
+    return true;
+  }
+  std::string where = page.listPath;
+  std::string reason = result.failure;
+  if (result.failedAt == FailurePoint::PlaylistLine && result.failedLine != 0) {
+    where += ":" + std::to_string(result.failedLine);
+    // The line is in the place of its own; the reason follows it.
+    const std::string prefix = "playlist line " + std::to_string(result.failedLine) + ": ";
+    if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
+  }
+  if (reason.empty()) {
+    for (const std::string& message : run_.takeMessages()) reason += message;
+  }
+  console_.fail(where + ": " + reason);
+  return false;
+}
+
+void Run::makeAll() {
+  const std::size_t total = plan_.jobs.size();
+  for (std::size_t job = 0; job < total; ++job) {
+    if (!makePage(job, job, total)) failed_ = true;
+  }
+  std::set<std::size_t> all;
+  for (std::size_t i = 0; i < plan_.indexes.size(); ++i) all.insert(i);
+  writeIndexes(all);
+}
+
+void Run::writeIndexes(const std::set<std::size_t>& which) {
+  for (const std::size_t index : which) {
+    std::vector<IndexEntry> entries;
+    for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
+      const PageJob& page = plan_.jobs[job];
+      if (page.index != index || !totals_[job]) continue;
+      entries.push_back({playlistName(*totals_[job], page.listPath), page.link, *totals_[job]});
+    }
+    const FolderIndex& folder = plan_.indexes[index];
+    try {
+      std::unique_ptr<ByteSink> sink = run_.openForReplacing(folder.pagePath, Durability::Normal);
+      LineWriter out(*sink, 64 * 1024);
+      writeIndexPage(out, settings_, folder.title, entries);
+      out.commit();
+      if (options_.verbose) {
+        console_.say(run_.lastPageKept() ? folder.pagePath + " (unchanged)" : folder.pagePath);
+      }
+    } catch (const std::exception& error) {
+      console_.fail(folder.pagePath + ": " + error.what());
+      failed_ = true;
+    }
+  }
+}
+
+void Run::writeJson() {
+  if (!options_.json) return;
+  try {
+    std::unique_ptr<ByteSink> sink = *options_.json == "-"
+                                         ? std::make_unique<StreamSink>(out_)
+                                         : run_.openForReplacing(*options_.json, Durability::Normal);
+    TrackJson json(std::move(sink));
+    for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
+      const std::string failure = json.addPlaylist(run_, plan_.jobs[job].listPath);
+      // With --check or pages made, that failure has been reported already.
+      (void)failure;
+    }
+    json.finish();
+  } catch (const std::exception& error) {
+    console_.fail("JSON: " + std::string(error.what()));
+    failed_ = true;
+  }
+}
+
+void Run::checkAll() {
+  const std::string source = settingsPath_.empty() ? "options" : settingsPath_;
+  for (const HardToRead& pair : hardToReadPairs(settings_)) {
+    for (const ColorPair& colors : kColorPairs) {
+      if (colors.name != pair.pair) continue;
+      console_.say(source + ": " + std::string(pair.pair) + " is hard to read: " +
+                   settings_.*colors.text + " on " + settings_.*colors.background +
+                   " has a contrast of " + ratioText(pair.ratio) + ", below 4.5:1");
+      failed_ = true;
+    }
+  }
+  const std::size_t total = plan_.jobs.size();
+  for (std::size_t job = 0; job < total; ++job) {
+    const std::string& path = plan_.jobs[job].listPath;
+    showProgressOf(job, job, total);
+    const std::uint64_t found = checkPlaylist(run_, path, [&](const Finding& finding) {
+      console_.say(path + ":" + std::to_string(finding.line) + ": " + finding.message);
+    });
+    run_.onRead(nullptr);
+    if (found != 0) failed_ = true;
+  }
+}
+
+void Run::addFoundPlaylist(std::size_t index, const std::string& path) {
+  const std::string folder = plan_.indexes[index].folder;
+  std::string relative = fs::path(path).lexically_relative(folder).string();
+  if (relative.empty() || relative.starts_with("..")) return;
+  plan_.jobs.push_back(folderJob(plan_, index, relative, options_.output));
+  totals_.emplace_back();
+}
+
+void Run::remade(const std::vector<std::string>& changed) {
+  std::map<std::string, std::vector<std::size_t>> jobsOf;
+  for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
+    jobsOf[normalPath(plan_.jobs[job].listPath)].push_back(job);
+  }
+  std::set<std::size_t> toMake;
+  bool settingsChanged = false;
+  for (const std::string& path : changed) {
+    const std::string normal = normalPath(path);
+    if (!settingsPath_.empty() && normal == normalPath(settingsPath_)) {
+      settingsChanged = true;
+      continue;
+    }
+    if (auto known = jobsOf.find(normal); known != jobsOf.end()) {
+      toMake.insert(known->second.begin(), known->second.end());
+      continue;
+    }
+    std::error_code error;
+    const bool isFolder = fs::is_directory(path, error);
+    // A new playlist (or, with -r, a new folder) in a folder named.
+    for (std::size_t index = 0; index < plan_.indexes.size(); ++index) {
+      const std::string folder = normalPath(plan_.indexes[index].folder);
+      const std::string parent = normalPath(folderOf(path));
+      const bool inside = options_.recursive ? (normal + "/").starts_with(folder + "/")
+                                             : parent == folder;
+      if (!inside || normal == folder) continue;
+      if (isFolder && options_.recursive && !fs::path(path).filename().string().starts_with(".")) {
+        try {
+          changes_->watchFolder(path);
+        } catch (const FileError& failure) {
+          console_.fail(failure.what());
+        }
+        for (auto entry = fs::recursive_directory_iterator(path, error);
+             !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+          if (entry->is_directory(error)) {
+            changes_->watchFolder(entry->path().string());
+          } else if (playlistTypeOf(entry->path().filename().string()) != PlaylistType::Unknown) {
+            addFoundPlaylist(index, entry->path().string());
+            toMake.insert(plan_.jobs.size() - 1);
+          }
+        }
+      } else if (!isFolder && playlistTypeOf(fs::path(path).filename().string()) !=
+                                  PlaylistType::Unknown &&
+                 fs::exists(path, error)) {
+        addFoundPlaylist(index, path);
+        toMake.insert(plan_.jobs.size() - 1);
+      }
+      break;
+    }
+  }
+  if (settingsChanged) {
+    if (!loadSettings()) return;  // the last good pages stay
+    for (std::size_t job = 0; job < plan_.jobs.size(); ++job) toMake.insert(job);
+  }
+  std::set<std::size_t> indexes;
+  std::size_t done = 0;
+  for (const std::size_t job : toMake) {
+    const PageJob& page = plan_.jobs[job];
+    std::error_code error;
+    if (!fs::exists(page.listPath, error)) {
+      if (gone_.insert(job).second) {
+        console_.fail(page.listPath + ": the playlist is gone; its page stays as it was");
+      }
+      continue;
+    }
+    gone_.erase(job);
+    if (page.index) indexes.insert(*page.index);
+    makePage(job, done++, toMake.size());
+  }
+  if (settingsChanged) {
+    for (std::size_t i = 0; i < plan_.indexes.size(); ++i) indexes.insert(i);
+  }
+  writeIndexes(indexes);
+  if (!toMake.empty() && options_.json && *options_.json != "-") writeJson();
+}
+
+ArgumentsExit Run::watch() {
+  for (;;) {
+    std::optional<std::vector<std::string>> changed = changes_->waitForChanges(kQuietTime);
+    if (!changed) return ArgumentsExit::Done;
+    console_.restartClock();
+    remade(*changed);
+  }
+}
+
+ArgumentsExit Run::start() {
+  if (!loadSettings()) return ArgumentsExit::Failed;
+  try {
+    plan_ = planPages(options_.inputs, options_.output, options_.recursive);
+  } catch (const UsageError& error) {
+    console_.fail(error.what());
+    return ArgumentsExit::Usage;
+  }
+  totals_.resize(plan_.jobs.size());
+  for (const std::string& problem : plan_.problems) {
+    console_.fail(problem);
+    failed_ = true;
+  }
+  if (options_.check) {
+    checkAll();
+    writeJson();
+    return failed_ ? ArgumentsExit::Failed : ArgumentsExit::Done;
+  }
+  if (options_.watch) {
+    // Watching starts before the first run, so no save during it is missed.
+    try {
+      changes_ = openFileChanges();
+      std::set<std::string> folders(plan_.folders.begin(), plan_.folders.end());
+      if (!settingsPath_.empty()) folders.insert(folderOf(settingsPath_));
+      for (const std::string& folder : folders) changes_->watchFolder(folder);
+    } catch (const FileError& error) {
+      console_.fail(std::string("cannot watch: ") + error.what());
+      return ArgumentsExit::Failed;
+    }
+  }
+  makeAll();
+  writeJson();
+  console_.clearProgress();
+  if (options_.watch) return watch();
+  return failed_ ? ArgumentsExit::Failed : ArgumentsExit::Done;
+}
+
+}  // namespace
+
+ArgumentsExit runWithArguments(const BriskoOptions& options, Platform& system, Console& console,
+                               std::ostream& standardOutput) {
+  Run run(options, system, console, standardOutput);
+  return run.start();
+}
+
+}  // namespace quillora

@@ -1,0 +1,126 @@
+#include "fastcompile/BriskoOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <map>
+
+#include "Version.h"
+
+namespace quillora {
+
+namespace {
+
+constexpr const char* kDescription =
+    "brisko makes web pages of music playlists (M3U, M3U8, PLS, XSPF, WPL, ASX, B4S, CUE).\n"
+    "Started with no arguments, it makes the page again from the settings saved in\n"
+    "Quillora. Given playlists, it makes one page per playlist; given a folder, a\n"
+    "page per playlist in it and an index.html that links them.";
+
+constexpr const char* kFooter =
+    "Colours, alignment and page style come from the settings file (Quillora.cfg\n"
+    "beside the program, else $XDG_CONFIG_HOME/quillora/Quillora.cfg, or --settings\n"
+    "FILE); an option wins over the file. Colours neither gives are #FFFFFF\n"
+    "background, #1A1A1A text, #F2F2F2 table, #1F4E79 highlight and #FFFFFF\n"
+    "highlight text.\n"
+    "\n"
+    "A page whose bytes would not change is not written again.\n"
+    "Nothing is printed on success unless -v is given; failures go to standard error.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every page was made (with --check: nothing was found)\n"
+    "  1  a page could not be made (with --check: something was found)\n"
+    "  2  the command line is wrong";
+
+// "#" and six hexadecimal digits: the colours a page takes from an option.
+bool isColor(const std::string& text) {
+  return text.size() == 7 && text[0] == '#' &&
+         std::all_of(text.begin() + 1, text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+         });
+}
+
+void addColor(CLI::App& app, const char* name, std::optional<std::string>& value,
+              const char* what) {
+  app.add_option(name, value, what)
+      ->type_name("#RRGGBB")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return isColor(text) ? std::string() : "\"" + text + "\" is no colour of the form #RRGGBB";
+          },
+          "", "colour"));
+}
+
+}  // namespace
+
+std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const char* const* argv,
+                                                             std::ostream& out, std::ostream& err) {
+  BriskoOptions options;
+  CLI::App app(kDescription, "brisko");
+  app.footer(kFooter);
+  app.get_formatter()->column_width(30);
+  app.set_version_flag("--version", "brisko " + std::string(kVersion),
+                       "Print the version and end");
+
+  app.add_option("PLAYLIST", options.inputs, "Playlists and folders of playlists")
+      ->type_name("PLAYLIST|FOLDER");
+  app.add_option("-o,--output", options.output,
+                 "The page (one playlist) or the folder of the pages (several, or a folder); "
+                 "by default each page goes beside its playlist as NAME.html")
+      ->type_name("PATH");
+  app.add_option("--settings", options.settingsFile, "Take the settings from FILE")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);
+  addColor(app, "--background", options.background, "Page background colour");
+  addColor(app, "--text", options.text, "Text colour");
+  addColor(app, "--table", options.table, "Table cell colour");
+  addColor(app, "--highlight", options.highlight, "Highlight cell colour");
+  addColor(app, "--highlight-text", options.highlightText, "Highlight text colour");
+  app.add_option("--align", options.align, "Place of the table")
+      ->type_name("left|center|right")
+      ->check(CLI::IsMember({"left", "center", "right"}));
+  const std::map<std::string, PageStyle> styles{{"classic", PageStyle::Classic},
+                                                {"modern", PageStyle::Modern}};
+  app.add_option("--style", options.style, "Page style")
+      ->type_name("classic|modern")
+      ->transform(CLI::CheckedTransformer(styles));
+  app.add_flag("--start-times", options.startTimes,
+               "Show each track's start time (modern page)");
+  app.add_flag("-r,--recursive", options.recursive, "Go into the sub-folders of folders");
+  app.add_flag("--watch", options.watch,
+               "After the first run, make a page again whenever its playlist or the settings "
+               "change, until Ctrl+C");
+  app.add_flag("--check", options.check,
+               "Make no page; list what is wrong with each playlist as PLAYLIST:LINE: message");
+  app.add_option("--json", options.json,
+                 "Write the tracks of every playlist as JSON to FILE (- for standard output)")
+      ->type_name("FILE");
+  app.add_flag("-v,--verbose", options.verbose, "Name each page made");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return ArgumentsExit::Done;
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what() << "\n";
+    return ArgumentsExit::Done;
+  } catch (const CLI::ParseError& error) {
+    err << "brisko: " << error.what() << "\n"
+        << "Try \"brisko --help\" for the options.\n";
+    return ArgumentsExit::Usage;
+  }
+  if (options.inputs.empty()) {
+    err << "brisko: name a playlist or a folder of playlists\n"
+        << "Try \"brisko --help\" for the options.\n";
+    return ArgumentsExit::Usage;
+  }
+  if (options.check && options.watch) {
+    err << "brisko: --check and --watch cannot go together\n"
+        << "Try \"brisko --help\" for the options.\n";
+    return ArgumentsExit::Usage;
+  }
+  return options;
+}
+
+}  // namespace quillora

@@ -1,0 +1,53 @@
+// brisko's command line: what a run with arguments is asked to do.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "compiler/PageSettings.h"
+
+namespace quillora {
+
+// The colours a run uses when neither the settings file nor an option gives
+// them: dark text on white, white text on a deep blue for the heads.
+struct DefaultColors {
+  static constexpr std::string_view background = "#FFFFFF";
+  static constexpr std::string_view text = "#1A1A1A";
+  static constexpr std::string_view table = "#F2F2F2";
+  static constexpr std::string_view highlight = "#1F4E79";
+  static constexpr std::string_view highlightText = "#FFFFFF";
+};
+
+struct BriskoOptions {
+  std::vector<std::string> inputs;  // playlists and folders, as given
+  std::optional<std::string> output;
+  std::optional<std::string> settingsFile;
+  // Page settings given on the command line; each wins over the file's.
+  std::optional<std::string> background, text, table, highlight, highlightText;
+  std::optional<std::string> align;
+  std::optional<PageStyle> style;
+  bool startTimes = false;
+  bool recursive = false;
+  bool watch = false;
+  bool check = false;
+  std::optional<std::string> json;  // a file, or "-" for standard output
+  bool verbose = false;
+};
+
+// Exit statuses of a run with arguments.
+enum class ArgumentsExit : int {
+  Done = 0,    // every page was made (or, with --check, nothing was found)
+  Failed = 1,  // a page failed, or --check found something
+  Usage = 2,   // the command line is wrong
+};
+
+// The options, or the status to end with at once: --help and --version
+// print to `out` and give Done; a wrong command line is explained on `err`
+// and gives Usage.
+std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const char* const* argv,
+                                                             std::ostream& out, std::ostream& err);
+
+}  // namespace quillora

@@ -1,0 +1,190 @@
+#include "fastcompile/PageJobs.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include "compiler/FileTypes.h"
+
+namespace quillora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Found {
+  std::string listPath;
+  std::string relative;  // inside the folder named
+};
+
+bool isFolder(const std::string& path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.ends_with('/')) return folder + name;
+  return folder + "/" + name;
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+// Every playlist of a known type in `folder` (and below with `recursive`),
+// sorted by path so the index and the messages come in a steady order.
+void findPlaylists(const std::string& folder, const std::string& relative, bool recursive,
+                   std::vector<Found>& found, PagePlan& plan) {
+  plan.folders.push_back(folder);
+  std::error_code error;
+  fs::directory_iterator entries(folder, error);
+  if (error) {
+    plan.problems.push_back("cannot read the folder \"" + folder + "\": " + error.message());
+    return;
+  }
+  std::vector<std::pair<std::string, bool>> names;  // name, is a folder
+  for (; entries != fs::directory_iterator(); entries.increment(error)) {
+    if (error) {
+      plan.problems.push_back("cannot read the folder \"" + folder + "\": " + error.message());
+      break;
+    }
+    const std::string name = entries->path().filename().string();
+    std::error_code typeError;
+    const bool folderEntry = entries->is_directory(typeError);
+    names.emplace_back(name, folderEntry);
+  }
+  std::sort(names.begin(), names.end());
+  for (const auto& [name, folderEntry] : names) {
+    const std::string path = joined(folder, name);
+    const std::string inside = relative.empty() ? name : relative + "/" + name;
+    if (folderEntry) {
+      // Hidden folders hold other programs' things, not playlists to publish.
+      if (recursive && !name.starts_with('.')) {
+        findPlaylists(path, inside, recursive, found, plan);
+      }
+    } else if (playlistTypeOf(name) != PlaylistType::Unknown) {
+      found.push_back({path, inside});
+    }
+  }
+}
+
+std::string stripExtension(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// The page's path relative to its folder: "sub/mix.html", or with
+// `keepExtension` "sub/mix.m3u.html" for playlists that share a name.
+std::string pageRelative(const std::string& relative, bool keepExtension) {
+  const std::size_t slash = relative.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : relative.substr(0, slash + 1);
+  const std::string name = nameOf(relative);
+  return folder + (keepExtension ? name + ".html" : pageNameFor(name));
+}
+
+}  // namespace
+
+std::string pageNameFor(const std::string& playlistName) {
+  return stripExtension(playlistName) + ".html";
+}
+
+PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<std::string>& output,
+                   bool recursive) {
+  PagePlan plan;
+  struct Input {
+    std::vector<Found> found;
+    std::optional<std::size_t> index;
+  };
+  std::vector<Input> planned;
+  bool anyFolder = false;
+  for (const std::string& input : inputs) {
+    std::error_code error;
+    const fs::file_status status = fs::status(input, error);
+    if (error || !fs::exists(status)) {
+      throw UsageError("cannot find \"" + input + "\"" +
+                       (error ? ": " + error.message() : std::string()));
+    }
+    if (fs::is_directory(status)) {
+      anyFolder = true;
+      Input folder;
+      folder.index = plan.indexes.size();
+      const std::string clean = input.size() > 1 && input.ends_with('/')
+                                    ? input.substr(0, input.find_last_not_of('/') + 1)
+                                    : input;
+      std::string title = nameOf(fs::absolute(clean).lexically_normal().string());
+      if (title.empty() || title == ".") title = clean;
+      plan.indexes.push_back({clean, "", "Playlists in " + title});
+      findPlaylists(clean, "", recursive, folder.found, plan);
+      planned.push_back(std::move(folder));
+    } else {
+      if (playlistTypeOf(input) == PlaylistType::Unknown) {
+        throw UsageError("\"" + input + "\" is of no type that is read: " +
+                         wrongPlaylistTypeText());
+      }
+      plan.folders.push_back(folderOf(input));
+      planned.push_back({{{input, nameOf(input)}}, std::nullopt});
+    }
+  }
+
+  // One playlist and -o: the page itself, unless -o names a folder.
+  const bool outputIsPage = output && inputs.size() == 1 && !anyFolder && !output->ends_with('/') &&
+                            !isFolder(*output);
+  if (outputIsPage && !isPagePath(*output)) {
+    throw UsageError("the page \"" + *output + "\" does not end in html or .htm");
+  }
+
+  for (Input& input : planned) {
+    // Playlists that differ only in their extension keep it in their page's name.
+    std::map<std::string, int> sameName;
+    for (const Found& found : input.found) ++sameName[pageRelative(found.relative, false)];
+    for (const Found& found : input.found) {
+      const std::string relative =
+          pageRelative(found.relative, sameName[pageRelative(found.relative, false)] > 1);
+      PageJob job{found.listPath, "", input.index, relative};
+      if (outputIsPage) {
+        job.pagePath = *output;
+      } else if (output) {
+        job.pagePath = joined(*output, input.index ? relative : nameOf(relative));
+      } else {
+        job.pagePath = input.index ? joined(plan.indexes[*input.index].folder, relative)
+                                   : joined(folderOf(found.listPath), nameOf(relative));
+      }
+      plan.jobs.push_back(std::move(job));
+    }
+  }
+  for (FolderIndex& index : plan.indexes) {
+    index.pagePath = joined(output ? *output : index.folder, "index.html");
+  }
+
+  std::set<std::string> pages;
+  for (const FolderIndex& index : plan.indexes) {
+    if (!pages.insert(fs::absolute(index.pagePath).lexically_normal().string()).second) {
+      throw UsageError("two folders would write the same index \"" + index.pagePath +
+                       "\": name one folder per run, or no -o");
+    }
+  }
+  for (const PageJob& job : plan.jobs) {
+    if (!pages.insert(fs::absolute(job.pagePath).lexically_normal().string()).second) {
+      throw UsageError("two playlists would make the same page \"" + job.pagePath + "\"");
+    }
+  }
+  return plan;
+}
+
+PageJob folderJob(const PagePlan& plan, std::size_t index, const std::string& relative,
+                  const std::optional<std::string>& output) {
+  const std::string base = output ? *output : plan.indexes[index].folder;
+  std::string pageRel = pageRelative(relative, false);
+  for (const PageJob& job : plan.jobs) {
+    if (job.pagePath == joined(base, pageRel)) pageRel = pageRelative(relative, true);
+  }
+  return {joined(plan.indexes[index].folder, relative), joined(base, pageRel), index, pageRel};
+}
+
+}  // namespace quillora

@@ -1,0 +1,56 @@
+// Which pages a run with arguments makes: one per playlist named, one per
+// playlist found in a folder named, and an index for each folder.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quillora {
+
+// A command line that cannot be carried out as asked (exit status 2).
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct PageJob {
+  std::string listPath;
+  std::string pagePath;
+  std::optional<std::size_t> index;  // the index of the folder it was found in
+  std::string link;                  // the page, relative to that index
+};
+
+struct FolderIndex {
+  std::string folder;    // the folder named on the command line
+  std::string pagePath;  // its index.html
+  std::string title;
+};
+
+struct PagePlan {
+  std::vector<PageJob> jobs;
+  std::vector<FolderIndex> indexes;
+  // Every folder a playlist was found in or looked for, for --watch.
+  std::vector<std::string> folders;
+  // Folders that could not be read, with the system's reason.
+  std::vector<std::string> problems;
+};
+
+// Plans the pages for `inputs` (playlists and folders) with `output` (-o)
+// and `recursive` (-r). Throws UsageError when an input does not exist or is
+// of no type that is read, when the output cannot take the pages, or when
+// two playlists would make the same page.
+PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<std::string>& output,
+                   bool recursive);
+
+// The page that a playlist found in `folder` gets when `relative` is its
+// path inside it; for --watch, which finds playlists after the plan.
+PageJob folderJob(const PagePlan& plan, std::size_t index, const std::string& relative,
+                  const std::optional<std::string>& output);
+
+// The page beside a playlist: its name with the extension ".html" instead
+// of the playlist's.
+std::string pageNameFor(const std::string& playlistName);
+
+}  // namespace quillora

@@ -1,0 +1,66 @@
+#include "fastcompile/RunPlatform.h"
+
+#include "compiler/CompilePage.h"
+#include "platform/UnchangedFileSink.h"
+
+#include <utility>
+
+namespace quillora {
+
+class CountedSource : public ByteSource {
+ public:
+  CountedSource(std::unique_ptr<ByteSource> source, RunPlatform& run)
+      : source_(std::move(source)), run_(run) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    const std::size_t n = source_->read(buffer, size);
+    run_.bytesRead_ += n;
+    if (run_.onRead_) run_.onRead_(run_.bytesRead_);
+    return n;
+  }
+
+ private:
+  std::unique_ptr<ByteSource> source_;
+  RunPlatform& run_;
+};
+
+class KeptPageSink : public ByteSink {
+ public:
+  KeptPageSink(std::unique_ptr<UnchangedFileSink> sink, RunPlatform& run)
+      : sink_(std::move(sink)), run_(run) {}
+  void write(std::string_view bytes) override { sink_->write(bytes); }
+  void commit() override {
+    sink_->commit();
+    run_.lastPageKept_ = sink_->keptOld();
+  }
+
+ private:
+  std::unique_ptr<UnchangedFileSink> sink_;
+  RunPlatform& run_;
+};
+
+std::vector<std::string> RunPlatform::takeMessages() { return std::exchange(messages_, {}); }
+
+MessageResult RunPlatform::messageBox(std::string_view text, std::string_view, MessageStyle style) {
+  if (!(style == MessageStyle::Plain && text == kDoneText)) messages_.emplace_back(text);
+  return style == MessageStyle::YesNoExclamation ? MessageResult::No : MessageResult::Ok;
+}
+
+std::unique_ptr<ByteSource> RunPlatform::openForReading(const std::string& path) {
+  return std::make_unique<CountedSource>(system_.openForReading(path), *this);
+}
+
+std::unique_ptr<ByteSink> RunPlatform::openForReplacing(const std::string& path,
+                                                        Durability durability) {
+  lastPageKept_ = false;
+  std::unique_ptr<ByteSink> replacement = system_.openForReplacing(path, durability);
+  std::unique_ptr<ByteSource> old;
+  try {
+    old = system_.openForReading(path);
+  } catch (const FileError&) {
+    // No old page to compare with: it is made new.
+  }
+  return std::make_unique<KeptPageSink>(
+      std::make_unique<UnchangedFileSink>(std::move(replacement), std::move(old)), *this);
+}
+
+}  // namespace quillora
