@@ -47,8 +47,8 @@ int openInotify() {
 int openSignals() {
   const sigset_t signals = endingSignals();
   const int fd = ::signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
-  if (fd < 0) throw FileError("cannot wait for the signals that end the program: " +
-                              systemReason(errno));
+  if (fd < 0)
+    throw FileError("cannot wait for the signals that end the program: " + systemReason(errno));
   return fd;
 }
 
@@ -65,8 +65,8 @@ std::string pathIn(const std::string& folder, std::string_view name) {
 // Milliseconds for poll() until `deadline`, rounded up so that it never wakes
 // before the deadline.
 int pollTimeout(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now());
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX));
 }
 
