@@ -21,6 +21,8 @@ int hexValue(char c) {
   return -1;
 }
 
+}  // namespace
+
 std::string percentDecoded(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -40,8 +42,6 @@ std::string percentDecoded(std::string_view text) {
   }
   return out;
 }
-
-}  // namespace
 
 std::size_t findTitleComma(std::string_view entry) {
   bool quoted = false;

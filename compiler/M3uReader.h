@@ -16,6 +16,10 @@ class M3uReader : public LinePlaylistReader {
   void readLines(LineReader& lines, TrackSink& tracks) override;
 };
 
+// `text` with its %XX escapes decoded, except an escaped CR or LF, which
+// stays as written.
+std::string percentDecoded(std::string_view text);
+
 // Position of the comma that ends the length part of an #EXTINF entry: the
 // first comma outside double quotes, else the first comma; npos if none.
 std::size_t findTitleComma(std::string_view entry);

@@ -164,6 +164,21 @@ std::string validText(std::string_view bytes) {
   return out;
 }
 
+bool isValidUtf8(std::string_view bytes) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (in[at] < 0x80) {
+      ++at;
+      continue;
+    }
+    char32_t cp;
+    const std::size_t length = decodeSequence(in + at, bytes.size() - at, cp);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
 void writePageText(LineWriter& out, std::string_view bytes) {
   constexpr std::size_t kPiece = 4096;
   for (std::size_t at = 0; at < bytes.size();) {

@@ -19,6 +19,10 @@ std::string pageText(std::string_view bytes);
 // (brisko's JSON).
 std::string validText(std::string_view bytes);
 
+// Whether `bytes` is valid UTF-8 throughout: no byte of it is read as
+// Windows-1252.
+bool isValidUtf8(std::string_view bytes);
+
 // Writes pageText(bytes) into the writer's buffer in pieces, so a huge text
 // is never copied whole.
 void writePageText(LineWriter& out, std::string_view bytes);
