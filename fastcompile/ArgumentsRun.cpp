@@ -77,6 +77,7 @@ class Run {
   ArgumentsExit watch();
   void remade(const std::vector<std::string>& changed);
   void addFoundPlaylist(std::size_t index, const std::string& path);
+  void watchFolder(const std::string& folder);
   void showProgressOf(std::size_t job, std::size_t done, std::size_t total);
 
   const BriskoOptions& options_;
@@ -91,7 +92,17 @@ class Run {
   std::set<std::size_t> gone_;  // jobs whose playlist has vanished
   bool failed_ = false;
   std::unique_ptr<FileChanges> changes_;
+  std::set<std::string> watched_;  // normal paths of the folders watched
 };
+
+void Run::watchFolder(const std::string& folder) {
+  try {
+    changes_->watchFolder(folder);
+    watched_.insert(normalPath(folder));
+  } catch (const FileError& failure) {
+    console_.fail(failure.what());
+  }
+}
 
 bool Run::loadSettings() {
   SettingsValues values;
@@ -306,6 +317,16 @@ void Run::remade(const std::vector<std::string>& changed) {
       toMake.insert(known->second.begin(), known->second.end());
       continue;
     }
+    if (watched_.contains(normal)) {
+      // The folder itself: the kernel lost track of its changes, or it went
+      // away. Anything in it may have changed; watch it again if it is back.
+      for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
+        if (normalPath(folderOf(plan_.jobs[job].listPath)) == normal) toMake.insert(job);
+      }
+      std::error_code error;
+      if (fs::is_directory(path, error)) watchFolder(path);
+      continue;
+    }
     std::error_code error;
     const bool isFolder = fs::is_directory(path, error);
     // A new playlist (or, with -r, a new folder) in a folder named.
@@ -316,15 +337,11 @@ void Run::remade(const std::vector<std::string>& changed) {
                                              : parent == folder;
       if (!inside || normal == folder) continue;
       if (isFolder && options_.recursive && !fs::path(path).filename().string().starts_with(".")) {
-        try {
-          changes_->watchFolder(path);
-        } catch (const FileError& failure) {
-          console_.fail(failure.what());
-        }
+        watchFolder(path);
         for (auto entry = fs::recursive_directory_iterator(path, error);
              !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
           if (entry->is_directory(error)) {
-            changes_->watchFolder(entry->path().string());
+            watchFolder(entry->path().string());
           } else if (playlistTypeOf(entry->path().filename().string()) != PlaylistType::Unknown) {
             addFoundPlaylist(index, entry->path().string());
             toMake.insert(plan_.jobs.size() - 1);
@@ -398,9 +415,12 @@ ArgumentsExit Run::start() {
       changes_ = openFileChanges();
       std::set<std::string> folders(plan_.folders.begin(), plan_.folders.end());
       if (!settingsPath_.empty()) folders.insert(folderOf(settingsPath_));
-      for (const std::string& folder : folders) changes_->watchFolder(folder);
+      for (const std::string& folder : folders) {
+        changes_->watchFolder(folder);
+        watched_.insert(normalPath(folder));
+      }
     } catch (const FileError& error) {
-      console_.fail(std::string("cannot watch: ") + error.what());
+      console_.fail(error.what());
       return ArgumentsExit::Failed;
     }
   }

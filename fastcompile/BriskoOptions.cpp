@@ -62,15 +62,15 @@ std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const ch
   app.set_version_flag("--version", "brisko " + std::string(kVersion),
                        "Print the version and end");
 
-  app.add_option("PLAYLIST", options.inputs, "Playlists and folders of playlists")
-      ->type_name("PLAYLIST|FOLDER");
+  app.add_option("PLAYLIST", options.inputs, "Playlists, and folders of playlists")
+      ->type_name("");
   app.add_option("-o,--output", options.output,
-                 "The page (one playlist) or the folder of the pages (several, or a folder); "
-                 "by default each page goes beside its playlist as NAME.html")
+                 "The page (one playlist) or the folder of the pages; by default\n"
+                 "each page goes beside its playlist")
       ->type_name("PATH");
   app.add_option("--settings", options.settingsFile, "Take the settings from FILE")
       ->type_name("FILE")
-      ->check(CLI::ExistingFile);
+      ->check(CLI::Validator(CLI::ExistingFile).description(""));
   addColor(app, "--background", options.background, "Page background colour");
   addColor(app, "--text", options.text, "Text colour");
   addColor(app, "--table", options.table, "Table cell colour");
@@ -78,22 +78,24 @@ std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const ch
   addColor(app, "--highlight-text", options.highlightText, "Highlight text colour");
   app.add_option("--align", options.align, "Place of the table")
       ->type_name("left|center|right")
-      ->check(CLI::IsMember({"left", "center", "right"}));
+      ->check(CLI::Validator(CLI::IsMember({"left", "center", "right"})).description(""));
   const std::map<std::string, PageStyle> styles{{"classic", PageStyle::Classic},
                                                 {"modern", PageStyle::Modern}};
   app.add_option("--style", options.style, "Page style")
       ->type_name("classic|modern")
-      ->transform(CLI::CheckedTransformer(styles));
+      ->transform(CLI::Validator(CLI::CheckedTransformer(styles)).description(""));
   app.add_flag("--start-times", options.startTimes,
                "Show each track's start time (modern page)");
   app.add_flag("-r,--recursive", options.recursive, "Go into the sub-folders of folders");
   app.add_flag("--watch", options.watch,
-               "After the first run, make a page again whenever its playlist or the settings "
-               "change, until Ctrl+C");
+               "Keep running and make a page again whenever its playlist\n"
+               "or the settings change, until Ctrl+C");
   app.add_flag("--check", options.check,
-               "Make no page; list what is wrong with each playlist as PLAYLIST:LINE: message");
+               "Make no page; print what is wrong with each playlist\n"
+               "as PLAYLIST:LINE: message");
   app.add_option("--json", options.json,
-                 "Write the tracks of every playlist as JSON to FILE (- for standard output)")
+                 "Also write the tracks of every playlist as JSON to FILE\n"
+                 "(- for standard output)")
       ->type_name("FILE");
   app.add_flag("-v,--verbose", options.verbose, "Name each page made");
 

@@ -37,6 +37,12 @@ std::string folderOf(const std::string& path) {
 
 std::string nameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
+// `name` in the folder of `path`, written the way `path` is ("mix.html" beside "mix.m3u").
+std::string beside(const std::string& path, const std::string& name) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+}
+
 // Every playlist of a known type in `folder` (and below with `recursive`),
 // sorted by path so the index and the messages come in a steady order.
 void findPlaylists(const std::string& folder, const std::string& relative, bool recursive,
@@ -107,8 +113,10 @@ PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<s
     std::error_code error;
     const fs::file_status status = fs::status(input, error);
     if (error || !fs::exists(status)) {
-      throw UsageError("cannot find \"" + input + "\"" +
-                       (error ? ": " + error.message() : std::string()));
+      // Gone since the script was written: a failed page, not a wrong command line.
+      plan.problems.push_back(input + ": cannot open \"" + input + "\": " +
+                              (error ? error.message() : "No such file or directory"));
+      continue;
     }
     if (fs::is_directory(status)) {
       anyFolder = true;
@@ -153,7 +161,7 @@ PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<s
         job.pagePath = joined(*output, input.index ? relative : nameOf(relative));
       } else {
         job.pagePath = input.index ? joined(plan.indexes[*input.index].folder, relative)
-                                   : joined(folderOf(found.listPath), nameOf(relative));
+                                   : beside(found.listPath, nameOf(relative));
       }
       plan.jobs.push_back(std::move(job));
     }

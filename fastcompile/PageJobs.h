@@ -33,13 +33,14 @@ struct PagePlan {
   std::vector<FolderIndex> indexes;
   // Every folder a playlist was found in or looked for, for --watch.
   std::vector<std::string> folders;
-  // Folders that could not be read, with the system's reason.
+  // Inputs that are not there and folders that could not be read, with the
+  // system's reason: failures, while the rest is made.
   std::vector<std::string> problems;
 };
 
 // Plans the pages for `inputs` (playlists and folders) with `output` (-o)
-// and `recursive` (-r). Throws UsageError when an input does not exist or is
-// of no type that is read, when the output cannot take the pages, or when
+// and `recursive` (-r). Throws UsageError when a file named is of no type
+// that is read, when the output cannot take the pages, or when
 // two playlists would make the same page.
 PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<std::string>& output,
                    bool recursive);

@@ -122,6 +122,7 @@ ChildEnd endOf(int status) {
 ChildProcess::ChildProcess(const ChildSetup& setup) {
   // Everything the child needs is made before the fork.
   std::vector<std::string> arguments{setup.program};
+  arguments.insert(arguments.end(), setup.arguments.begin(), setup.arguments.end());
   std::vector<char*> argv = pointers(arguments);
   std::vector<std::string> environment = childEnvironment(setup.environment);
   std::vector<char*> envp = pointers(environment);

@@ -1,0 +1,462 @@
+// brisko with arguments, as a script runs it: the built program with a
+// command line, its pages, its output, its exit status.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+#include "Version.h"
+#include "support/ChildProcess.h"
+#include "support/NamedCase.h"
+#include "support/TestFiles.h"
+
+namespace quillora {
+namespace {
+
+using namespace quillora::testing;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const std::string kBrisko = std::string(QUILLORA_BIN_DIR) + "/brisko";
+
+struct Outcome {
+  int exitStatus = -1;
+  std::string out, err;
+};
+
+// Runs brisko in `folder` with `arguments` (a shell word list); "<dir>" in
+// the output stands for the folder. No settings file is found: the program
+// is run from the build tree with XDG_CONFIG_HOME pointing into the folder.
+Outcome runIn(const TempFolder& folder, const std::string& arguments) {
+  TempFolder capture;
+  const std::string command = "cd '" + folder.path().string() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
+                              folder.file(".config") + "' " + kBrisko + " " + arguments + " >" +
+                              capture.file("out") + " 2>" + capture.file("err") + " </dev/null";
+  Outcome run;
+  const int status = std::system(command.c_str());
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const auto placed = [&](std::string text) {
+    for (std::size_t at; (at = text.find(folder.path().string())) != std::string::npos;) {
+      text.replace(at, folder.path().string().size(), "<dir>");
+    }
+    return text;
+  };
+  run.out = placed(readFile(capture.file("out")));
+  run.err = placed(readFile(capture.file("err")));
+  return run;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+const std::string kMix = "#EXTM3U\n#EXTINF:245,Nightjar - Morning\nmorning.mp3\n"
+                         "#EXTINF:75,Nightjar - Salt\nsalt.mp3\n";
+const std::string kShort = "#EXTINF:60,Lumen - Ferns\nferns.mp3\n";
+const std::string kPls = "[playlist]\nFile1=a.mp3\nTitle1=From PLS\nLength1=30\nNumberOfEntries=1\n";
+
+// The folder of every case: two playlists, one in a sub-folder, one PLS of
+// the same name as an M3U.
+void arrangeLists(const TempFolder& folder) {
+  fs::create_directories(folder.file("lists/sub"));
+  writeFile(folder.file("lists/mix.m3u"), kMix);
+  writeFile(folder.file("lists/sub/short.m3u"), kShort);
+  writeFile(folder.file("notes.txt"), "not a playlist");
+}
+
+struct CommandCase : NamedCase {
+  std::string arguments;
+  int exitStatus;
+  std::string out;  // exact
+  std::string err;  // exact
+  // Files that must exist afterwards, each with a text it holds ("" for any).
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> absent;
+};
+
+class BriskoCommandTest : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(BriskoCommandTest, MakesThePagesAndSaysWhatItShould) {
+  TempFolder folder;
+  arrangeLists(folder);
+  const CommandCase& c = GetParam();
+
+  const Outcome run = runIn(folder, c.arguments);
+
+  EXPECT_EQ(run.exitStatus, c.exitStatus);
+  EXPECT_EQ(run.out, c.out);
+  EXPECT_EQ(run.err, c.err);
+  for (const auto& [file, text] : c.files) {
+    ASSERT_TRUE(fs::exists(folder.file(file))) << file;
+    EXPECT_TRUE(contains(readFile(folder.file(file)), text)) << file << " lacks " << text;
+  }
+  for (const std::string& file : c.absent) EXPECT_FALSE(fs::exists(folder.file(file))) << file;
+}
+
+const std::string kTryHelp = "Try \"brisko --help\" for the options.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BriskoCommandTest,
+    ::testing::Values(
+        CommandCase{{"PageBesideThePlaylist"},
+                    "lists/mix.m3u", 0, "", "",
+                    {{"lists/mix.html", "Nightjar - Morning"}}, {}},
+        CommandCase{{"DefaultColoursWithoutSettings"},
+                    "lists/mix.m3u", 0, "", "",
+                    {{"lists/mix.html", "bgcolor=\"#FFFFFF\""},
+                     {"lists/mix.html", "#1F4E79"}}, {}},
+        CommandCase{{"OutputNamesThePage"},
+                    "-o page.html lists/mix.m3u", 0, "", "", {{"page.html", "Salt"}},
+                    {"lists/mix.html"}},
+        CommandCase{{"OutputNamesAFolderForSeveral"},
+                    "--output out lists/mix.m3u lists/sub/short.m3u", 0, "", "",
+                    {{"out/mix.html", "Morning"}, {"out/short.html", "Ferns"}}, {}},
+        CommandCase{{"VerboseNamesEachPage"},
+                    "-v lists/mix.m3u lists/sub/short.m3u", 0,
+                    "lists/mix.html\nlists/sub/short.html\n", "", {}, {}},
+        CommandCase{{"FolderGivesPagesAndAnIndex"},
+                    "--style modern lists", 0, "", "",
+                    {{"lists/mix.html", "<!DOCTYPE html>"},
+                     {"lists/index.html", "<a href=\"mix.html\">mix</a>"},
+                     {"lists/index.html", "1 playlist, 2 tracks, total length 5:20"}},
+                    {"lists/sub/short.html"}},
+        CommandCase{{"RecursiveGoesIntoSubFolders"},
+                    "-r -o site lists", 0, "", "",
+                    {{"site/sub/short.html", "Ferns"},
+                     {"site/index.html", "<a href=\"sub/short.html\">short</a>"},
+                     {"site/index.html", "2 playlists, 3 tracks, total length 6:20"}},
+                    {"lists/index.html"}},
+        CommandCase{{"OptionsWinOverTheDefaults"},
+                    "--style modern --start-times --background '#000000' --text '#EEEEEE' "
+                    "--align right lists/mix.m3u",
+                    0, "", "",
+                    {{"lists/mix.html", "--bg:#000000;--text:#EEEEEE;"},
+                     {"lists/mix.html", "<th scope=\"col\">Start</th>"},
+                     {"lists/mix.html", "--left:auto;--right:0"}},
+                    {}},
+        CommandCase{{"UnknownOption"},
+                    "--fast lists/mix.m3u", 2, "",
+                    "brisko: The following argument was not expected: --fast\n" + kTryHelp, {},
+                    {"lists/mix.html"}},
+        CommandCase{{"MissingValue"},
+                    "lists/mix.m3u -o", 2, "",
+                    "brisko: --output: 1 required PATH missing\n" + kTryHelp,
+                    {}, {"lists/mix.html"}},
+        CommandCase{{"ColourNotRrggbb"},
+                    "--text red lists/mix.m3u", 2, "",
+                    "brisko: --text: \"red\" is no colour of the form #RRGGBB\n" + kTryHelp, {},
+                    {"lists/mix.html"}},
+        CommandCase{{"NoPlaylistNamed"},
+                    "-v", 2, "", "brisko: name a playlist or a folder of playlists\n" + kTryHelp,
+                    {}, {}},
+        CommandCase{{"WrongTypeNamed"},
+                    "notes.txt", 2, "",
+                    "brisko: \"notes.txt\" is of no type that is read: Source file MUST be a "
+                    ".m3u, .m3u8, .pls, .xspf, .wpl, .asx, .b4s or .cue file!\n",
+                    {}, {"notes.html"}},
+        CommandCase{{"CheckAndWatchTogether"},
+                    "--check --watch lists", 2, "",
+                    "brisko: --check and --watch cannot go together\n" + kTryHelp, {}, {}},
+        CommandCase{{"MissingPlaylistFailsTheRestIsMade"},
+                    "gone.m3u lists/mix.m3u", 1, "",
+                    "brisko: gone.m3u: cannot open \"gone.m3u\": No such file or directory\n",
+                    {{"lists/mix.html", "Morning"}}, {}},
+        CommandCase{{"Version"}, "--version", 0, "brisko " + std::string(kVersion) + "\n", "",
+                    {}, {}}),
+    caseName);
+
+TEST(BriskoCommandLine, HelpListsEveryOptionAndTheExitStatuses) {
+  TempFolder folder;
+  const Outcome run = runIn(folder, "--help");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.err, "");
+  for (const char* option :
+       {"--output", "--settings", "--background", "--text", "--table", "--highlight",
+        "--highlight-text", "--align", "--style", "--start-times", "--recursive", "--watch",
+        "--check", "--json", "--verbose", "Exit status:", "2  the command line is wrong"}) {
+    EXPECT_TRUE(contains(run.out, option)) << option;
+  }
+}
+
+TEST(BriskoCommandLine, PlaylistsOfOneNameKeepTheirExtension) {
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("lists/mix.pls"), kPls);
+  const Outcome run = runIn(folder, "-v lists");
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, "lists/mix.m3u.html\nlists/mix.pls.html\nlists/index.html\n");
+  EXPECT_TRUE(contains(readFile(folder.file("lists/mix.pls.html")), "From PLS"));
+}
+
+TEST(BriskoCommandLine, SettingsFileGivesColoursAndOptionsWin) {
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("my.cfg"),
+            "list\r\nsave\r\nback#102030\r\ntext#F0F0F0\r\ntabl#203040\r\nhigh#FFCC00\r\n"
+            "hlte#000000\r\nstylmodern\r\n");
+  const Outcome run = runIn(folder, "--settings my.cfg --table '#123456' lists/mix.m3u");
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  const std::string page = readFile(folder.file("lists/mix.html"));
+  EXPECT_TRUE(contains(page, "--bg:#102030;--text:#F0F0F0;--hl:#FFCC00;--hltext:#000000;"
+                             "--cell:#123456;"))
+      << page.substr(0, 800);
+}
+
+TEST(BriskoCommandLine, BrokenSettingsFileFailsWithItsLine) {
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("my.cfg"), "back#102030\r\nali0Maybe\r\n");
+  const Outcome run = runIn(folder, "--settings my.cfg lists/mix.m3u");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_TRUE(run.err.starts_with("brisko: settings: \"my.cfg\", line 2")) << run.err;
+  EXPECT_FALSE(fs::exists(folder.file("lists/mix.html")));
+}
+
+TEST(BriskoCommandLine, AFailedPlaylistIsReportedWithItsLineAndTheOthersAreMade) {
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("lists/bad.m3u"), "#EXTINF:12,One\none.mp3\n#EXTINF:abc,Two\ntwo.mp3\n");
+  writeFile(folder.file("lists/bad.html"), "old page");
+  const Outcome run = runIn(folder, "lists");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "brisko: lists/bad.m3u:3: the length \"abc\" is not a number\n");
+  EXPECT_EQ(readFile(folder.file("lists/bad.html")), "old page");
+  EXPECT_TRUE(fs::exists(folder.file("lists/mix.html")));
+  const std::string index = readFile(folder.file("lists/index.html"));
+  EXPECT_FALSE(contains(index, "bad.html"));
+  EXPECT_TRUE(contains(index, "mix.html"));
+}
+
+TEST(BriskoCommandLine, AnUnchangedPageKeepsItsTimeStamp) {
+  TempFolder folder;
+  arrangeLists(folder);
+  ASSERT_EQ(runIn(folder, "lists").exitStatus, 0);
+  const auto old = fs::file_time_type::clock::now() - 1h;
+  for (const char* page : {"lists/mix.html", "lists/index.html"}) {
+    fs::last_write_time(folder.file(page), old);
+  }
+
+  const Outcome again = runIn(folder, "-v lists");
+  EXPECT_EQ(again.out, "lists/mix.html (unchanged)\nlists/index.html (unchanged)\n");
+  EXPECT_EQ(fs::last_write_time(folder.file("lists/mix.html")), old);
+  EXPECT_EQ(fs::last_write_time(folder.file("lists/index.html")), old);
+
+  writeFile(folder.file("lists/mix.m3u"), kMix + "#EXTINF:1,New\nnew.mp3\n");
+  const Outcome changed = runIn(folder, "-v lists");
+  EXPECT_EQ(changed.out, "lists/mix.html\nlists/index.html\n");
+  EXPECT_NE(fs::last_write_time(folder.file("lists/mix.html")), old);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder.file("lists"))) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"index.html", "mix.html", "mix.m3u", "sub"}))
+      << "no temporary file is left";
+}
+
+TEST(BriskoCommandLine, JsonOnStandardOutputCarriesNothingElse) {
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("lists/odd.m3u"), "#EXTINF:-1,Caf\xE9 stream\nhttp://radio/x\n");
+  const Outcome run = runIn(folder, "-v --json - lists/mix.m3u lists/odd.m3u");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err, "lists/mix.html\nlists/odd.html\n");
+  const nlohmann::json json = nlohmann::json::parse(run.out);
+  const nlohmann::json expected = nlohmann::json::parse(R"({"playlists": [
+    {"playlist": "lists/mix.m3u", "name": "mix", "count": 2, "totalSeconds": 320,
+     "unknownCount": 0, "tracks": [
+       {"number": 1, "title": "Nightjar - Morning", "length": 245, "location": "morning.mp3",
+        "line": 2},
+       {"number": 2, "title": "Nightjar - Salt", "length": 75, "location": "salt.mp3",
+        "line": 4}]},
+    {"playlist": "lists/odd.m3u", "name": "odd", "count": 1, "totalSeconds": 0,
+     "unknownCount": 1, "tracks": [
+       {"number": 1, "title": "Café stream", "length": null, "location": "http://radio/x",
+        "line": 1}]}]})");
+  EXPECT_EQ(json, expected) << json.dump(1);
+}
+
+TEST(BriskoCommandLine, JsonFileBesideThePages) {
+  TempFolder folder;
+  arrangeLists(folder);
+  const Outcome run = runIn(folder, "--json tracks.json -r lists");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const nlohmann::json json = nlohmann::json::parse(readFile(folder.file("tracks.json")));
+  ASSERT_EQ(json["playlists"].size(), 2u);
+  EXPECT_EQ(json["playlists"][1]["tracks"][0]["title"], "Lumen - Ferns");
+}
+
+TEST(BriskoCommandLine, CheckReportsFindingsAndWritesNoPage) {
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("lists/here.mp3"), "");
+  writeFile(folder.file("lists/faults.m3u"),
+            "#EXTINF:10,Here\nhere.mp3\n#EXTINF:-1,Gone\ngone.mp3\n#EXTINF:10,Again\nhere.mp3\n");
+  const Outcome run = runIn(folder, "--check --text '#777777' --background '#888888' lists/faults.m3u");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out,
+            "options: text on background is hard to read: #777777 on #888888 has a contrast of "
+            "1.3:1, below 4.5:1\n"
+            "options: text on table cells is hard to read: #777777 on #F2F2F2 has a contrast of "
+            "4.0:1, below 4.5:1\n"
+            "lists/faults.m3u:3: unknown length\n"
+            "lists/faults.m3u:3: missing file \"lists/gone.mp3\"\n"
+            "lists/faults.m3u:5: duplicate of line 1\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(fs::exists(folder.file("lists/faults.html")));
+}
+
+TEST(BriskoCommandLine, CheckOfAGoodPlaylistSaysNothing) {
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("lists/here.mp3"), "");
+  writeFile(folder.file("lists/good.m3u"), "#EXTINF:10,Here\nhere.mp3\n");
+  const Outcome run = runIn(folder, "--check lists/good.m3u");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out + run.err, "");
+}
+
+TEST(BriskoCommandLine, CheckFindsTheFaultsOfCorpusFiles) {
+  TempFolder folder;
+  const std::string corpus = std::string(QUILLORA_CORPUS_DIR) + "/";
+  for (const char* name : {"videojs__m3u8-parser__mediaSequence.m3u8",
+                           "nightingale-media-player__nightingale-hacking__win_parse.pls"}) {
+    fs::copy_file(corpus + name, folder.file(name));
+  }
+  const Outcome hls = runIn(folder, "--check videojs__m3u8-parser__mediaSequence.m3u8");
+  EXPECT_EQ(hls.exitStatus, 1);
+  EXPECT_TRUE(contains(hls.out, "videojs__m3u8-parser__mediaSequence.m3u8:2: this is an HLS "
+                                "streaming manifest"))
+      << hls.out;
+  const Outcome pls = runIn(folder, "--check nightingale-media-player__nightingale-hacking__win_parse.pls");
+  EXPECT_EQ(pls.exitStatus, 1);
+  EXPECT_TRUE(contains(pls.out, ":7: the length \"blah\" is not a number\n")) << pls.out;
+  EXPECT_TRUE(contains(pls.out, ":20: NumberOfEntries=5 but the playlist has 4 entries\n"))
+      << pls.out;
+}
+
+// A --watch run in a folder, ended by a signal.
+class Watching {
+ public:
+  Watching(const TempFolder& folder, std::vector<std::string> arguments, std::string errFile)
+      : child_([&] {
+          ChildSetup setup;
+          setup.program = kBrisko;
+          setup.arguments = std::move(arguments);
+          setup.workingFolder = folder.path().string();
+          setup.streams[2] = StandardStream::file(std::move(errFile));
+          setup.environment = {"XDG_CONFIG_HOME=" + folder.file(".config")};
+          return setup;
+        }()) {}
+  ChildProcess& child() { return child_; }
+
+ private:
+  ChildProcess child_;
+};
+
+// Writes `bytes` as an editor saves: a new file renamed over the old one.
+void saveByRename(const std::string& path, const std::string& bytes) {
+  writeFile(path + ".swp", bytes);
+  fs::rename(path + ".swp", path);
+}
+
+bool pageHolds(const std::string& page, const std::string& text) {
+  return waitUntil([&] { return fs::exists(page) && contains(readFile(page), text); }, 10s);
+}
+
+TEST(BriskoWatch, RemakesThePageOnEverySaveAndEndsCleanlyOnSigterm) {
+  TempFolder folder;
+  TempFolder logs;
+  arrangeLists(folder);
+  Watching watch(folder, {"--watch", "-r", "lists"}, logs.file("err"));
+  ASSERT_TRUE(pageHolds(folder.file("lists/mix.html"), "Morning"));
+
+  saveByRename(folder.file("lists/mix.m3u"), "#EXTINF:5,Renamed Save\nr.mp3\n");
+  EXPECT_TRUE(pageHolds(folder.file("lists/mix.html"), "Renamed Save"));
+  writeFile(folder.file("lists/mix.m3u"), "#EXTINF:5,Written In Place\nw.mp3\n");
+  EXPECT_TRUE(pageHolds(folder.file("lists/mix.html"), "Written In Place"));
+  // A new playlist joins the index.
+  writeFile(folder.file("lists/sub/new.m3u"), "#EXTINF:5,Brand New\nn.mp3\n");
+  EXPECT_TRUE(pageHolds(folder.file("lists/sub/new.html"), "Brand New"));
+  EXPECT_TRUE(pageHolds(folder.file("lists/index.html"), "sub/new.html"));
+
+  // A failed remake is reported; the last good page stays and watching goes on.
+  writeFile(folder.file("lists/mix.m3u"), "#EXTINF:x,Broken\nb.mp3\n");
+  ASSERT_TRUE(waitUntil([&] { return contains(readFile(logs.file("err")), "mix.m3u:1"); }, 10s));
+  EXPECT_TRUE(contains(readFile(folder.file("lists/mix.html")), "Written In Place"));
+  saveByRename(folder.file("lists/mix.m3u"), "#EXTINF:5,Mended\nm.mp3\n");
+  EXPECT_TRUE(pageHolds(folder.file("lists/mix.html"), "Mended"));
+
+  watch.child().signal(SIGTERM);
+  const std::optional<ChildEnd> end = watch.child().waitFor(10s);
+  ASSERT_TRUE(end && end->exited);
+  EXPECT_EQ(end->exitStatus, 0);
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"lists", "notes.txt"}));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder.file("lists"))) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"index.html", "mix.html", "mix.m3u", "sub"}));
+}
+
+TEST(BriskoWatch, AVanishingPlaylistIsReportedAndItsPageStays) {
+  TempFolder folder;
+  TempFolder logs;
+  arrangeLists(folder);
+  Watching watch(folder, {"--watch", "lists/mix.m3u"}, logs.file("err"));
+  ASSERT_TRUE(pageHolds(folder.file("lists/mix.html"), "Morning"));
+
+  fs::remove(folder.file("lists/mix.m3u"));
+  ASSERT_TRUE(waitUntil(
+      [&] { return contains(readFile(logs.file("err")), "the playlist is gone"); }, 10s));
+  EXPECT_EQ(readFile(logs.file("err")),
+            "brisko: lists/mix.m3u: the playlist is gone; its page stays as it was\n");
+  EXPECT_TRUE(contains(readFile(folder.file("lists/mix.html")), "Morning"));
+
+  writeFile(folder.file("lists/mix.m3u"), "#EXTINF:5,Back Again\nb.mp3\n");
+  EXPECT_TRUE(pageHolds(folder.file("lists/mix.html"), "Back Again"));
+
+  watch.child().signal(SIGINT);
+  const std::optional<ChildEnd> end = watch.child().waitFor(10s);
+  ASSERT_TRUE(end && end->exited);
+  EXPECT_EQ(end->exitStatus, 0);
+}
+
+TEST(BriskoWatch, TwoWatchersOfOneFolderLoseNoPage) {
+  TempFolder folder;
+  TempFolder logs;
+  arrangeLists(folder);
+  Watching first(folder, {"--watch", "lists"}, logs.file("first"));
+  Watching second(folder, {"--watch", "lists"}, logs.file("second"));
+  ASSERT_TRUE(pageHolds(folder.file("lists/index.html"), "mix.html"));
+
+  for (int i = 0; i < 20; ++i) {
+    saveByRename(folder.file("lists/mix.m3u"), "#EXTINF:5,Save " + std::to_string(i) + "\nx.mp3\n");
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(pageHolds(folder.file("lists/mix.html"), "Save 19"));
+  for (Watching* watch : {&first, &second}) {
+    watch->child().signal(SIGTERM);
+    const std::optional<ChildEnd> end = watch->child().waitFor(10s);
+    ASSERT_TRUE(end && end->exited);
+    EXPECT_EQ(end->exitStatus, 0);
+  }
+  EXPECT_EQ(readFile(logs.file("first")) + readFile(logs.file("second")), "");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder.file("lists"))) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"index.html", "mix.html", "mix.m3u", "sub"}));
+}
+
+}  // namespace
+}  // namespace quillora
