@@ -351,9 +351,10 @@ TEST_P(BriskoArgumentsTest, AnswersWithoutCompiling) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, BriskoArgumentsTest,
     ::testing::Values(ArgumentCase{"version", "--version", 0, kVersionLine.c_str(), ""},
-                      ArgumentCase{"help", "--help", 0, "Usage: brisko [--help | --version]\n", ""},
-                      ArgumentCase{"unknown", "--fast", 1, "",
-                                   "brisko: unknown argument \"--fast\"\nUsage: brisko"}),
+                      ArgumentCase{"help", "--help", 0, "brisko makes web pages of music playlists",
+                                   ""},
+                      ArgumentCase{"unknown", "--fast", 2, "",
+                                   "brisko: The following argument was not expected: --fast\n"}),
     caseName);
 
 }  // namespace
