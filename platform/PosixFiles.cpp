@@ -83,10 +83,11 @@ std::unique_ptr<ByteSource> openPosixSource(const std::string& path) {
 }
 
 std::unique_ptr<ByteSink> openPosixReplacement(const std::string& path, bool syncOnCommit,
-                                               TemporaryFile temporary) {
+                                               TemporaryFile temporary,
+                                               TemporaryFileSweeps* sweeps) {
   if (path.empty()) throw FileError("cannot create \"\": " + systemReason(ENOENT));
   if (holdsNul(path)) throw FileError("cannot create " + quotedPath(path) + ": " + kNulInPath);
-  return std::make_unique<PosixReplacement>(path, syncOnCommit, temporary);
+  return std::make_unique<PosixReplacement>(path, syncOnCommit, temporary, sweeps);
 }
 
 std::string executableFolder() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/Files.h"
+#include "platform/StaleTemporaryFiles.h"
 
 namespace quillora {
 
@@ -28,7 +29,8 @@ enum class TemporaryFile {
 // symbolic link is followed, so its target is replaced. `syncOnCommit` makes
 // commit() wait until the data is on disk.
 std::unique_ptr<ByteSink> openPosixReplacement(const std::string& path, bool syncOnCommit,
-                                               TemporaryFile temporary = TemporaryFile::Unnamed);
+                                               TemporaryFile temporary = TemporaryFile::Unnamed,
+                                               TemporaryFileSweeps* sweeps = nullptr);
 
 // Folder of the running executable. Throws FileError when the system cannot
 // tell, as for a path longer than PATH_MAX.

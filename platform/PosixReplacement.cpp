@@ -61,7 +61,7 @@ void holdAsLive(int fd) {
 }  // namespace
 
 PosixReplacement::PosixReplacement(const std::string& path, bool syncOnCommit,
-                                   TemporaryFile temporary)
+                                   TemporaryFile temporary, TemporaryFileSweeps* sweeps)
     : path_(path), sync_(syncOnCommit) {
   const std::string target = replacementTarget(path);
   const auto slash = target.rfind('/');
@@ -79,7 +79,11 @@ PosixReplacement::PosixReplacement(const std::string& path, bool syncOnCommit,
   // A new file gets what the umask (and the folder's default ACL) allow; a
   // replaced one its old mode, once it is whole.
   const mode_t mode = exists ? 0600 : 0666;
-  removeStaleTemporaryFiles(folder_.get(), name_);
+  if (sweeps) {
+    sweeps->removeStale(folder_.get(), name_);
+  } else {
+    removeStaleTemporaryFiles(folder_.get(), name_);
+  }
   if (temporary == TemporaryFile::Named || !createUnnamed(mode)) createNamed(mode);
   if (exists) keepOwnerAndMode(old);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/Descriptor.h"
 #include "platform/Files.h"
+#include "platform/StaleTemporaryFiles.h"
 #include "platform/PosixFiles.h"
 #include "platform/RemovalOnSignal.h"
 
@@ -22,7 +23,10 @@ namespace quillora {
 // running user may give them.
 class PosixReplacement : public ByteSink {
  public:
-  PosixReplacement(const std::string& path, bool syncOnCommit, TemporaryFile temporary);
+  // `sweeps`, when given, remembers the folders read for stale temporary
+  // files; without it the folder is read each time.
+  PosixReplacement(const std::string& path, bool syncOnCommit, TemporaryFile temporary,
+                   TemporaryFileSweeps* sweeps = nullptr);
   ~PosixReplacement() override;
 
   void write(std::string_view bytes) override;

@@ -16,7 +16,8 @@ namespace quillora {
 
 namespace {
 
-std::vector<std::string> temporaryFilesIn(int folder, std::string_view name) {
+template <typename Wanted>
+std::vector<std::string> temporaryFilesIn(int folder, Wanted wanted) {
   std::vector<std::string> found;
   const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing < 0) return found;
@@ -26,7 +27,7 @@ std::vector<std::string> temporaryFilesIn(int folder, std::string_view name) {
     return found;
   }
   while (const dirent* entry = ::readdir(entries.get())) {
-    if (isTemporaryNameFor(entry->d_name, name)) found.emplace_back(entry->d_name);
+    if (wanted(entry->d_name)) found.emplace_back(entry->d_name);
   }
   return found;
 }
@@ -50,7 +51,24 @@ void removeIfStale(int folder, const std::string& name) {
 }  // namespace
 
 void removeStaleTemporaryFiles(int folder, std::string_view name) {
-  for (const std::string& found : temporaryFilesIn(folder, name)) removeIfStale(folder, found);
+  const auto ofName = [name](std::string_view entry) { return isTemporaryNameFor(entry, name); };
+  for (const std::string& found : temporaryFilesIn(folder, ofName)) removeIfStale(folder, found);
+}
+
+void TemporaryFileSweeps::removeStale(int folder, std::string_view name) {
+  struct stat info;
+  if (::fstat(folder, &info) != 0) return;
+  auto [place, first] = found_.try_emplace({info.st_dev, info.st_ino});
+  if (first) place->second = temporaryFilesIn(folder, isTemporaryName);
+  std::vector<std::string>& names = place->second;
+  for (auto it = names.begin(); it != names.end();) {
+    if (isTemporaryNameFor(*it, name)) {
+      removeIfStale(folder, *it);
+      it = names.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace quillora

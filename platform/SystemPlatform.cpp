@@ -13,7 +13,8 @@ std::unique_ptr<ByteSource> SystemPlatform::openForReading(const std::string& pa
 
 std::unique_ptr<ByteSink> SystemPlatform::openForReplacing(const std::string& path,
                                                            Durability durability) {
-  return openPosixReplacement(path, durability == Durability::Synced);
+  return openPosixReplacement(path, durability == Durability::Synced, TemporaryFile::Unnamed,
+                              &sweeps_);
 }
 
 bool SystemPlatform::fileExists(const std::string& path) { return posixPathExists(path); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/StaleTemporaryFiles.h"
 
 namespace quillora {
 
@@ -17,6 +18,10 @@ class SystemPlatform : public Platform {
   std::string environment(const std::string& name) override;
   std::string homeFolder() override;
   void createFolders(const std::string& folder) override;
+
+ private:
+  // Each folder is read for stale temporary files once per process.
+  TemporaryFileSweeps sweeps_;
 };
 
 }  // namespace quillora

@@ -65,4 +65,14 @@ bool isTemporaryNameFor(std::string_view candidate, std::string_view name) {
   return candidate.substr(prefix.size()).find_first_not_of(kLetters) == std::string_view::npos;
 }
 
+bool isTemporaryName(std::string_view candidate) {
+  if (!candidate.starts_with('.') || candidate.size() < kMark.size() + kRandomLetters + 1) {
+    return false;
+  }
+  const std::string_view letters = candidate.substr(candidate.size() - kRandomLetters);
+  return candidate.substr(candidate.size() - kRandomLetters - kMark.size(), kMark.size()) ==
+             kMark &&
+         letters.find_first_not_of(kLetters) == std::string_view::npos;
+}
+
 }  // namespace quillora

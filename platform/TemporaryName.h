@@ -21,4 +21,7 @@ std::string temporaryName(std::string_view name);
 // Whether `candidate` is a name that temporaryName(name) may give.
 bool isTemporaryNameFor(std::string_view candidate, std::string_view name);
 
+// Whether `candidate` is a name that temporaryName gives for some name.
+bool isTemporaryName(std::string_view candidate);
+
 }  // namespace quillora

@@ -196,6 +196,34 @@ TEST_P(PosixReplacementTest, ALaterRunRemovesTheFilesOfKilledRunsOnly) {
   EXPECT_EQ(readFile(page), "live run\r\n");
 }
 
+// brisko on a folder of 10,000 playlists read the folder once per page; one
+// process's sweeps read each folder once and still clear every page's files.
+TEST_P(PosixReplacementTest, SweepsReadAFolderOnceAndClearEachPagesFiles) {
+  const std::vector<std::string> kept = {".a.html.AbCdEf", ".c.html.quillora-AbC", "a.html.quillora-AbCdEf"};
+  for (const std::string& name : kept) writeFile(folder_ / name, "keep");
+  writeFile(folder_ / ".a.html.quillora-AbCdEf", "stale");
+  writeFile(folder_ / ".b.html.quillora-XyZ123", "stale");
+  TemporaryFileSweeps sweeps;
+  const auto replace = [&](const std::string& name) {
+    auto sink = openPosixReplacement(folder_ / name, false, kind(), &sweeps);
+    sink->write(name);
+    sink->commit();
+  };
+
+  replace("a.html");
+  EXPECT_TRUE(std::filesystem::exists(folder_ / ".b.html.quillora-XyZ123"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / ".a.html.quillora-AbCdEf"));
+  // Left after the folder was read: a later process's to clear.
+  writeFile(folder_ / ".a.html.quillora-Later1", "stale");
+  replace("b.html");
+  replace("a.html");
+
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {".a.html.quillora-Later1", "a.html", "b.html"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder_.entries(), expected);
+}
+
 // A cron job run by root remade a page that belonged to the web server's
 // user, mode 0600: the new page was root's, and the owner could no longer
 // read it.
