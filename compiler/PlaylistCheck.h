@@ -22,8 +22,13 @@ struct Finding {
 // from the playlist's folder, file:// locations decoded), duplicate entries,
 // unknown or malformed lengths, bytes that are not valid UTF-8, a streaming
 // manifest (HLS) given as a playlist, a PLS whose NumberOfEntries does not
-// match its entries, and a playlist that cannot be read at all. Returns the
-// number of findings.
+// match its entries, and a playlist that cannot be read at all. Windows
+// paths ("C:\...", "\\server\...") count as missing; URLs of other schemes
+// and file:// URLs of other hosts are not looked at. Every malformed length
+// of an M3U or PLS is reported; any other line the reader rejects is the last
+// finding. Findings go out as soon as nothing can come before them, so only
+// the duplicate check's map grows with the playlist. Returns the number of
+// findings.
 std::uint64_t checkPlaylist(Platform& platform, const std::string& listPath,
                             const std::function<void(const Finding&)>& report);
 
