@@ -31,7 +31,7 @@ GrandTotal grandTotal(const std::vector<IndexEntry>& entries) {
   for (const IndexEntry& entry : entries) {
     total.tracks += entry.totals.tracks();
     total.unknown += entry.totals.unknownLengths();
-    total.saturated = total.saturated || !entry.totals.exact() && entry.totals.unknownLengths() == 0;
+    total.saturated = total.saturated || (!entry.totals.exact() && entry.totals.unknownLengths() == 0);
     if (auto sum = addSeconds(total.seconds, entry.totals.knownSeconds())) {
       total.seconds = *sum;
     } else {
