@@ -108,6 +108,7 @@ void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_v
   out << style;
   out.endLine();
   writeLines(out, kModernPageStyle);
+  writeLines(out, ".least::before{content:\"\\2265\\a0\"}\n");
   writeLines(out, "</style>\n</head>\n<body>\n<main>\n");
   out << "<h1>" << name << "</h1>";
   out.endLine();
@@ -132,10 +133,19 @@ void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_v
     out << "<tr><td>" << ++number << "</td><td><a href=\"" << pageText(linkText(entry.link))
         << "\">";
     writePageText(out, entry.name);
-    out << "</a></td><td>";
-    if (!entry.totals.exact()) out << "&ge;";
-    out << lengthText(entry.totals.knownSeconds()) << "</td><td>" << entry.totals.tracks()
-        << "</td></tr>";
+    out << "</a></td>";
+    // A total of unknown lengths says "at least" outside the cell's text, so
+    // the page's script still sorts the column by its figures; one with no
+    // known length at all is empty, as an unknown length is.
+    const PlaylistTotals& totals = entry.totals;
+    if (totals.exact()) {
+      out << "<td>" << lengthText(totals.knownSeconds()) << "</td>";
+    } else if (totals.knownSeconds() == 0) {
+      out << "<td></td>";
+    } else {
+      out << "<td class=\"least\">" << lengthText(totals.knownSeconds()) << "</td>";
+    }
+    out << "<td>" << totals.tracks() << "</td></tr>";
     out.endLine();
   }
   if (!entries.empty()) {

@@ -1,0 +1,88 @@
+#include "compiler/IndexPage.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler/M3uReader.h"
+#include "support/MemoryStreams.h"
+#include "support/NamedCase.h"
+
+namespace quillora {
+namespace {
+
+using namespace quillora::testing;
+
+PlaylistTotals totalsOf(const std::string& m3u) {
+  M3uReader reader;
+  MemorySource source(m3u);
+  return countTotals(reader, source);
+}
+
+PageSettings colors() {
+  PageSettings settings;
+  settings.bgColor = "#FFFFFF";
+  settings.textColor = "#000000";
+  settings.tableColor = "#EEEEEE";
+  settings.hlColor = "#000080";
+  settings.hltextColor = "#FFFFFF";
+  return settings;
+}
+
+std::string indexOf(const std::vector<IndexEntry>& entries) {
+  StringSink sink;
+  LineWriter out(sink);
+  writeIndexPage(out, colors(), "Playlists in <mine>", entries);
+  out.commit();
+  return sink.bytes;
+}
+
+TEST(IndexPage, RowsLinkEachPageWithItsTotalsAndTheCaptionAddsThemUp) {
+  const std::string page = indexOf({
+      {"Road & Trip", "road trip.html", totalsOf("#EXTINF:245,A\na.mp3\n#EXTINF:75,B\nb.mp3\n")},
+      {"Radio", "sub/radio#1.html", totalsOf("#EXTINF:-1,Stream\nhttp://x\n#EXTINF:60,C\nc\n")},
+      {"Streams", "streams.html", totalsOf("#EXTINF:-1,Stream\nhttp://x\n")},
+  });
+  EXPECT_NE(page.find("<title>Playlists in &lt;mine&gt;</title>"), std::string::npos);
+  EXPECT_NE(page.find("<caption>3 playlists, 5 tracks, total length at least 6:20 (2 lengths "
+                      "unknown)</caption>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr><td>1</td><td><a href=\"road%20trip.html\">Road &amp; Trip</a></td>"
+                      "<td>5:20</td><td>2</td></tr>"),
+            std::string::npos);
+  // "At least" stands outside the cell's text, so sorting by length still works.
+  EXPECT_NE(page.find("<tr><td>2</td><td><a href=\"sub/radio%231.html\">Radio</a></td>"
+                      "<td class=\"least\">1:00</td><td>2</td></tr>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr><td>3</td><td><a href=\"streams.html\">Streams</a></td>"
+                      "<td></td><td>1</td></tr>"),
+            std::string::npos);
+}
+
+TEST(IndexPage, AnEmptyFolderGivesATableWithoutRows) {
+  const std::string page = indexOf({});
+  EXPECT_NE(page.find("<caption>0 playlists, 0 tracks, total length 0:00</caption>"),
+            std::string::npos);
+  EXPECT_EQ(page.find("<tbody>"), std::string::npos);
+  EXPECT_TRUE(page.ends_with("</html>\r\n"));
+}
+
+struct LinkCase : NamedCase {
+  std::string path;
+  std::string link;
+};
+
+class LinkTextTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkTextTest, KeepsPathCharactersAndEscapesTheRest) {
+  EXPECT_EQ(linkText(GetParam().path), GetParam().link);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LinkTextTest,
+    ::testing::Values(LinkCase{{"Plain"}, "sub/mix-1_a.b~.html", "sub/mix-1_a.b~.html"},
+                      LinkCase{{"SpaceHashQuery"}, "a b#c?d.html", "a%20b%23c%3Fd.html"},
+                      LinkCase{{"PercentAndQuote"}, "100%\"x\".html", "100%25%22x%22.html"},
+                      LinkCase{{"Utf8Bytes"}, "caf\xC3\xA9.html", "caf%C3%A9.html"}),
+    caseName);
+
+}  // namespace
+}  // namespace quillora
