@@ -257,11 +257,9 @@ void Run::writeJson() {
                                          ? std::make_unique<StreamSink>(out_)
                                          : run_.openForReplacing(*options_.json, Durability::Normal);
     TrackJson json(std::move(sink));
-    for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
-      const std::string failure = json.addPlaylist(run_, plan_.jobs[job].listPath);
-      // With --check or pages made, that failure has been reported already.
-      (void)failure;
-    }
+    // A playlist that cannot be read gets its "error" in the JSON; the
+    // check or the page of the same run has reported it already.
+    for (const PageJob& job : plan_.jobs) json.addPlaylist(run_, job.listPath);
     json.finish();
   } catch (const std::exception& error) {
     console_.fail("JSON: " + std::string(error.what()));

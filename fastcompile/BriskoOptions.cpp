@@ -17,12 +17,8 @@ constexpr const char* kDescription =
     "Quillora. Given playlists, it makes one page per playlist; given a folder, a\n"
     "page per playlist in it and an index.html that links them.";
 
-constexpr const char* kFooter =
-    "Colours, alignment and page style come from the settings file (Quillora.cfg\n"
-    "beside the program, else $XDG_CONFIG_HOME/quillora/Quillora.cfg, or --settings\n"
-    "FILE); an option wins over the file. Colours neither gives are #FFFFFF\n"
-    "background, #1A1A1A text, #F2F2F2 table, #1F4E79 highlight and #FFFFFF\n"
-    "highlight text.\n"
+// After the settings and colours: what every run does, and its statuses.
+constexpr const char* kFooterRest =
     "\n"
     "A page whose bytes would not change is not written again.\n"
     "Nothing is printed on success unless -v is given; failures go to standard error.\n"
@@ -31,6 +27,16 @@ constexpr const char* kFooter =
     "  0  every page was made (with --check: nothing was found)\n"
     "  1  a page could not be made (with --check: something was found)\n"
     "  2  the command line is wrong";
+
+std::string footer() {
+  using C = DefaultColors;
+  return "Colours, alignment and page style come from the settings file (Quillora.cfg\n"
+         "beside the program, else $XDG_CONFIG_HOME/quillora/Quillora.cfg, or --settings\n"
+         "FILE); an option wins over the file. Colours neither gives are " +
+         std::string(C::background) + "\nbackground, " + std::string(C::text) + " text, " +
+         std::string(C::table) + " table, " + std::string(C::highlight) + " highlight and " +
+         std::string(C::highlightText) + "\nhighlight text.\n" + kFooterRest;
+}
 
 // "#" and six hexadecimal digits: the colours a page takes from an option.
 bool isColor(const std::string& text) {
@@ -57,7 +63,7 @@ std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const ch
                                                              std::ostream& out, std::ostream& err) {
   BriskoOptions options;
   CLI::App app(kDescription, "brisko");
-  app.footer(kFooter);
+  app.footer(footer());
   app.get_formatter()->column_width(30);
   app.set_version_flag("--version", "brisko " + std::string(kVersion),
                        "Print the version and end");
