@@ -2,10 +2,7 @@
 
 #include <array>
 
-#include "ModernPageAssets.h"
-#include "Version.h"
 #include "compiler/ModernPageWriter.h"
-#include "compiler/PageMarkup.h"
 #include "compiler/PageText.h"
 #include "compiler/TrackLength.h"
 
@@ -55,15 +52,6 @@ std::string grandTotalText(std::size_t playlists, const GrandTotal& total) {
   return text;
 }
 
-void writeLines(LineWriter& out, std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    out << text.substr(0, end);
-    out.endLine();
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
-}
-
 }  // namespace
 
 std::string linkText(std::string_view path) {
@@ -94,40 +82,8 @@ void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_v
   const std::string name = pageText(title);
   const std::string totals = pageText(grandTotalText(entries.size(), total));
 
-  writeLines(out,
-             "<!DOCTYPE html>\n"
-             "<html lang=\"en\">\n"
-             "<head>\n"
-             "<meta charset=\"utf-8\">\n"
-             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
-  out << "<title>" << name << "</title>";
-  out.endLine();
-  out << "<meta name=\"description\" content=\"" << name << ": " << totals << ".\">";
-  out.endLine();
-  writeLines(out, "<link rel=\"icon\" href=\"data:,\">\n<style>\n");
-  out << style;
-  out.endLine();
-  writeLines(out, kModernPageStyle);
-  writeLines(out, ".least::before{content:\"\\2265\\a0\"}\n");
-  writeLines(out, "</style>\n</head>\n<body>\n<main>\n");
-  out << "<h1>" << name << "</h1>";
-  out.endLine();
-  out << "<table>";
-  out.endLine();
-  out << "<caption>" << totals << "</caption>";
-  out.endLine();
-  out << "<thead>";
-  out.endLine();
-  out << "<tr>";
-  for (std::string_view head : kHeads) out << "<th scope=\"col\">" << head << "</th>";
-  out << "</tr>";
-  out.endLine();
-  out << "</thead>";
-  out.endLine();
-  if (!entries.empty()) {
-    out << "<tbody>";
-    out.endLine();
-  }
+  writeModernStart(out, {name, totals, style, kHeads, !entries.empty(),
+                        ".least::before{content:\"\\2265\\a0\"}\n"});
   std::uint64_t number = 0;
   for (const IndexEntry& entry : entries) {
     out << "<tr><td>" << ++number << "</td><td><a href=\"" << pageText(linkText(entry.link))
@@ -148,17 +104,7 @@ void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_v
     out << "<td>" << totals.tracks() << "</td></tr>";
     out.endLine();
   }
-  if (!entries.empty()) {
-    out << "</tbody>";
-    out.endLine();
-  }
-  writeLines(out, "</table>\n</main>\n<footer>\n");
-  out << "<p>This page was made with <a href=\"" << creditLink << "\">Quillora " << kVersion
-      << "</a></p>";
-  out.endLine();
-  writeLines(out, "</footer>\n<script>\n");
-  writeLines(out, kModernPageScript);
-  writeLines(out, "</script>\n</body>\n</html>\n");
+  writeModernEnd(out, !entries.empty());
 }
 
 }  // namespace quillora

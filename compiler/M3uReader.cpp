@@ -6,13 +6,7 @@ namespace quillora {
 
 namespace {
 
-constexpr std::string_view kTrackMark = "#EXTINF:";
 constexpr std::string_view kNameMark = "#PLAYLIST:";
-
-std::string_view trimTrailingBlanks(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -76,8 +70,8 @@ void M3uReader::readLines(LineReader& lines, TrackSink& tracks) {
   std::string_view line;
   while (lines.next(line)) {
     std::string_view body = skipBlanks(line);
-    if (body.starts_with(kTrackMark)) {
-      std::string_view entry = body.substr(kTrackMark.size());
+    if (body.starts_with(kM3uTrackMark)) {
+      std::string_view entry = body.substr(kM3uTrackMark.size());
       std::size_t comma = findTitleComma(entry);
       if (comma == std::string_view::npos) {
         throw PlaylistError(lines.lineNumber(),

@@ -8,6 +8,9 @@
 
 namespace quillora {
 
+// The line of an extended M3U that begins a track: "#EXTINF:length,title".
+inline constexpr std::string_view kM3uTrackMark = "#EXTINF:";
+
 class M3uReader : public LinePlaylistReader {
  public:
   using LinePlaylistReader::LinePlaylistReader;

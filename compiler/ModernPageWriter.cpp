@@ -108,53 +108,73 @@ ModernPageWriter::ModernPageWriter(LineWriter& out, const PageSettings& settings
       totalsText_(pageText(totalsText(totals))),
       startTimes_(settings.startTimes) {}
 
-void ModernPageWriter::writeLines(std::string_view text) {
+void writeTextLines(LineWriter& out, std::string_view text) {
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    out_ << text.substr(0, end);
-    out_.endLine();
+    out << text.substr(0, end);
+    out.endLine();
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
 }
 
-void ModernPageWriter::writeHead() {
-  writeLines(
+void writeModernStart(LineWriter& out, const ModernFrame& frame) {
+  const std::string_view name = frame.name, description = frame.totals;
+  writeTextLines(
+      out,
       "<!DOCTYPE html>\n"
       "<html lang=\"en\">\n"
       "<head>\n"
       "<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
-  out_ << "<title>" << name_ << "</title>";
-  out_.endLine();
-  out_ << "<meta name=\"description\" content=\"" << name_ << ": " << totalsText_ << ".\">";
-  out_.endLine();
+  out << "<title>" << name << "</title>";
+  out.endLine();
+  out << "<meta name=\"description\" content=\"" << name << ": " << description << ".\">";
+  out.endLine();
   // An empty icon of its own, so the browser asks the server for none.
-  writeLines("<link rel=\"icon\" href=\"data:,\">\n<style>\n");
-  out_ << rootStyle_;
-  out_.endLine();
-  writeLines(kModernPageStyle);
-  writeLines("</style>\n</head>\n<body>\n<main>\n");
-  out_ << "<h1>" << name_ << "</h1>";
-  out_.endLine();
-  out_ << "<table>";
-  out_.endLine();
-  out_ << "<caption>" << totalsText_ << "</caption>";
-  out_.endLine();
-  out_ << "<thead>";
-  out_.endLine();
-  out_ << "<tr>";
-  for (std::size_t i = 0; i < (startTimes_ ? 4 : 3); ++i) {
-    out_ << "<th scope=\"col\">" << kHeads[i] << "</th>";
-  }
-  out_ << "</tr>";
-  out_.endLine();
-  out_ << "</thead>";
-  out_.endLine();
+  writeTextLines(out, "<link rel=\"icon\" href=\"data:,\">\n<style>\n");
+  out << frame.rootStyle;
+  out.endLine();
+  writeTextLines(out, kModernPageStyle);
+  writeTextLines(out, frame.extraStyle);
+  writeTextLines(out, "</style>\n</head>\n<body>\n<main>\n");
+  out << "<h1>" << name << "</h1>";
+  out.endLine();
+  out << "<table>";
+  out.endLine();
+  out << "<caption>" << frame.totals << "</caption>";
+  out.endLine();
+  out << "<thead>";
+  out.endLine();
+  out << "<tr>";
+  for (std::string_view head : frame.heads) out << "<th scope=\"col\">" << head << "</th>";
+  out << "</tr>";
+  out.endLine();
+  out << "</thead>";
+  out.endLine();
   // A table body holds rows; a playlist without tracks gives none.
-  if (totals_.tracks() != 0) {
-    out_ << "<tbody>";
-    out_.endLine();
+  if (frame.hasRows) {
+    out << "<tbody>";
+    out.endLine();
   }
+}
+
+void writeModernEnd(LineWriter& out, bool hasRows) {
+  if (hasRows) {
+    out << "</tbody>";
+    out.endLine();
+  }
+  writeTextLines(out, "</table>\n</main>\n<footer>\n");
+  out << "<p>This page was made with <a href=\"" << creditLink << "\">Quillora " << kVersion
+      << "</a></p>";
+  out.endLine();
+  writeTextLines(out, "</footer>\n<script>\n");
+  writeTextLines(out, kModernPageScript);
+  writeTextLines(out, "</script>\n</body>\n</html>\n");
+}
+
+void ModernPageWriter::writeHead() {
+  const std::span<const std::string_view> heads(kHeads.data(), startTimes_ ? 4 : 3);
+  writeModernStart(out_, {name_, totalsText_, rootStyle_, heads, totals_.tracks() != 0});
 }
 
 void ModernPageWriter::openRow(std::string_view title) {
@@ -184,17 +204,7 @@ void ModernPageWriter::writeFoot() {
     throw ModernPageError(
         "the playlist changed while its page was written; compile again to see it whole");
   }
-  if (totals_.tracks() != 0) {
-    out_ << "</tbody>";
-    out_.endLine();
-  }
-  writeLines("</table>\n</main>\n<footer>\n");
-  out_ << "<p>This page was made with <a href=\"" << creditLink << "\">Quillora " << kVersion
-       << "</a></p>";
-  out_.endLine();
-  writeLines("</footer>\n<script>\n");
-  writeLines(kModernPageScript);
-  writeLines("</script>\n</body>\n</html>\n");
+  writeModernEnd(out_, totals_.tracks() != 0);
 }
 
 }  // namespace quillora

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,6 +46,22 @@ struct ColumnWidths {
 // colour cannot go into a style sheet.
 std::string modernRootStyle(const PageSettings& settings, const ColumnWidths& widths);
 
+// Writes `text` a line at a time, each ended as the page's lines are.
+void writeTextLines(LineWriter& out, std::string_view text);
+
+// The frame of a modern document around its table's rows.
+struct ModernFrame {
+  std::string_view name;       // title and heading, escaped
+  std::string_view totals;     // caption and description, escaped
+  std::string_view rootStyle;  // modernRootStyle
+  std::span<const std::string_view> heads;
+  bool hasRows;
+  std::string_view extraStyle = {};  // after the shared style sheet
+};
+// Everything up to the first row, and everything after the last.
+void writeModernStart(LineWriter& out, const ModernFrame& frame);
+void writeModernEnd(LineWriter& out, bool hasRows);
+
 // The name at the top of the page: the playlist's own, else its file name
 // without the extension.
 std::string playlistName(const PlaylistTotals& totals, std::string_view listPath);
@@ -64,7 +81,6 @@ class ModernPageWriter : public RowSink {
   void closeRow(std::int64_t seconds) override;
 
  private:
-  void writeLines(std::string_view text);
 
   LineWriter& out_;
   const PlaylistTotals& totals_;

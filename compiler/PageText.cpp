@@ -146,23 +146,20 @@ std::size_t convert(char*& out, std::string_view text, std::size_t at, std::size
   return at;
 }
 
+template <bool kHtml>
+std::string converted(std::string_view bytes) {
+  std::string out(kBytesPerInput * bytes.size() + kWordSlack, '\0');
+  char* end = out.data();
+  convert<kHtml>(end, bytes, 0, bytes.size());
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return out;
+}
+
 }  // namespace
 
-std::string pageText(std::string_view bytes) {
-  std::string out(kBytesPerInput * bytes.size() + kWordSlack, '\0');
-  char* end = out.data();
-  convert<true>(end, bytes, 0, bytes.size());
-  out.resize(static_cast<std::size_t>(end - out.data()));
-  return out;
-}
+std::string pageText(std::string_view bytes) { return converted<true>(bytes); }
 
-std::string validText(std::string_view bytes) {
-  std::string out(kBytesPerInput * bytes.size() + kWordSlack, '\0');
-  char* end = out.data();
-  convert<false>(end, bytes, 0, bytes.size());
-  out.resize(static_cast<std::size_t>(end - out.data()));
-  return out;
-}
+std::string validText(std::string_view bytes) { return converted<false>(bytes); }
 
 bool isValidUtf8(std::string_view bytes) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());

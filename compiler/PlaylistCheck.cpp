@@ -21,13 +21,7 @@ namespace quillora {
 
 namespace {
 
-constexpr std::string_view kTrackMark = "#EXTINF:";
 constexpr std::string_view kStreamingMark = "#EXT-X-";
-
-std::string_view trimTrailingBlanks(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // A playlist text in quotes on one line of the report: control bytes become "?".
 std::string quoted(std::string_view text) {
@@ -262,15 +256,15 @@ class LineScan {
       findings_.scanned(number, "this is an HLS streaming manifest (" + std::string(tag) +
                                     "), not a playlist of tracks");
     }
-    if (!body.starts_with(kTrackMark)) return line;
-    const std::string_view entry = body.substr(kTrackMark.size());
+    if (!body.starts_with(kM3uTrackMark)) return line;
+    const std::string_view entry = body.substr(kM3uTrackMark.size());
     const std::size_t comma = findTitleComma(entry);
     // Without a comma the reader rejects the whole line, which it reports.
     if (comma == std::string_view::npos) return line;
     const std::string_view length = entry.substr(0, comma);
     if (parseLength(length).kind != ParsedLength::Kind::Invalid) return line;
     malformed(length, number);
-    replacement_.assign(kTrackMark);
+    replacement_.assign(kM3uTrackMark);
     replacement_ += "-1";
     replacement_ += entry.substr(comma);
     return replacement_;

@@ -61,6 +61,10 @@ inline std::string_view skipBlanks(std::string_view text) {
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   return text.substr(i);
 }
+inline std::string_view trimTrailingBlanks(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
 // A short, printable excerpt of a playlist text for an error message.
 std::string excerpt(std::string_view text);
 // Reports the length of a length text, or throws PlaylistError.

@@ -52,6 +52,16 @@ Outcome runIn(const TempFolder& folder, const std::string& arguments) {
   return run;
 }
 
+// The names in `folder`, sorted: what a run left there.
+std::vector<std::string> entriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -252,12 +262,7 @@ TEST(BriskoCommandLine, AnUnchangedPageKeepsItsTimeStamp) {
   const Outcome changed = runIn(folder, "-v lists");
   EXPECT_EQ(changed.out, "lists/mix.html\nlists/index.html\n");
   EXPECT_NE(fs::last_write_time(folder.file("lists/mix.html")), old);
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(folder.file("lists"))) {
-    left.push_back(entry.path().filename().string());
-  }
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"index.html", "mix.html", "mix.m3u", "sub"}))
+  EXPECT_EQ(entriesOf(folder.file("lists")), (std::vector<std::string>{"index.html", "mix.html", "mix.m3u", "sub"}))
       << "no temporary file is left";
 }
 
@@ -399,12 +404,7 @@ TEST(BriskoWatch, RemakesThePageOnEverySaveAndEndsCleanlyOnSigterm) {
   ASSERT_TRUE(end && end->exited);
   EXPECT_EQ(end->exitStatus, 0);
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"lists", "notes.txt"}));
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(folder.file("lists"))) {
-    left.push_back(entry.path().filename().string());
-  }
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"index.html", "mix.html", "mix.m3u", "sub"}));
+  EXPECT_EQ(entriesOf(folder.file("lists")), (std::vector<std::string>{"index.html", "mix.html", "mix.m3u", "sub"}));
 }
 
 TEST(BriskoWatch, AVanishingPlaylistIsReportedAndItsPageStays) {
@@ -450,12 +450,7 @@ TEST(BriskoWatch, TwoWatchersOfOneFolderLoseNoPage) {
     EXPECT_EQ(end->exitStatus, 0);
   }
   EXPECT_EQ(readFile(logs.file("first")) + readFile(logs.file("second")), "");
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(folder.file("lists"))) {
-    left.push_back(entry.path().filename().string());
-  }
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"index.html", "mix.html", "mix.m3u", "sub"}));
+  EXPECT_EQ(entriesOf(folder.file("lists")), (std::vector<std::string>{"index.html", "mix.html", "mix.m3u", "sub"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "compiler/M3uReader.h"
 #include "support/MemoryStreams.h"
 #include "support/NamedCase.h"
+#include "support/PageCheck.h"
 
 namespace quillora {
 namespace {
@@ -17,20 +18,10 @@ PlaylistTotals totalsOf(const std::string& m3u) {
   return countTotals(reader, source);
 }
 
-PageSettings colors() {
-  PageSettings settings;
-  settings.bgColor = "#FFFFFF";
-  settings.textColor = "#000000";
-  settings.tableColor = "#EEEEEE";
-  settings.hlColor = "#000080";
-  settings.hltextColor = "#FFFFFF";
-  return settings;
-}
-
 std::string indexOf(const std::vector<IndexEntry>& entries) {
   StringSink sink;
   LineWriter out(sink);
-  writeIndexPage(out, colors(), "Playlists in <mine>", entries);
+  writeIndexPage(out, check::coloredSettings(), "Playlists in <mine>", entries);
   out.commit();
   return sink.bytes;
 }
