@@ -61,9 +61,9 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
             "the page \"" + settings.savePath + "\" does not end in html or .htm"};
   }
 
+  PlaylistTotals totals;
   try {
     std::unique_ptr<ByteSource> playlist = platform.openForReading(settings.listPath);
-    PlaylistTotals totals;
     if (needsTotals(settings.style)) {
       // The totals stand above the rows: a first pass through the playlist
       // counts them, a second writes the page.
@@ -91,17 +91,21 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
     // memory on a monstrous line is reported the same way.
     const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
     if (outOfMemory) reached = FailurePoint::Memory;
-    std::uint64_t line = 0;
+    CompileResult failed{CompileOutcome::Failed,
+                         outOfMemory ? "not enough memory to read the playlist" : error.what(),
+                         reached};
     if (const auto* playlistError = dynamic_cast<const PlaylistError*>(&error)) {
-      reached = FailurePoint::PlaylistLine;
-      line = playlistError->lineNumber();
+      failed.failedAt = FailurePoint::PlaylistLine;
+      failed.failedLine = playlistError->lineNumber();
+      failed.lineReason = playlistError->reason();
     }
-    return {CompileOutcome::Failed,
-            outOfMemory ? "not enough memory to read the playlist" : error.what(), reached, line};
+    return failed;
   }
 
   platform.messageBox(kDoneText, "", MessageStyle::Plain);
-  return {CompileOutcome::Finished, {}};
+  CompileResult done{CompileOutcome::Finished, {}};
+  if (needsTotals(settings.style)) done.totals = totals;
+  return done;
 }
 
 }  // namespace quillora

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "compiler/FileTypes.h"
+#include "compiler/PlaylistTotals.h"
 #include "compiler/PageSettings.h"
 #include "platform/Platform.h"
 
@@ -38,8 +40,12 @@ struct CompileResult {
   // playlist line and why. On WrongType, which path has the wrong type.
   std::string failure;
   FailurePoint failedAt = FailurePoint::None;
-  // On PlaylistLine, the playlist's line that could not be taken apart.
+  // On PlaylistLine, the playlist's line that could not be taken apart, and
+  // why, without the line's number (which `failure` names).
   std::uint64_t failedLine = 0;
+  std::string lineReason{};
+  // On Finished, the playlist's totals where the page's style counted them.
+  std::optional<PlaylistTotals> totals{};
 };
 
 // Runs one compile, showing its messages through `platform`. The checks come

@@ -386,15 +386,6 @@ class CheckedTracks : public TrackSink {
   std::uint64_t line_ = 0;  // of the track begun last
 };
 
-// The reason of a reader's failure without "playlist line N: ", which the
-// finding's line says.
-std::string reasonOf(const PlaylistError& error) {
-  std::string_view text = error.what();
-  const std::string prefix = "playlist line " + std::to_string(error.lineNumber()) + ": ";
-  if (text.starts_with(prefix)) text.remove_prefix(prefix.size());
-  return std::string(text);
-}
-
 // The formats read line by line, whose lines the scan sees as the reader
 // does. The XML formats go to expat as they are: it reads the encoding they
 // declare and rejects bytes that do not fit it.
@@ -431,7 +422,7 @@ std::uint64_t checkPlaylist(Platform& platform, const std::string& listPath,
       reader->read(*raw, tracks);
     }
   } catch (const PlaylistError& error) {
-    findings.read(error.lineNumber(), reasonOf(error));
+    findings.read(error.lineNumber(), error.reason());
   } catch (const FileError& error) {
     findings.read(0, error.what());
   }

@@ -17,11 +17,15 @@ class PlaylistError : public std::runtime_error {
  public:
   PlaylistError(std::uint64_t lineNumber, const std::string& reason)
       : std::runtime_error("playlist line " + std::to_string(lineNumber) + ": " + reason),
-        lineNumber_(lineNumber) {}
+        lineNumber_(lineNumber),
+        reason_(reason) {}
   std::uint64_t lineNumber() const { return lineNumber_; }
+  // Why the line cannot be taken apart, for those who name the line themselves.
+  const std::string& reason() const { return reason_; }
 
  private:
   std::uint64_t lineNumber_;
+  std::string reason_;
 };
 
 class PlaylistReader {

@@ -190,8 +190,10 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
     if (options_.verbose) {
       console_.say(run_.lastPageKept() ? page.pagePath + " (unchanged)" : page.pagePath);
     }
-    if (page.index) {
-      // The index needs each page's totals: small playlists, a quick pass.
+    if (page.index && result.totals) {
+      totals_[job] = result.totals;
+    } else if (page.index) {
+      // The index needs each page's totals; the classic page counts none.
       try {
         const std::unique_ptr<ByteSource> source = run_.openForReading(page.listPath);
         totals_[job] = countTotals(*readerFor(playlistTypeOf(page.listPath)), *source);
@@ -203,11 +205,10 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
   }
   std::string where = page.listPath;
   std::string reason = result.failure;
-  if (result.failedAt == FailurePoint::PlaylistLine && result.failedLine != 0) {
+  if (result.failedAt == FailurePoint::PlaylistLine) {
+    // The line stands in its own place; the reason follows it.
     where += ":" + std::to_string(result.failedLine);
-    // The line is in the place of its own; the reason follows it.
-    const std::string prefix = "playlist line " + std::to_string(result.failedLine) + ": ";
-    if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
+    reason = result.lineReason;
   }
   if (reason.empty()) {
     for (const std::string& message : run_.takeMessages()) reason += message;
