@@ -6,9 +6,7 @@
 
 namespace quillora {
 
-namespace {
-
-std::optional<std::array<int, 3>> channels(std::string_view color) {
+std::optional<std::array<int, 3>> rgbOf(std::string_view color) {
   if (color.size() != 7 || color.front() != '#') return std::nullopt;
   auto digit = [](char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -26,6 +24,8 @@ std::optional<std::array<int, 3>> channels(std::string_view color) {
   return rgb;
 }
 
+namespace {
+
 // Relative luminance of an sRGB colour.
 double luminance(const std::array<int, 3>& rgb) {
   auto linear = [](int channel) {
@@ -38,8 +38,8 @@ double luminance(const std::array<int, 3>& rgb) {
 }  // namespace
 
 std::optional<double> contrastRatio(std::string_view first, std::string_view second) {
-  const auto a = channels(first);
-  const auto b = channels(second);
+  const auto a = rgbOf(first);
+  const auto b = rgbOf(second);
   if (!a || !b) return std::nullopt;
   const double la = luminance(*a);
   const double lb = luminance(*b);

@@ -2,6 +2,7 @@
 // guidelines (WCAG 2), from 1:1 (the same colour) to 21:1 (black on white).
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@ namespace quillora {
 
 // Normal text needs at least this ratio to its background.
 inline constexpr double kReadableContrast = 4.5;
+
+// The red, green and blue of a "#RRGGBB" colour (either letter case), each
+// 0..255; nothing for any other text.
+std::optional<std::array<int, 3>> rgbOf(std::string_view color);
 
 // The contrast ratio of two "#RRGGBB" colours; nothing when either is not
 // written so (a placeholder, a hand-edited settings text).

@@ -54,12 +54,6 @@ std::string normalPath(const std::string& path) {
   return (error ? fs::path(path) : absolute).lexically_normal().string();
 }
 
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 class Run {
  public:
   Run(const BriskoOptions& options, Platform& system, Console& console, std::ostream& out)

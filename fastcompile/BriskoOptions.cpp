@@ -2,10 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <map>
 
 #include "Version.h"
+#include "compiler/ColorContrast.h"
 
 namespace quillora {
 
@@ -38,21 +38,14 @@ std::string footer() {
          std::string(C::highlightText) + "\nhighlight text.\n" + kFooterRest;
 }
 
-// "#" and six hexadecimal digits: the colours a page takes from an option.
-bool isColor(const std::string& text) {
-  return text.size() == 7 && text[0] == '#' &&
-         std::all_of(text.begin() + 1, text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-         });
-}
-
 void addColor(CLI::App& app, const char* name, std::optional<std::string>& value,
               const char* what) {
   app.add_option(name, value, what)
       ->type_name("#RRGGBB")
       ->check(CLI::Validator(
           [](std::string& text) {
-            return isColor(text) ? std::string() : "\"" + text + "\" is no colour of the form #RRGGBB";
+            // "#RRGGBB" only: every page style and the contrast check take it.
+            return rgbOf(text) ? std::string() : "\"" + text + "\" is no colour of the form #RRGGBB";
           },
           "", "colour"));
 }

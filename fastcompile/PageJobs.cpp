@@ -29,12 +29,6 @@ std::string joined(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string nameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 // `name` in the folder of `path`, written the way `path` is ("mix.html" beside "mix.m3u").
@@ -95,6 +89,12 @@ std::string pageRelative(const std::string& relative, bool keepExtension) {
 }
 
 }  // namespace
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 std::string pageNameFor(const std::string& playlistName) {
   return stripExtension(playlistName) + ".html";

@@ -50,6 +50,9 @@ PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<s
 PageJob folderJob(const PagePlan& plan, std::size_t index, const std::string& relative,
                   const std::optional<std::string>& output);
 
+// The folder of `path` as it is written: "." for a bare name, "/" for the root.
+std::string folderOf(const std::string& path);
+
 // The page beside a playlist: its name with the extension ".html" instead
 // of the playlist's.
 std::string pageNameFor(const std::string& playlistName);
