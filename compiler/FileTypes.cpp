@@ -39,4 +39,9 @@ std::string wrongPlaylistTypeText() {
   return text + " file!";
 }
 
+std::string_view withoutExtension(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  return dot == std::string_view::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+}
+
 }  // namespace quillora

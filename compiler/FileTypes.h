@@ -31,6 +31,10 @@ inline constexpr std::array<PlaylistExtension, 8> kPlaylistExtensions{{
 // "am3u" is an M3U), in any letter case.
 PlaylistType playlistTypeOf(std::string_view listPath);
 
+// A file name without its extension: "mix" for "mix.m3u". A leading dot
+// begins a hidden file's name, not an extension.
+std::string_view withoutExtension(std::string_view fileName);
+
 // Whether the page path ends in "html" (no dot needed) or ".htm", in any
 // letter case.
 bool isPagePath(std::string_view savePath);

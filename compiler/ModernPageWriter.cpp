@@ -5,6 +5,7 @@
 
 #include "ModernPageAssets.h"
 #include "Version.h"
+#include "compiler/FileTypes.h"
 #include "compiler/PageMarkup.h"
 #include "compiler/PageText.h"
 #include "compiler/PlaylistReader.h"
@@ -91,12 +92,7 @@ bool styleSheetColor(std::string_view color) {
 
 std::string playlistName(const PlaylistTotals& totals, std::string_view listPath) {
   if (totals.title()) return *totals.title();
-  std::string_view name = listPath.substr(listPath.find_last_of('/') + 1);
-  // A leading dot begins a hidden file's name, not an extension.
-  if (const auto dot = name.rfind('.'); dot != std::string_view::npos && dot != 0) {
-    name = name.substr(0, dot);
-  }
-  return std::string(name);
+  return std::string(withoutExtension(listPath.substr(listPath.find_last_of('/') + 1)));
 }
 
 ModernPageWriter::ModernPageWriter(LineWriter& out, const PageSettings& settings,

@@ -330,15 +330,16 @@ void Run::remade(const std::vector<std::string>& changed) {
                                              : parent == folder;
       if (!inside || normal == folder) continue;
       if (isFolder && options_.recursive && !fs::path(path).filename().string().starts_with(".")) {
+        // Watched before it is looked through, so no playlist saved in
+        // between is missed; looked through as the first run did.
         watchFolder(path);
-        for (auto entry = fs::recursive_directory_iterator(path, error);
-             !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
-          if (entry->is_directory(error)) {
-            watchFolder(entry->path().string());
-          } else if (playlistTypeOf(entry->path().filename().string()) != PlaylistType::Unknown) {
-            addFoundPlaylist(index, entry->path().string());
-            toMake.insert(plan_.jobs.size() - 1);
-          }
+        FoundPlaylists found;
+        findPlaylists(path, "", true, found);
+        for (const std::string& folder : found.folders) watchFolder(folder);
+        for (const std::string& problem : found.problems) console_.fail(problem);
+        for (const FoundPlaylist& playlist : found.playlists) {
+          addFoundPlaylist(index, playlist.listPath);
+          toMake.insert(plan_.jobs.size() - 1);
         }
       } else if (!isFolder && playlistTypeOf(fs::path(path).filename().string()) !=
                                   PlaylistType::Unknown &&

@@ -14,11 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Found {
-  std::string listPath;
-  std::string relative;  // inside the folder named
-};
-
 bool isFolder(const std::string& path) {
   std::error_code error;
   return fs::is_directory(path, error);
@@ -37,21 +32,31 @@ std::string beside(const std::string& path, const std::string& name) {
   return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
 }
 
-// Every playlist of a known type in `folder` (and below with `recursive`),
-// sorted by path so the index and the messages come in a steady order.
+
+// The page's path relative to its folder: "sub/mix.html", or with
+// `keepExtension` "sub/mix.m3u.html" for playlists that share a name.
+std::string pageRelative(const std::string& relative, bool keepExtension) {
+  const std::size_t slash = relative.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : relative.substr(0, slash + 1);
+  const std::string name = nameOf(relative);
+  return folder + (keepExtension ? name + ".html" : pageNameFor(name));
+}
+
+}  // namespace
+
 void findPlaylists(const std::string& folder, const std::string& relative, bool recursive,
-                   std::vector<Found>& found, PagePlan& plan) {
-  plan.folders.push_back(folder);
+                   FoundPlaylists& found) {
+  found.folders.push_back(folder);
   std::error_code error;
   fs::directory_iterator entries(folder, error);
   if (error) {
-    plan.problems.push_back("cannot read the folder \"" + folder + "\": " + error.message());
+    found.problems.push_back("cannot read the folder \"" + folder + "\": " + error.message());
     return;
   }
   std::vector<std::pair<std::string, bool>> names;  // name, is a folder
   for (; entries != fs::directory_iterator(); entries.increment(error)) {
     if (error) {
-      plan.problems.push_back("cannot read the folder \"" + folder + "\": " + error.message());
+      found.problems.push_back("cannot read the folder \"" + folder + "\": " + error.message());
       break;
     }
     const std::string name = entries->path().filename().string();
@@ -66,29 +71,13 @@ void findPlaylists(const std::string& folder, const std::string& relative, bool 
     if (folderEntry) {
       // Hidden folders hold other programs' things, not playlists to publish.
       if (recursive && !name.starts_with('.')) {
-        findPlaylists(path, inside, recursive, found, plan);
+        findPlaylists(path, inside, recursive, found);
       }
     } else if (playlistTypeOf(name) != PlaylistType::Unknown) {
-      found.push_back({path, inside});
+      found.playlists.push_back({path, inside});
     }
   }
 }
-
-std::string stripExtension(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
-// The page's path relative to its folder: "sub/mix.html", or with
-// `keepExtension` "sub/mix.m3u.html" for playlists that share a name.
-std::string pageRelative(const std::string& relative, bool keepExtension) {
-  const std::size_t slash = relative.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "" : relative.substr(0, slash + 1);
-  const std::string name = nameOf(relative);
-  return folder + (keepExtension ? name + ".html" : pageNameFor(name));
-}
-
-}  // namespace
 
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -97,14 +86,14 @@ std::string folderOf(const std::string& path) {
 }
 
 std::string pageNameFor(const std::string& playlistName) {
-  return stripExtension(playlistName) + ".html";
+  return std::string(withoutExtension(playlistName)) + ".html";
 }
 
 PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<std::string>& output,
                    bool recursive) {
   PagePlan plan;
   struct Input {
-    std::vector<Found> found;
+    std::vector<FoundPlaylist> found;
     std::optional<std::size_t> index;
   };
   std::vector<Input> planned;
@@ -128,7 +117,11 @@ PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<s
       std::string title = nameOf(fs::absolute(clean).lexically_normal().string());
       if (title.empty() || title == ".") title = clean;
       plan.indexes.push_back({clean, "", "Playlists in " + title});
-      findPlaylists(clean, "", recursive, folder.found, plan);
+      FoundPlaylists scan;
+      findPlaylists(clean, "", recursive, scan);
+      plan.folders.insert(plan.folders.end(), scan.folders.begin(), scan.folders.end());
+      plan.problems.insert(plan.problems.end(), scan.problems.begin(), scan.problems.end());
+      folder.found = std::move(scan.playlists);
       planned.push_back(std::move(folder));
     } else {
       if (playlistTypeOf(input) == PlaylistType::Unknown) {
@@ -150,8 +143,10 @@ PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<s
   for (Input& input : planned) {
     // Playlists that differ only in their extension keep it in their page's name.
     std::map<std::string, int> sameName;
-    for (const Found& found : input.found) ++sameName[pageRelative(found.relative, false)];
-    for (const Found& found : input.found) {
+    for (const FoundPlaylist& found : input.found) {
+      ++sameName[pageRelative(found.relative, false)];
+    }
+    for (const FoundPlaylist& found : input.found) {
       const std::string relative =
           pageRelative(found.relative, sameName[pageRelative(found.relative, false)] > 1);
       PageJob job{found.listPath, "", input.index, relative};

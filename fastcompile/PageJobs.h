@@ -45,6 +45,24 @@ struct PagePlan {
 PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<std::string>& output,
                    bool recursive);
 
+// What a look through a folder finds.
+struct FoundPlaylist {
+  std::string listPath;
+  std::string relative;  // inside the folder looked through
+};
+struct FoundPlaylists {
+  std::vector<FoundPlaylist> playlists;
+  std::vector<std::string> folders;   // every folder looked into
+  std::vector<std::string> problems;  // folders that could not be read, with the reason
+};
+
+// Every playlist of a known type in `folder` (and, with `recursive`, in its
+// sub-folders but hidden ones), sorted by path so the index and the messages
+// come in a steady order. `relative` is `folder`'s own path inside the
+// folder named.
+void findPlaylists(const std::string& folder, const std::string& relative, bool recursive,
+                   FoundPlaylists& found);
+
 // The page that a playlist found in `folder` gets when `relative` is its
 // path inside it; for --watch, which finds playlists after the plan.
 PageJob folderJob(const PagePlan& plan, std::size_t index, const std::string& relative,

@@ -262,7 +262,8 @@ TEST(BriskoCommandLine, AnUnchangedPageKeepsItsTimeStamp) {
   const Outcome changed = runIn(folder, "-v lists");
   EXPECT_EQ(changed.out, "lists/mix.html\nlists/index.html\n");
   EXPECT_NE(fs::last_write_time(folder.file("lists/mix.html")), old);
-  EXPECT_EQ(entriesOf(folder.file("lists")), (std::vector<std::string>{"index.html", "mix.html", "mix.m3u", "sub"}))
+  EXPECT_EQ(entriesOf(folder.file("lists")),
+            (std::vector<std::string>{"index.html", "mix.html", "mix.m3u", "sub"}))
       << "no temporary file is left";
 }
 
@@ -391,6 +392,14 @@ TEST(BriskoWatch, RemakesThePageOnEverySaveAndEndsCleanlyOnSigterm) {
   writeFile(folder.file("lists/sub/new.m3u"), "#EXTINF:5,Brand New\nn.mp3\n");
   EXPECT_TRUE(pageHolds(folder.file("lists/sub/new.html"), "Brand New"));
   EXPECT_TRUE(pageHolds(folder.file("lists/index.html"), "sub/new.html"));
+  // A folder moved in whole, with a playlist in a folder of its own.
+  fs::create_directories(folder.file("incoming/deep"));
+  writeFile(folder.file("incoming/deep/moved.m3u"), "#EXTINF:5,Moved In\nm.mp3\n");
+  fs::rename(folder.file("incoming"), folder.file("lists/incoming"));
+  EXPECT_TRUE(pageHolds(folder.file("lists/incoming/deep/moved.html"), "Moved In"));
+  EXPECT_TRUE(pageHolds(folder.file("lists/index.html"), "incoming/deep/moved.html"));
+  writeFile(folder.file("lists/incoming/deep/moved.m3u"), "#EXTINF:5,Edited There\nm.mp3\n");
+  EXPECT_TRUE(pageHolds(folder.file("lists/incoming/deep/moved.html"), "Edited There"));
 
   // A failed remake is reported; the last good page stays and watching goes on.
   writeFile(folder.file("lists/mix.m3u"), "#EXTINF:x,Broken\nb.mp3\n");
@@ -404,7 +413,8 @@ TEST(BriskoWatch, RemakesThePageOnEverySaveAndEndsCleanlyOnSigterm) {
   ASSERT_TRUE(end && end->exited);
   EXPECT_EQ(end->exitStatus, 0);
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"lists", "notes.txt"}));
-  EXPECT_EQ(entriesOf(folder.file("lists")), (std::vector<std::string>{"index.html", "mix.html", "mix.m3u", "sub"}));
+  EXPECT_EQ(entriesOf(folder.file("lists")),
+            (std::vector<std::string>{"incoming", "index.html", "mix.html", "mix.m3u", "sub"}));
 }
 
 TEST(BriskoWatch, AVanishingPlaylistIsReportedAndItsPageStays) {
@@ -450,7 +460,8 @@ TEST(BriskoWatch, TwoWatchersOfOneFolderLoseNoPage) {
     EXPECT_EQ(end->exitStatus, 0);
   }
   EXPECT_EQ(readFile(logs.file("first")) + readFile(logs.file("second")), "");
-  EXPECT_EQ(entriesOf(folder.file("lists")), (std::vector<std::string>{"index.html", "mix.html", "mix.m3u", "sub"}));
+  EXPECT_EQ(entriesOf(folder.file("lists")),
+            (std::vector<std::string>{"index.html", "mix.html", "mix.m3u", "sub"}));
 }
 
 }  // namespace
