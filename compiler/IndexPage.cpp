@@ -1,5 +1,6 @@
 #include "compiler/IndexPage.h"
 
+#include <algorithm>
 #include <array>
 
 #include "compiler/ModernPageWriter.h"
@@ -12,45 +13,6 @@ namespace {
 
 // In the modern page's column places: figures first, third and fourth.
 constexpr std::array<std::string_view, 4> kHeads{"No.", "Playlist", "Length", "Tracks"};
-
-// The grand total: the tracks of every playlist as one.
-struct GrandTotal {
-  std::uint64_t tracks = 0;
-  std::uint64_t unknown = 0;
-  std::int64_t seconds = 0;
-  bool saturated = false;
-  std::int64_t longest = 0;
-  std::uint64_t mostTracks = 0;
-};
-
-GrandTotal grandTotal(const std::vector<IndexEntry>& entries) {
-  GrandTotal total;
-  for (const IndexEntry& entry : entries) {
-    total.tracks += entry.totals.tracks();
-    total.unknown += entry.totals.unknownLengths();
-    total.saturated = total.saturated || (!entry.totals.exact() && entry.totals.unknownLengths() == 0);
-    if (auto sum = addSeconds(total.seconds, entry.totals.knownSeconds())) {
-      total.seconds = *sum;
-    } else {
-      total.saturated = true;
-    }
-    total.longest = std::max(total.longest, entry.totals.knownSeconds());
-    total.mostTracks = std::max(total.mostTracks, entry.totals.tracks());
-  }
-  return total;
-}
-
-std::string grandTotalText(std::size_t playlists, const GrandTotal& total) {
-  auto counted = [](std::uint64_t count, std::string_view one, std::string_view many) {
-    return groupedCount(count) + " " + std::string(count == 1 ? one : many);
-  };
-  std::string text = counted(playlists, "playlist", "playlists") + ", " +
-                     counted(total.tracks, "track", "tracks") + ", total length ";
-  if (total.unknown != 0 || total.saturated) text += "at least ";
-  text += lengthText(total.seconds);
-  if (total.unknown != 0) text += " (" + counted(total.unknown, "length", "lengths") + " unknown)";
-  return text;
-}
 
 }  // namespace
 
@@ -74,13 +36,22 @@ std::string linkText(std::string_view path) {
 
 void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_view title,
                     const std::vector<IndexEntry>& entries) {
-  const GrandTotal total = grandTotal(entries);
-  const std::string style = modernRootStyle(
-      settings, {columnWidth(std::to_string(entries.size()), kHeads[0]),
-                 columnWidth(lengthText(total.longest), kHeads[2]),
-                 columnWidth(std::to_string(total.mostTracks), kHeads[3])});
+  // The grand total: the tracks of every playlist as one.
+  PlaylistTotals total;
+  std::int64_t longest = 0;
+  std::uint64_t mostTracks = 0;
+  for (const IndexEntry& entry : entries) {
+    total.add(entry.totals);
+    longest = std::max(longest, entry.totals.knownSeconds());
+    mostTracks = std::max(mostTracks, entry.totals.tracks());
+  }
+  const std::string style =
+      modernRootStyle(settings, {columnWidth(std::to_string(entries.size()), kHeads[0]),
+                                 columnWidth(lengthText(longest), kHeads[2]),
+                                 columnWidth(std::to_string(mostTracks), kHeads[3])});
   const std::string name = pageText(title);
-  const std::string totals = pageText(grandTotalText(entries.size(), total));
+  const std::string totals =
+      pageText(countedText(entries.size(), "playlist", "playlists") + ", " + totalsText(total));
 
   writeModernStart(out, {name, totals, style, kHeads, !entries.empty(),
                         ".least::before{content:\"\\2265\\a0\"}\n"});

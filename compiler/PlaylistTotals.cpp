@@ -19,12 +19,24 @@ void PlaylistTotals::closeRow(std::int64_t seconds) {
     return;
   }
   longestSeconds_ = std::max(longestSeconds_, seconds);
+  addKnown(seconds);
+}
+
+void PlaylistTotals::addKnown(std::int64_t seconds) {
   if (const auto sum = addSeconds(knownSeconds_, seconds)) {
     knownSeconds_ = *sum;
   } else {
     knownSeconds_ = std::numeric_limits<std::int64_t>::max();
     saturated_ = true;
   }
+}
+
+void PlaylistTotals::add(const PlaylistTotals& other) {
+  tracks_ += other.tracks_;
+  unknownLengths_ += other.unknownLengths_;
+  longestSeconds_ = std::max(longestSeconds_, other.longestSeconds_);
+  saturated_ = saturated_ || other.saturated_;
+  addKnown(other.knownSeconds_);
 }
 
 PlaylistTotals countTotals(PlaylistReader& reader, ByteSource& playlist) {
@@ -46,15 +58,16 @@ std::string groupedCount(std::uint64_t count) {
   return digits;
 }
 
+std::string countedText(std::uint64_t count, std::string_view one, std::string_view many) {
+  return groupedCount(count) + " " + std::string(count == 1 ? one : many);
+}
+
 std::string totalsText(const PlaylistTotals& totals) {
-  auto counted = [](std::uint64_t count, std::string_view one, std::string_view many) {
-    return groupedCount(count) + " " + std::string(count == 1 ? one : many);
-  };
-  std::string text = counted(totals.tracks(), "track", "tracks") + ", total length ";
+  std::string text = countedText(totals.tracks(), "track", "tracks") + ", total length ";
   if (!totals.exact()) text += "at least ";
   text += lengthText(totals.knownSeconds());
   if (totals.unknownLengths() != 0) {
-    text += " (" + counted(totals.unknownLengths(), "length", "lengths") + " unknown)";
+    text += " (" + countedText(totals.unknownLengths(), "length", "lengths") + " unknown)";
   }
   return text;
 }

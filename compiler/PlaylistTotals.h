@@ -20,6 +20,8 @@ class PlaylistTotals : public RowSink {
   void playlistTitle(std::string_view title) override;
   void openRow(std::string_view) override { ++tracks_; }
   void closeRow(std::int64_t seconds) override;
+  // Adds another playlist's tracks, as if they followed these (the title stays).
+  void add(const PlaylistTotals& other);
 
   std::uint64_t tracks() const { return tracks_; }
   std::uint64_t unknownLengths() const { return unknownLengths_; }
@@ -39,6 +41,9 @@ class PlaylistTotals : public RowSink {
   }
 
  private:
+  // Adds to the known seconds; past the largest int64 the sum stays there.
+  void addKnown(std::int64_t seconds);
+
   std::uint64_t tracks_ = 0;
   std::uint64_t unknownLengths_ = 0;
   std::int64_t knownSeconds_ = 0;
@@ -56,6 +61,9 @@ std::optional<std::int64_t> addSeconds(std::int64_t total, std::int64_t seconds)
 
 // A count with its thousands grouped: "1,000,000".
 std::string groupedCount(std::uint64_t count);
+
+// A grouped count and its noun: "1 track", "1,024 tracks".
+std::string countedText(std::uint64_t count, std::string_view one, std::string_view many);
 
 // The totals as people read them: "12 tracks, total length 48:10", or with
 // lengths unknown "12 tracks, total length at least 40:02 (2 lengths
