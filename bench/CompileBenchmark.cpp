@@ -28,7 +28,7 @@
 
 #include "bench/PlaylistGenerator.h"
 #include "compiler/CompilePage.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/pages/PageMarkup.h"
 #include "platform/SystemPlatform.h"
 
 namespace {

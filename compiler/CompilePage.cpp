@@ -4,9 +4,9 @@
 #include <memory>
 #include <new>
 
-#include "compiler/PlaylistReaders.h"
+#include "compiler/readers/PlaylistReaders.h"
 #include "compiler/PlaylistTotals.h"
-#include "compiler/StyledPage.h"
+#include "compiler/pages/StyledPage.h"
 
 namespace quillora {
 

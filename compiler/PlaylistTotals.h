@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/PlaylistReader.h"
-#include "compiler/RowSink.h"
+#include "compiler/readers/PlaylistReader.h"
+#include "compiler/pages/RowSink.h"
 
 namespace quillora {
 

@@ -2,7 +2,7 @@
 
 #include "compiler/CompilePage.h"
 #include "compiler/FailureReason.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/pages/PageMarkup.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "Version.h"
-#include "compiler/ColorContrast.h"
+#include "compiler/check/ColorContrast.h"
 
 namespace quillora {
 

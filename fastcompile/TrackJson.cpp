@@ -4,12 +4,12 @@
 
 #include <optional>
 
-#include "compiler/ModernPageWriter.h"
-#include "compiler/PageText.h"
-#include "compiler/PlaylistReaders.h"
+#include "compiler/pages/ModernPageWriter.h"
+#include "compiler/text/PageText.h"
+#include "compiler/readers/PlaylistReaders.h"
 #include "compiler/PlaylistTotals.h"
-#include "compiler/TrackLength.h"
-#include "compiler/TrackRows.h"
+#include "compiler/text/TrackLength.h"
+#include "compiler/pages/TrackRows.h"
 
 namespace quillora {
 

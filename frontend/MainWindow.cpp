@@ -16,7 +16,7 @@
 #include "Version.h"
 #include "compiler/CompilePage.h"
 #include "compiler/FailureReason.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/pages/PageMarkup.h"
 #include "compiler/PageSettings.h"
 #include "frontend/AboutWindow.h"
 #include "frontend/CaptionFit.h"

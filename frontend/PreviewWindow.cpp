@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <string>
 
-#include "compiler/ColorContrast.h"
+#include "compiler/check/ColorContrast.h"
 #include "frontend/ColorLabel.h"
 #include "frontend/ColorNumbers.h"
 #include "frontend/Text.h"

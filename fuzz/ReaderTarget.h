@@ -16,8 +16,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "compiler/PageMarkup.h"
-#include "compiler/PlaylistReader.h"
+#include "compiler/pages/PageMarkup.h"
+#include "compiler/readers/PlaylistReader.h"
 #include "support/MemoryStreams.h"
 #include "support/PageCheck.h"
 

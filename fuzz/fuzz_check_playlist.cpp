@@ -11,7 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "compiler/FileTypes.h"
-#include "compiler/PlaylistCheck.h"
+#include "compiler/check/PlaylistCheck.h"
 #include "support/MemoryPlatform.h"
 
 namespace {

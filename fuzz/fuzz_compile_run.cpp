@@ -22,7 +22,7 @@
 
 #include "FuzzSupport.h"
 #include "compiler/CompilePage.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/pages/PageMarkup.h"
 #include "fastcompile/Brisko.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"

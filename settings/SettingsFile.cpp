@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "compiler/LineReader.h"
+#include "compiler/text/LineReader.h"
 #include "settings/SettingsLocation.h"
 
 namespace quillora {

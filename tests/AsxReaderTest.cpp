@@ -5,8 +5,8 @@
 #include "support/NamedCase.h"
 
 #include "ReaderCase.h"
-#include "compiler/AsxReader.h"
-#include "compiler/TrackLength.h"
+#include "compiler/readers/AsxReader.h"
+#include "compiler/text/TrackLength.h"
 
 namespace quillora {
 namespace {

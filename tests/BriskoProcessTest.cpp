@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "compiler/CompilePage.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/pages/PageMarkup.h"
 #include "fastcompile/Brisko.h"
 #include "settings/SettingsFile.h"
 #include "support/ChildProcess.h"

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "Version.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/pages/PageMarkup.h"
 #include "settings/SettingsFile.h"
 #include "support/FakePlatform.h"
 #include "support/KeptPages.h"

@@ -1,6 +1,6 @@
 // The contrast of the page's colour pairs, as the accessibility guidelines
 // compute it.
-#include "compiler/ColorContrast.h"
+#include "compiler/check/ColorContrast.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "compiler/CompilePage.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/pages/PageMarkup.h"
 #include "support/FakePlatform.h"
 #include "support/PageCheck.h"
 #include "support/TestFiles.h"

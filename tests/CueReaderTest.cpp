@@ -5,8 +5,8 @@
 #include "support/NamedCase.h"
 
 #include "ReaderCase.h"
-#include "compiler/CueReader.h"
-#include "compiler/TrackLength.h"
+#include "compiler/readers/CueReader.h"
+#include "compiler/text/TrackLength.h"
 
 namespace quillora {
 namespace {

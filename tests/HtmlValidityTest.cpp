@@ -9,7 +9,7 @@
 #include <string>
 
 #include "compiler/CompilePage.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/pages/PageMarkup.h"
 #include "support/FakePlatform.h"
 #include "support/KeptPages.h"
 #include "support/PageCheck.h"

@@ -1,8 +1,8 @@
-#include "compiler/IndexPage.h"
+#include "compiler/pages/IndexPage.h"
 
 #include <gtest/gtest.h>
 
-#include "compiler/M3uReader.h"
+#include "compiler/readers/M3uReader.h"
 #include "support/MemoryStreams.h"
 #include "support/NamedCase.h"
 #include "support/PageCheck.h"

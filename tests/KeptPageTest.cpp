@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "compiler/CompilePage.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/pages/PageMarkup.h"
 #include "support/FakePlatform.h"
 #include "support/KeptPages.h"
 #include "support/ModernPageCheck.h"

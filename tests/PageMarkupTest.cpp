@@ -1,5 +1,5 @@
 // HTML escaping of the texts that go into the page.
-#include "compiler/PageMarkup.h"
+#include "compiler/pages/PageMarkup.h"
 
 #include <gtest/gtest.h>
 

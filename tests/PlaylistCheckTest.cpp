@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "compiler/FileTypes.h"
-#include "compiler/PlaylistCheck.h"
+#include "compiler/check/PlaylistCheck.h"
 #include "support/FakePlatform.h"
 #include "support/MemoryPlatform.h"
 #include "support/NamedCase.h"

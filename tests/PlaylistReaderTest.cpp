@@ -8,8 +8,8 @@
 #include <map>
 
 #include "CompileFixture.h"
-#include "compiler/M3uReader.h"
-#include "compiler/PlsReader.h"
+#include "compiler/readers/M3uReader.h"
+#include "compiler/readers/PlsReader.h"
 #include "support/MemoryStreams.h"
 #include "support/RecordedTracks.h"
 

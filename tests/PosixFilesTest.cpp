@@ -12,7 +12,7 @@
 #include <string>
 
 #include "compiler/CompilePage.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/pages/PageMarkup.h"
 #include "platform/PosixFiles.h"
 #include "platform/PosixFolders.h"
 #include "settings/SettingsFile.h"

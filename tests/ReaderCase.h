@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/PlaylistReader.h"
+#include "compiler/readers/PlaylistReader.h"
 #include "support/MemoryStreams.h"
 #include "support/NamedCase.h"
 #include "support/RecordedTracks.h"

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "compiler/CompilePage.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/pages/PageMarkup.h"
 #include "compiler/PlaylistTotals.h"
-#include "compiler/TrackLength.h"
+#include "compiler/text/TrackLength.h"
 #include "fastcompile/Brisko.h"
 #include "settings/SettingsFile.h"
 #include "support/FakePlatform.h"

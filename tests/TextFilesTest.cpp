@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "compiler/LineReader.h"
-#include "compiler/LineWriter.h"
-#include "compiler/PlaylistText.h"
+#include "compiler/text/LineReader.h"
+#include "compiler/text/LineWriter.h"
+#include "compiler/text/PlaylistText.h"
 #include "support/MemoryStreams.h"
 #include "support/NamedCase.h"
 #include "support/TestFiles.h"

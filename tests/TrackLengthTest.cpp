@@ -1,5 +1,5 @@
 // Length texts of playlists and their form on the page.
-#include "compiler/TrackLength.h"
+#include "compiler/text/TrackLength.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "support/NamedCase.h"
 
 #include "ReaderCase.h"
-#include "compiler/B4sReader.h"
-#include "compiler/TrackLength.h"
-#include "compiler/WplReader.h"
-#include "compiler/XspfReader.h"
+#include "compiler/readers/B4sReader.h"
+#include "compiler/text/TrackLength.h"
+#include "compiler/readers/WplReader.h"
+#include "compiler/readers/XspfReader.h"
 #include "support/HostileXml.h"
 
 namespace quillora {

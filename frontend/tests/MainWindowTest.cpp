@@ -9,7 +9,7 @@
 #include "TestSupport.h"
 #include "Version.h"
 #include "compiler/FileTypes.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/pages/PageMarkup.h"
 #include "frontend/AboutWindow.h"
 #include "frontend/ColorLabel.h"
 #include "frontend/ColorSwatch.h"

@@ -18,7 +18,7 @@
 
 #include "ModernPageAssets.h"
 #include "Version.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/pages/PageMarkup.h"
 #include "compiler/PageSettings.h"
 #include "support/PageCheck.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Version.h"
-#include "compiler/PageMarkup.h"
+#include "compiler/pages/PageMarkup.h"
 #include "compiler/PageSettings.h"
 #include "settings/SettingsFile.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/TrackSink.h"
+#include "compiler/readers/TrackSink.h"
 
 namespace quillora::testing {
 

@@ -1,0 +1,30 @@
+// The index of a folder's pages: one modern page that links every playlist's
+// page with its number of tracks and total length, and the grand total.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "compiler/text/LineWriter.h"
+#include "compiler/PageSettings.h"
+#include "compiler/PlaylistTotals.h"
+
+namespace quillora {
+
+struct IndexEntry {
+  std::string name;  // the playlist's name (playlistName)
+  std::string link;  // the page, relative to the index, with "/" between folders
+  PlaylistTotals totals;
+};
+
+// Writes the index titled `title`, in the modern style with the colours and
+// alignment of `settings`, rows in the order of `entries`. Throws
+// ModernPageError when a colour cannot go into the style sheet.
+void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_view title,
+                    const std::vector<IndexEntry>& entries);
+
+// `path` as it goes into a link: every byte but letters, digits, "/", "-",
+// ".", "_" and "~" written as %XX.
+std::string linkText(std::string_view path);
+
+}  // namespace quillora

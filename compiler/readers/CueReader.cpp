@@ -1,0 +1,204 @@
+#include "compiler/readers/CueReader.h"
+
+#include <optional>
+#include <utility>
+
+#include "compiler/text/PlaylistNumbers.h"
+#include "compiler/readers/TrackFields.h"
+
+namespace quillora {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool isKeyword(std::string_view word, std::string_view keyword) {
+  if (word.size() != keyword.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (lower(word[i]) != keyword[i]) return false;
+  }
+  return true;
+}
+
+std::string_view firstWord(std::string_view text) {
+  std::size_t end = 0;
+  while (end < text.size() && !isBlank(text[end])) ++end;
+  return text.substr(0, end);
+}
+
+std::string_view trimTrailingBlanks(std::string_view text) {
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The value after a keyword: a quoted one ends at its closing quote (what
+// follows is ignored) or at the line end; an unquoted one is the rest of the
+// line.
+std::string_view value(std::string_view rest) {
+  if (!rest.empty() && rest.front() == '"') {
+    rest.remove_prefix(1);
+    return rest.substr(0, rest.find('"'));
+  }
+  return trimTrailingBlanks(rest);
+}
+
+// The file name of a FILE line: its value, without the file type that ends
+// an unquoted one ("FILE name.mp3 MP3").
+std::string_view fileName(std::string_view rest) {
+  if (!rest.empty() && rest.front() == '"') return value(rest);
+  rest = trimTrailingBlanks(rest);
+  std::size_t end = rest.size();
+  while (end > 0 && !isBlank(rest[end - 1])) --end;
+  return end == 0 ? rest : trimTrailingBlanks(rest.substr(0, end));
+}
+
+// "1", "01", "001": the index that gives a track's position.
+bool isIndexOne(std::string_view number) {
+  const std::size_t first = number.find_first_not_of('0');
+  return first != std::string_view::npos && number.substr(first) == "1";
+}
+
+struct CueTrack {
+  TrackFields fields;
+  std::string sheetPerformer;            // the sheet's PERFORMER in force at the TRACK line
+  bool indexed = false;                  // its INDEX 01 has occurred (the first counts)
+  std::optional<std::int64_t> position;  // in frames, when that time was well formed
+  std::uint64_t file = 0;  // the FILE line in force there (else at TRACK), counted from 1
+};
+
+// A sheet read line by line. A track is reported once its length is known:
+// at the next track's INDEX 01, or when no such line can come any more.
+class CueSheet {
+ public:
+  explicit CueSheet(TrackSink& tracks) : tracks_(tracks) {}
+
+  void line(std::string_view line, std::uint64_t number) {
+    const std::string_view body = skipBlanks(line);
+    const std::string_view keyword = firstWord(body);
+    const std::string_view rest = skipBlanks(body.substr(keyword.size()));
+    if (isKeyword(keyword, "track")) {
+      track(number);
+    } else if (isKeyword(keyword, "index")) {
+      index(rest);
+    } else if (isKeyword(keyword, "file")) {
+      ++fileCount_;
+      fileName_ = kept(fileName(rest), number, "FILE");
+      sheetContext_ = true;
+    } else if (isKeyword(keyword, "performer")) {
+      text(TrackField::Artist, kept(value(rest), number, "PERFORMER"));
+    } else if (isKeyword(keyword, "title")) {
+      text(TrackField::Title, kept(value(rest), number, "TITLE"));
+    }
+  }
+
+  void end() {
+    if (waiting_) report(slots_[waitingSlot()], kUnknownLength);
+    if (open_) report(open(), kUnknownLength);
+  }
+
+ private:
+  CueTrack& open() { return slots_[openSlot_]; }
+  std::size_t waitingSlot() const { return 1 - openSlot_; }
+
+  void track(std::uint64_t number) {
+    if (open_) {
+      // A track still waiting gets no length: the track after it had no INDEX 01.
+      if (waiting_) report(slots_[waitingSlot()], kUnknownLength);
+      // The open track now waits for the next one's INDEX 01.
+      waiting_ = true;
+      openSlot_ = waitingSlot();
+    }
+    open_ = true;
+    sheetContext_ = false;
+    CueTrack& track = open();
+    track.fields.begin(number);
+    track.sheetPerformer = sheetPerformer_;
+    track.indexed = false;
+    track.position.reset();
+    track.file = fileCount_;
+    setLocation(track);
+  }
+
+  void index(std::string_view rest) {
+    const std::string_view number = firstWord(rest);
+    if (!open_ || open().indexed || !isIndexOne(number)) return;
+    CueTrack& track = open();
+    track.indexed = true;
+    track.position = cueFrames(trimTrailingBlanks(skipBlanks(rest.substr(number.size()))));
+    if (track.file != fileCount_) {
+      // A FILE line between the TRACK and its INDEX 01.
+      track.file = fileCount_;
+      setLocation(track);
+    }
+    if (waiting_) {
+      CueTrack& before = slots_[waitingSlot()];
+      std::int64_t seconds = kUnknownLength;
+      if (before.position && track.position && before.file == track.file &&
+          *track.position >= *before.position) {
+        seconds = (*track.position - *before.position) / kCueFramesPerSecond;
+      }
+      report(before, seconds);
+      waiting_ = false;
+    }
+  }
+
+  // `text` folded, as a reader keeps it; a failure past kTextLimit.
+  const std::string& kept(std::string_view text, std::uint64_t number, std::string_view keyword) {
+    scratch_.clear();
+    if (!scratch_.append(text)) {
+      throw PlaylistError(number, "the " + std::string(keyword) + " is " + longerThan(kTextLimit));
+    }
+    return scratch_.text();
+  }
+
+  void text(TrackField field, const std::string& value) {
+    if (value.empty()) return;  // an empty value counts as absent
+    if (open_ && !sheetContext_) {
+      if (!open().fields.has(field)) open().fields.take(field).append(value);
+    } else if (field == TrackField::Artist) {
+      sheetPerformer_ = value;
+    } else if (!sheetTitleTaken_) {
+      sheetTitleTaken_ = true;
+      tracks_.playlistTitle(value);
+    }
+  }
+
+  void setLocation(CueTrack& track) {
+    FoldedText& location = track.fields.take(TrackField::Location);
+    location.clear();
+    location.append(fileName_);
+  }
+
+  void report(CueTrack& track, std::int64_t seconds) {
+    if (!track.fields.has(TrackField::Artist) && !track.sheetPerformer.empty()) {
+      track.fields.take(TrackField::Artist).append(track.sheetPerformer);
+    }
+    track.fields.setSeconds(seconds);
+    track.fields.report(tracks_);
+  }
+
+  TrackSink& tracks_;
+  CueTrack slots_[2];  // the open track and the one waiting before it, in turn
+  std::size_t openSlot_ = 0;
+  bool open_ = false;         // a TRACK line has occurred; its track is open()
+  bool waiting_ = false;      // the track before the open one waits for its length
+  bool sheetContext_ = true;  // PERFORMER and TITLE lines belong to the sheet
+  std::string sheetPerformer_;
+  bool sheetTitleTaken_ = false;
+  std::uint64_t fileCount_ = 0;
+  std::string fileName_;  // of the FILE in force
+  FoldedText scratch_;
+};
+
+}  // namespace
+
+void CueReader::readLines(LineReader& lines, TrackSink& tracks) {
+  CueSheet sheet(tracks);
+  std::string_view line;
+  while (lines.next(line)) sheet.line(line, lines.lineNumber());
+  sheet.end();
+}
+
+}  // namespace quillora

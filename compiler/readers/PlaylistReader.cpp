@@ -1,0 +1,42 @@
+#include "compiler/readers/PlaylistReader.h"
+
+#include "compiler/text/PlaylistText.h"
+#include "compiler/text/TrackLength.h"
+
+namespace quillora {
+
+std::string excerpt(std::string_view text) {
+  constexpr std::size_t kLimit = 60;
+  std::string out = "\"";
+  for (char c : text.substr(0, kLimit)) {
+    out.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
+  }
+  if (text.size() > kLimit) out += "...";
+  return out + "\"";
+}
+
+std::string longerThan(std::size_t limit) {
+  return "longer than " + std::to_string(limit / kMebibyte) + " MiB";
+}
+
+void LinePlaylistReader::read(ByteSource& playlist, TrackSink& tracks) {
+  PlaylistText text(playlist);
+  LineReader lines(text, lineBuffer_);
+  readLines(lines, tracks);
+}
+
+void reportLength(TrackSink& tracks, std::string_view text, std::uint64_t lineNumber) {
+  ParsedLength length = parseLength(text);
+  switch (length.kind) {
+    case ParsedLength::Kind::Invalid:
+      throw PlaylistError(lineNumber, "the length " + excerpt(text) + " is not a number");
+    case ParsedLength::Kind::Unknown:
+      tracks.trackLength(kUnknownLength);
+      return;
+    case ParsedLength::Kind::Seconds:
+      tracks.trackLength(length.seconds);
+      return;
+  }
+}
+
+}  // namespace quillora

@@ -1,0 +1,77 @@
+// The narrow interface that each playlist format's reader implements.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "compiler/text/LineReader.h"
+#include "compiler/readers/TrackSink.h"
+#include "platform/Files.h"
+
+namespace quillora {
+
+// A playlist line that cannot be taken apart; the message names the line.
+class PlaylistError : public std::runtime_error {
+ public:
+  PlaylistError(std::uint64_t lineNumber, const std::string& reason)
+      : std::runtime_error("playlist line " + std::to_string(lineNumber) + ": " + reason),
+        lineNumber_(lineNumber),
+        reason_(reason) {}
+  std::uint64_t lineNumber() const { return lineNumber_; }
+  // Why the line cannot be taken apart, for those who name the line themselves.
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::uint64_t lineNumber_;
+  std::string reason_;
+};
+
+class PlaylistReader {
+ public:
+  virtual ~PlaylistReader() = default;
+  // Reads the playlist's bytes to their end and reports its tracks. Throws
+  // PlaylistError or FileError.
+  virtual void read(ByteSource& playlist, TrackSink& tracks) = 0;
+};
+
+// A reader of a text format: the playlist's bytes as lines, after the
+// byte-order mark (PlaylistText), in a buffer of `lineBuffer` bytes.
+class LinePlaylistReader : public PlaylistReader {
+ public:
+  explicit LinePlaylistReader(std::size_t lineBuffer = 64 * 1024) : lineBuffer_(lineBuffer) {}
+  void read(ByteSource& playlist, TrackSink& tracks) final;
+
+ protected:
+  virtual void readLines(LineReader& lines, TrackSink& tracks) = 0;
+
+ private:
+  std::size_t lineBuffer_;
+};
+
+// Bounds that keep memory flat on hostile playlists: the most bytes of one
+// text that a reader keeps (a title, a name, a location), and of one piece of
+// markup (a tag with its attributes, a comment) that it holds while reading.
+inline constexpr std::size_t kMebibyte = 1024 * 1024;
+inline constexpr std::size_t kTextLimit = kMebibyte;
+inline constexpr std::size_t kMarkupLimit = 4 * kMebibyte;
+// "longer than 1 MiB": how a failure names such a bound.
+std::string longerThan(std::size_t limit);
+
+// Helpers shared by the readers.
+inline std::string_view skipBlanks(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  return text.substr(i);
+}
+inline std::string_view trimTrailingBlanks(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+// A short, printable excerpt of a playlist text for an error message.
+std::string excerpt(std::string_view text);
+// Reports the length of a length text, or throws PlaylistError.
+void reportLength(TrackSink& tracks, std::string_view text, std::uint64_t lineNumber);
+
+}  // namespace quillora
