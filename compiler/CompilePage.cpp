@@ -4,9 +4,9 @@
 #include <memory>
 #include <new>
 
-#include "compiler/readers/PlaylistReaders.h"
 #include "compiler/PlaylistTotals.h"
 #include "compiler/pages/StyledPage.h"
+#include "compiler/readers/PlaylistReaders.h"
 
 namespace quillora {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "compiler/FileTypes.h"
-#include "compiler/PlaylistTotals.h"
 #include "compiler/PageSettings.h"
+#include "compiler/PlaylistTotals.h"
 #include "platform/Platform.h"
 
 namespace quillora {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "compiler/text/TrackLength.h"
 #include "compiler/pages/TrackRows.h"
+#include "compiler/text/TrackLength.h"
 
 namespace quillora {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/readers/PlaylistReader.h"
 #include "compiler/pages/RowSink.h"
+#include "compiler/readers/PlaylistReader.h"
 
 namespace quillora {
 

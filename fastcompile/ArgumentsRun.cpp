@@ -5,16 +5,16 @@
 #include <optional>
 #include <set>
 
-#include "compiler/check/ColorContrast.h"
 #include "compiler/CompilePage.h"
+#include "compiler/PlaylistTotals.h"
+#include "compiler/check/ColorContrast.h"
+#include "compiler/check/PlaylistCheck.h"
 #include "compiler/pages/IndexPage.h"
-#include "compiler/text/LineWriter.h"
 #include "compiler/pages/ModernPageWriter.h"
 #include "compiler/pages/PageMarkup.h"
-#include "compiler/check/PlaylistCheck.h"
-#include "compiler/readers/PlaylistReaders.h"
-#include "compiler/PlaylistTotals.h"
 #include "compiler/pages/StyledPage.h"
+#include "compiler/readers/PlaylistReaders.h"
+#include "compiler/text/LineWriter.h"
 #include "fastcompile/PageJobs.h"
 #include "fastcompile/RunPlatform.h"
 #include "fastcompile/TrackJson.h"
@@ -133,8 +133,7 @@ bool Run::loadSettings() {
        options_.background},
       {&PageSettings::textColor, kTextPlaceholder, DefaultColors::text, options_.text},
       {&PageSettings::tableColor, kTablePlaceholder, DefaultColors::table, options_.table},
-      {&PageSettings::hlColor, kHighlightPlaceholder, DefaultColors::highlight,
-       options_.highlight},
+      {&PageSettings::hlColor, kHighlightPlaceholder, DefaultColors::highlight, options_.highlight},
       {&PageSettings::hltextColor, kHighlightTextPlaceholder, DefaultColors::highlightText,
        options_.highlightText},
   };
@@ -248,9 +247,9 @@ void Run::writeIndexes(const std::set<std::size_t>& which) {
 void Run::writeJson() {
   if (!options_.json) return;
   try {
-    std::unique_ptr<ByteSink> sink = *options_.json == "-"
-                                         ? std::make_unique<StreamSink>(out_)
-                                         : run_.openForReplacing(*options_.json, Durability::Normal);
+    std::unique_ptr<ByteSink> sink =
+        *options_.json == "-" ? std::make_unique<StreamSink>(out_)
+                              : run_.openForReplacing(*options_.json, Durability::Normal);
     TrackJson json(std::move(sink));
     // A playlist that cannot be read gets its "error" in the JSON; the
     // check or the page of the same run has reported it already.
@@ -326,8 +325,8 @@ void Run::remade(const std::vector<std::string>& changed) {
     for (std::size_t index = 0; index < plan_.indexes.size(); ++index) {
       const std::string folder = normalPath(plan_.indexes[index].folder);
       const std::string parent = normalPath(folderOf(path));
-      const bool inside = options_.recursive ? (normal + "/").starts_with(folder + "/")
-                                             : parent == folder;
+      const bool inside =
+          options_.recursive ? (normal + "/").starts_with(folder + "/") : parent == folder;
       if (!inside || normal == folder) continue;
       if (isFolder && options_.recursive && !fs::path(path).filename().string().starts_with(".")) {
         // Watched before it is looked through, so no playlist saved in
@@ -341,8 +340,8 @@ void Run::remade(const std::vector<std::string>& changed) {
           addFoundPlaylist(index, playlist.listPath);
           toMake.insert(plan_.jobs.size() - 1);
         }
-      } else if (!isFolder && playlistTypeOf(fs::path(path).filename().string()) !=
-                                  PlaylistType::Unknown &&
+      } else if (!isFolder &&
+                 playlistTypeOf(fs::path(path).filename().string()) != PlaylistType::Unknown &&
                  fs::exists(path, error)) {
         addFoundPlaylist(index, path);
         toMake.insert(plan_.jobs.size() - 1);

@@ -45,7 +45,8 @@ void addColor(CLI::App& app, const char* name, std::optional<std::string>& value
       ->check(CLI::Validator(
           [](std::string& text) {
             // "#RRGGBB" only: every page style and the contrast check take it.
-            return rgbOf(text) ? std::string() : "\"" + text + "\" is no colour of the form #RRGGBB";
+            return rgbOf(text) ? std::string()
+                               : "\"" + text + "\" is no colour of the form #RRGGBB";
           },
           "", "colour"));
 }
@@ -53,16 +54,15 @@ void addColor(CLI::App& app, const char* name, std::optional<std::string>& value
 }  // namespace
 
 std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const char* const* argv,
-                                                             std::ostream& out, std::ostream& err) {
+                                                              std::ostream& out,
+                                                              std::ostream& err) {
   BriskoOptions options;
   CLI::App app(kDescription, "brisko");
   app.footer(footer());
   app.get_formatter()->column_width(30);
-  app.set_version_flag("--version", "brisko " + std::string(kVersion),
-                       "Print the version and end");
+  app.set_version_flag("--version", "brisko " + std::string(kVersion), "Print the version and end");
 
-  app.add_option("PLAYLIST", options.inputs, "Playlists, and folders of playlists")
-      ->type_name("");
+  app.add_option("PLAYLIST", options.inputs, "Playlists, and folders of playlists")->type_name("");
   app.add_option("-o,--output", options.output,
                  "The page (one playlist) or the folder of the pages; by default\n"
                  "each page goes beside its playlist")
@@ -83,8 +83,7 @@ std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const ch
   app.add_option("--style", options.style, "Page style")
       ->type_name("classic|modern")
       ->transform(CLI::Validator(CLI::CheckedTransformer(styles)).description(""));
-  app.add_flag("--start-times", options.startTimes,
-               "Show each track's start time (modern page)");
+  app.add_flag("--start-times", options.startTimes, "Show each track's start time (modern page)");
   app.add_flag("-r,--recursive", options.recursive, "Go into the sub-folders of folders");
   app.add_flag("--watch", options.watch,
                "Keep running and make a page again whenever its playlist\n"

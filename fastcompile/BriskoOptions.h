@@ -48,6 +48,6 @@ enum class ArgumentsExit : int {
 // print to `out` and give Done; a wrong command line is explained on `err`
 // and gives Usage.
 std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const char* const* argv,
-                                                             std::ostream& out, std::ostream& err);
+                                                              std::ostream& out, std::ostream& err);
 
 }  // namespace quillora

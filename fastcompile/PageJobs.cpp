@@ -32,7 +32,6 @@ std::string beside(const std::string& path, const std::string& name) {
   return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
 }
 
-
 // The page's path relative to its folder: "sub/mix.html", or with
 // `keepExtension` "sub/mix.m3u.html" for playlists that share a name.
 std::string pageRelative(const std::string& relative, bool keepExtension) {
@@ -103,8 +102,8 @@ PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<s
     const fs::file_status status = fs::status(input, error);
     if (error || !fs::exists(status)) {
       // Gone since the script was written: a failed page, not a wrong command line.
-      plan.problems.push_back(input + ": cannot open \"" + input + "\": " +
-                              (error ? error.message() : "No such file or directory"));
+      plan.problems.push_back(input + ": cannot open \"" + input +
+                              "\": " + (error ? error.message() : "No such file or directory"));
       continue;
     }
     if (fs::is_directory(status)) {
@@ -125,8 +124,8 @@ PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<s
       planned.push_back(std::move(folder));
     } else {
       if (playlistTypeOf(input) == PlaylistType::Unknown) {
-        throw UsageError("\"" + input + "\" is of no type that is read: " +
-                         wrongPlaylistTypeText());
+        throw UsageError("\"" + input +
+                         "\" is of no type that is read: " + wrongPlaylistTypeText());
       }
       plan.folders.push_back(folderOf(input));
       planned.push_back({{{input, nameOf(input)}}, std::nullopt});
@@ -134,8 +133,8 @@ PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<s
   }
 
   // One playlist and -o: the page itself, unless -o names a folder.
-  const bool outputIsPage = output && inputs.size() == 1 && !anyFolder && !output->ends_with('/') &&
-                            !isFolder(*output);
+  const bool outputIsPage =
+      output && inputs.size() == 1 && !anyFolder && !output->ends_with('/') && !isFolder(*output);
   if (outputIsPage && !isPagePath(*output)) {
     throw UsageError("the page \"" + *output + "\" does not end in html or .htm");
   }

@@ -4,12 +4,12 @@
 
 #include <optional>
 
-#include "compiler/pages/ModernPageWriter.h"
-#include "compiler/text/PageText.h"
-#include "compiler/readers/PlaylistReaders.h"
 #include "compiler/PlaylistTotals.h"
-#include "compiler/text/TrackLength.h"
+#include "compiler/pages/ModernPageWriter.h"
 #include "compiler/pages/TrackRows.h"
+#include "compiler/readers/PlaylistReaders.h"
+#include "compiler/text/PageText.h"
+#include "compiler/text/TrackLength.h"
 
 namespace quillora {
 

@@ -2,9 +2,9 @@
 // window of its own. Messages appear as desktop message boxes when a display
 // is there, otherwise one line each on standard output or standard error.
 // With arguments it is a console program for scripts (ArgumentsRun.h).
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <iostream>
 #include <memory>
 #include <string>

@@ -36,7 +36,8 @@ std::uint64_t lineCount(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string path =
-      "/memory/list." + std::string(kPlaylistExtensions[size % kPlaylistExtensions.size()].extension);
+      "/memory/list." +
+      std::string(kPlaylistExtensions[size % kPlaylistExtensions.size()].extension);
   MemoryPlatform platform;
   platform.files[path] = bytes;
   platform.files["/memory/here.mp3"] = "";

@@ -10,9 +10,9 @@
 
 #include "platform/Descriptor.h"
 #include "platform/Files.h"
-#include "platform/StaleTemporaryFiles.h"
 #include "platform/PosixFiles.h"
 #include "platform/RemovalOnSignal.h"
+#include "platform/StaleTemporaryFiles.h"
 
 namespace quillora {
 

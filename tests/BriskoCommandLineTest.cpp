@@ -1,8 +1,8 @@
 // brisko with arguments, as a script runs it: the built program with a
 // command line, its pages, its output, its exit status.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <csignal>
@@ -66,10 +66,12 @@ bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-const std::string kMix = "#EXTM3U\n#EXTINF:245,Nightjar - Morning\nmorning.mp3\n"
-                         "#EXTINF:75,Nightjar - Salt\nsalt.mp3\n";
+const std::string kMix =
+    "#EXTM3U\n#EXTINF:245,Nightjar - Morning\nmorning.mp3\n"
+    "#EXTINF:75,Nightjar - Salt\nsalt.mp3\n";
 const std::string kShort = "#EXTINF:60,Lumen - Ferns\nferns.mp3\n";
-const std::string kPls = "[playlist]\nFile1=a.mp3\nTitle1=From PLS\nLength1=30\nNumberOfEntries=1\n";
+const std::string kPls =
+    "[playlist]\nFile1=a.mp3\nTitle1=From PLS\nLength1=30\nNumberOfEntries=1\n";
 
 // The folder of every case: two playlists, one in a sub-folder, one PLS of
 // the same name as an M3U.
@@ -115,29 +117,54 @@ INSTANTIATE_TEST_SUITE_P(
     Options, BriskoCommandTest,
     ::testing::Values(
         CommandCase{{"PageBesideThePlaylist"},
-                    "lists/mix.m3u", 0, "", "",
-                    {{"lists/mix.html", "Nightjar - Morning"}}, {}},
+                    "lists/mix.m3u",
+                    0,
+                    "",
+                    "",
+                    {{"lists/mix.html", "Nightjar - Morning"}},
+                    {}},
         CommandCase{{"DefaultColoursWithoutSettings"},
-                    "lists/mix.m3u", 0, "", "",
-                    {{"lists/mix.html", "bgcolor=\"#FFFFFF\""},
-                     {"lists/mix.html", "#1F4E79"}}, {}},
+                    "lists/mix.m3u",
+                    0,
+                    "",
+                    "",
+                    {{"lists/mix.html", "bgcolor=\"#FFFFFF\""}, {"lists/mix.html", "#1F4E79"}},
+                    {}},
         CommandCase{{"OutputNamesThePage"},
-                    "-o page.html lists/mix.m3u", 0, "", "", {{"page.html", "Salt"}},
+                    "-o page.html lists/mix.m3u",
+                    0,
+                    "",
+                    "",
+                    {{"page.html", "Salt"}},
                     {"lists/mix.html"}},
         CommandCase{{"OutputNamesAFolderForSeveral"},
-                    "--output out lists/mix.m3u lists/sub/short.m3u", 0, "", "",
-                    {{"out/mix.html", "Morning"}, {"out/short.html", "Ferns"}}, {}},
+                    "--output out lists/mix.m3u lists/sub/short.m3u",
+                    0,
+                    "",
+                    "",
+                    {{"out/mix.html", "Morning"}, {"out/short.html", "Ferns"}},
+                    {}},
         CommandCase{{"VerboseNamesEachPage"},
-                    "-v lists/mix.m3u lists/sub/short.m3u", 0,
-                    "lists/mix.html\nlists/sub/short.html\n", "", {}, {}},
+                    "-v lists/mix.m3u lists/sub/short.m3u",
+                    0,
+                    "lists/mix.html\nlists/sub/short.html\n",
+                    "",
+                    {},
+                    {}},
         CommandCase{{"FolderGivesPagesAndAnIndex"},
-                    "--style modern lists", 0, "", "",
+                    "--style modern lists",
+                    0,
+                    "",
+                    "",
                     {{"lists/mix.html", "<!DOCTYPE html>"},
                      {"lists/index.html", "<a href=\"mix.html\">mix</a>"},
                      {"lists/index.html", "1 playlist, 2 tracks, total length 5:20"}},
                     {"lists/sub/short.html"}},
         CommandCase{{"RecursiveGoesIntoSubFolders"},
-                    "-r -o site lists", 0, "", "",
+                    "-r -o site lists",
+                    0,
+                    "",
+                    "",
                     {{"site/sub/short.html", "Ferns"},
                      {"site/index.html", "<a href=\"sub/short.html\">short</a>"},
                      {"site/index.html", "2 playlists, 3 tracks, total length 6:20"}},
@@ -145,40 +172,65 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"OptionsWinOverTheDefaults"},
                     "--style modern --start-times --background '#000000' --text '#EEEEEE' "
                     "--align right lists/mix.m3u",
-                    0, "", "",
+                    0,
+                    "",
+                    "",
                     {{"lists/mix.html", "--bg:#000000;--text:#EEEEEE;"},
                      {"lists/mix.html", "<th scope=\"col\">Start</th>"},
                      {"lists/mix.html", "--left:auto;--right:0"}},
                     {}},
         CommandCase{{"UnknownOption"},
-                    "--fast lists/mix.m3u", 2, "",
-                    "brisko: The following argument was not expected: --fast\n" + kTryHelp, {},
+                    "--fast lists/mix.m3u",
+                    2,
+                    "",
+                    "brisko: The following argument was not expected: --fast\n" + kTryHelp,
+                    {},
                     {"lists/mix.html"}},
         CommandCase{{"MissingValue"},
-                    "lists/mix.m3u -o", 2, "",
+                    "lists/mix.m3u -o",
+                    2,
+                    "",
                     "brisko: --output: 1 required PATH missing\n" + kTryHelp,
-                    {}, {"lists/mix.html"}},
+                    {},
+                    {"lists/mix.html"}},
         CommandCase{{"ColourNotRrggbb"},
-                    "--text red lists/mix.m3u", 2, "",
-                    "brisko: --text: \"red\" is no colour of the form #RRGGBB\n" + kTryHelp, {},
+                    "--text red lists/mix.m3u",
+                    2,
+                    "",
+                    "brisko: --text: \"red\" is no colour of the form #RRGGBB\n" + kTryHelp,
+                    {},
                     {"lists/mix.html"}},
         CommandCase{{"NoPlaylistNamed"},
-                    "-v", 2, "", "brisko: name a playlist or a folder of playlists\n" + kTryHelp,
-                    {}, {}},
+                    "-v",
+                    2,
+                    "",
+                    "brisko: name a playlist or a folder of playlists\n" + kTryHelp,
+                    {},
+                    {}},
         CommandCase{{"WrongTypeNamed"},
-                    "notes.txt", 2, "",
+                    "notes.txt",
+                    2,
+                    "",
                     "brisko: \"notes.txt\" is of no type that is read: Source file MUST be a "
                     ".m3u, .m3u8, .pls, .xspf, .wpl, .asx, .b4s or .cue file!\n",
-                    {}, {"notes.html"}},
+                    {},
+                    {"notes.html"}},
         CommandCase{{"CheckAndWatchTogether"},
-                    "--check --watch lists", 2, "",
-                    "brisko: --check and --watch cannot go together\n" + kTryHelp, {}, {}},
+                    "--check --watch lists",
+                    2,
+                    "",
+                    "brisko: --check and --watch cannot go together\n" + kTryHelp,
+                    {},
+                    {}},
         CommandCase{{"MissingPlaylistFailsTheRestIsMade"},
-                    "gone.m3u lists/mix.m3u", 1, "",
+                    "gone.m3u lists/mix.m3u",
+                    1,
+                    "",
                     "brisko: gone.m3u: cannot open \"gone.m3u\": No such file or directory\n",
-                    {{"lists/mix.html", "Morning"}}, {}},
-        CommandCase{{"Version"}, "--version", 0, "brisko " + std::string(kVersion) + "\n", "",
-                    {}, {}}),
+                    {{"lists/mix.html", "Morning"}},
+                    {}},
+        CommandCase{
+            {"Version"}, "--version", 0, "brisko " + std::string(kVersion) + "\n", "", {}, {}}),
     caseName);
 
 TEST(BriskoCommandLine, HelpListsEveryOptionAndTheExitStatuses) {
@@ -213,8 +265,9 @@ TEST(BriskoCommandLine, SettingsFileGivesColoursAndOptionsWin) {
   const Outcome run = runIn(folder, "--settings my.cfg --table '#123456' lists/mix.m3u");
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   const std::string page = readFile(folder.file("lists/mix.html"));
-  EXPECT_TRUE(contains(page, "--bg:#102030;--text:#F0F0F0;--hl:#FFCC00;--hltext:#000000;"
-                             "--cell:#123456;"))
+  EXPECT_TRUE(contains(page,
+                       "--bg:#102030;--text:#F0F0F0;--hl:#FFCC00;--hltext:#000000;"
+                       "--cell:#123456;"))
       << page.substr(0, 800);
 }
 
@@ -305,7 +358,8 @@ TEST(BriskoCommandLine, CheckReportsFindingsAndWritesNoPage) {
   writeFile(folder.file("lists/here.mp3"), "");
   writeFile(folder.file("lists/faults.m3u"),
             "#EXTINF:10,Here\nhere.mp3\n#EXTINF:-1,Gone\ngone.mp3\n#EXTINF:10,Again\nhere.mp3\n");
-  const Outcome run = runIn(folder, "--check --text '#777777' --background '#888888' lists/faults.m3u");
+  const Outcome run =
+      runIn(folder, "--check --text '#777777' --background '#888888' lists/faults.m3u");
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.out,
             "options: text on background is hard to read: #777777 on #888888 has a contrast of "
@@ -338,10 +392,12 @@ TEST(BriskoCommandLine, CheckFindsTheFaultsOfCorpusFiles) {
   }
   const Outcome hls = runIn(folder, "--check videojs__m3u8-parser__mediaSequence.m3u8");
   EXPECT_EQ(hls.exitStatus, 1);
-  EXPECT_TRUE(contains(hls.out, "videojs__m3u8-parser__mediaSequence.m3u8:2: this is an HLS "
-                                "streaming manifest"))
+  EXPECT_TRUE(contains(hls.out,
+                       "videojs__m3u8-parser__mediaSequence.m3u8:2: this is an HLS "
+                       "streaming manifest"))
       << hls.out;
-  const Outcome pls = runIn(folder, "--check nightingale-media-player__nightingale-hacking__win_parse.pls");
+  const Outcome pls =
+      runIn(folder, "--check nightingale-media-player__nightingale-hacking__win_parse.pls");
   EXPECT_EQ(pls.exitStatus, 1);
   EXPECT_TRUE(contains(pls.out, ":7: the length \"blah\" is not a number\n")) << pls.out;
   EXPECT_TRUE(contains(pls.out, ":20: NumberOfEntries=5 but the playlist has 4 entries\n"))
@@ -425,8 +481,8 @@ TEST(BriskoWatch, AVanishingPlaylistIsReportedAndItsPageStays) {
   ASSERT_TRUE(pageHolds(folder.file("lists/mix.html"), "Morning"));
 
   fs::remove(folder.file("lists/mix.m3u"));
-  ASSERT_TRUE(waitUntil(
-      [&] { return contains(readFile(logs.file("err")), "the playlist is gone"); }, 10s));
+  ASSERT_TRUE(
+      waitUntil([&] { return contains(readFile(logs.file("err")), "the playlist is gone"); }, 10s));
   EXPECT_EQ(readFile(logs.file("err")),
             "brisko: lists/mix.m3u: the playlist is gone; its page stays as it was\n");
   EXPECT_TRUE(contains(readFile(folder.file("lists/mix.html")), "Morning"));

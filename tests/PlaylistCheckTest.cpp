@@ -56,8 +56,8 @@ class CheckTest : public ::testing::TestWithParam<CheckCase> {};
 // a folder below them.
 TEST_P(CheckTest, FindsWhatIsWrong) {
   MemoryPlatform platform;
-  for (const char* media : {"/music/here.mp3", "/music/a b.mp3", "/lists/near.mp3",
-                            "/lists/sub/rel.mp3"}) {
+  for (const char* media :
+       {"/music/here.mp3", "/music/a b.mp3", "/lists/near.mp3", "/lists/sub/rel.mp3"}) {
     platform.files[media] = "";
   }
   platform.files[GetParam().listPath] = GetParam().bytes;
@@ -134,17 +134,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "/lists/x.m3u",
                   utf16("#EXTINF:1,A\r\n/music/here.mp3\r\n#EXTINF:2,B\r\n/music/gone.mp3\r\n"),
                   {{3, "missing file \"/music/gone.mp3\""}}},
-        CheckCase{{"crLineEnds"},
-                  "/lists/x.m3u",
-                  "#EXTINF:1,A\r/music/here.mp3\r#EXTINF:y,B\r/music/gone.mp3\r",
-                  {{3, "the length \"y\" is not a number"},
-                   {3, "missing file \"/music/gone.mp3\""}}},
+        CheckCase{
+            {"crLineEnds"},
+            "/lists/x.m3u",
+            "#EXTINF:1,A\r/music/here.mp3\r#EXTINF:y,B\r/music/gone.mp3\r",
+            {{3, "the length \"y\" is not a number"}, {3, "missing file \"/music/gone.mp3\""}}},
         CheckCase{{"hlsManifest"},
                   "/lists/x.m3u8",
                   "#EXTM3U\n#EXT-X-TARGETDURATION:8\n#EXT-X-MEDIA-SEQUENCE:0\n"
                   "#EXTINF:6.6,\nhttp://cdn.example/seg1.ts\n#EXT-X-ENDLIST\n",
-                  {{2, "this is an HLS streaming manifest (#EXT-X-TARGETDURATION), not a "
-                       "playlist of tracks"}}},
+                  {{2,
+                    "this is an HLS streaming manifest (#EXT-X-TARGETDURATION), not a "
+                    "playlist of tracks"}}},
         CheckCase{{"readerRejectsLineM3u"},
                   "/lists/x.m3u",
                   "#EXTINF:1,A\n/music/gone.mp3\n#EXTINF:10\n/music/gone2.mp3\n",
@@ -189,15 +190,14 @@ INSTANTIATE_TEST_SUITE_P(
         // XML formats
         CheckCase{{"xspf"},
                   "/lists/x.xspf",
-                  kXspfHead +
-                      "<track><location>file:///music/here.mp3</location>"
-                      "<duration>61000</duration></track>\n"
-                      "<track><location>file:///music/gone%20now.mp3</location>"
-                      "<duration>1000</duration></track>\n"
-                      "<track><location>file:///music/here.mp3</location></track>\n"
-                      "<track><location>http://radio.example/a.mp3</location>"
-                      "<duration>1000</duration></track>\n"
-                      "</trackList></playlist>\n",
+                  kXspfHead + "<track><location>file:///music/here.mp3</location>"
+                              "<duration>61000</duration></track>\n"
+                              "<track><location>file:///music/gone%20now.mp3</location>"
+                              "<duration>1000</duration></track>\n"
+                              "<track><location>file:///music/here.mp3</location></track>\n"
+                              "<track><location>http://radio.example/a.mp3</location>"
+                              "<duration>1000</duration></track>\n"
+                              "</trackList></playlist>\n",
                   {{4, "missing file \"/music/gone now.mp3\""},
                    {5, "unknown length"},
                    {5, "duplicate of line 3"}}},
@@ -235,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{{"cueSheet"},
                   "/lists/x.cue",
                   "PERFORMER \"X\"\nFILE \"gone.wav\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"One\"\n"
-                  "    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    TITLE \"T\xF6" "dlich\"\n"
+                  "    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    TITLE \"T\xF6"
+                  "dlich\"\n"
                   "    INDEX 01 03:00:00\nFILE \"/music/here.mp3\" MP3\n  TRACK 03 AUDIO\n"
                   "    INDEX 01 00:00:00\n",
                   {{3, "missing file \"/lists/gone.wav\""},
@@ -243,16 +244,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {7, "bytes that are not valid UTF-8 (read as Windows-1252)"},
                    {10, "unknown length"}}},
         // The whole file.
-        CheckCase{{"wrongType"}, "/lists/x.txt", "/music/here.mp3\n",
-                  {{0, wrongPlaylistTypeText()}}},
+        CheckCase{
+            {"wrongType"}, "/lists/x.txt", "/music/here.mp3\n", {{0, wrongPlaylistTypeText()}}},
         CheckCase{{"emptyPlaylist"}, "/lists/x.m3u", "", {}}),
     testing::caseName);
 
 TEST(CheckFileTest, PlaylistThatCannotBeOpened) {
   MemoryPlatform platform;
-  EXPECT_EQ(findingsOf(platform, "/lists/absent.m3u"),
-            (std::vector<Finding>{
-                {0, "cannot open \"/lists/absent.m3u\": No such file or directory"}}));
+  EXPECT_EQ(
+      findingsOf(platform, "/lists/absent.m3u"),
+      (std::vector<Finding>{{0, "cannot open \"/lists/absent.m3u\": No such file or directory"}}));
 }
 
 // Real playlists with faults that are known.
@@ -292,16 +293,21 @@ INSTANTIATE_TEST_SUITE_P(
         CorpusCheckCase{
             {"hlsManifest"},
             "videojs__m3u8-parser__mediaSequence.m3u8",
-            {{2, "this is an HLS streaming manifest (#EXT-X-PLAYLIST-TYPE), not a playlist of "
-                 "tracks"},
-             {6, "missing file \"/test/ts-files/tvy7/"
-                 "8a5e2822668b5370f4eb1438b2564fb7ab12ffe1-hi720.ts\""},
-             {8, "missing file \"/test/ts-files/tvy7/"
-                 "56be1cef869a1c0cc8e38864ad1add17d187f051-hi720.ts\""},
-             {10, "missing file \"/test/ts-files/tvy7/"
-                  "549c8c77f55f049741a06596e5c1e01dacaa46d0-hi720.ts\""},
-             {12, "missing file \"/test/ts-files/tvy7/"
-                  "6cfa378684ffeb1c455a64dae6c103290a1f53d4-hi720.ts\""}}},
+            {{2,
+              "this is an HLS streaming manifest (#EXT-X-PLAYLIST-TYPE), not a playlist of "
+              "tracks"},
+             {6,
+              "missing file \"/test/ts-files/tvy7/"
+              "8a5e2822668b5370f4eb1438b2564fb7ab12ffe1-hi720.ts\""},
+             {8,
+              "missing file \"/test/ts-files/tvy7/"
+              "56be1cef869a1c0cc8e38864ad1add17d187f051-hi720.ts\""},
+             {10,
+              "missing file \"/test/ts-files/tvy7/"
+              "549c8c77f55f049741a06596e5c1e01dacaa46d0-hi720.ts\""},
+             {12,
+              "missing file \"/test/ts-files/tvy7/"
+              "6cfa378684ffeb1c455a64dae6c103290a1f53d4-hi720.ts\""}}},
         CorpusCheckCase{{"latin1M3u"},
                         "mopidy__mopidy__encoding-ext.m3u",
                         {{2, "bytes that are not valid UTF-8 (read as Windows-1252)"},
@@ -310,10 +316,12 @@ INSTANTIATE_TEST_SUITE_P(
                          {3, "bytes that are not valid UTF-8 (read as Windows-1252)"}}},
         CorpusCheckCase{{"extinfWithoutComma"},
                         "videojs__m3u8-parser__extinf.m3u8",
-                        {{2, "this is an HLS streaming manifest (#EXT-X-TARGETDURATION), not a "
-                             "playlist of tracks"},
+                        {{2,
+                          "this is an HLS streaming manifest (#EXT-X-TARGETDURATION), not a "
+                          "playlist of tracks"},
                          {6, "the #EXTINF line has no comma before the title: \"#EXTINF:10\""}}},
-        CorpusCheckCase{{"relativeFileBesideIt"}, "clementine-player__Clementine__pls_one.pls",
+        CorpusCheckCase{{"relativeFileBesideIt"},
+                        "clementine-player__Clementine__pls_one.pls",
                         {{2, "missing file \"@/filename with spaces.mp3\""}}}),
     testing::caseName);
 

@@ -199,7 +199,8 @@ TEST_P(PosixReplacementTest, ALaterRunRemovesTheFilesOfKilledRunsOnly) {
 // brisko on a folder of 10,000 playlists read the folder once per page; one
 // process's sweeps read each folder once and still clear every page's files.
 TEST_P(PosixReplacementTest, SweepsReadAFolderOnceAndClearEachPagesFiles) {
-  const std::vector<std::string> kept = {".a.html.AbCdEf", ".c.html.quillora-AbC", "a.html.quillora-AbCdEf"};
+  const std::vector<std::string> kept = {".a.html.AbCdEf", ".c.html.quillora-AbC",
+                                         "a.html.quillora-AbCdEf"};
   for (const std::string& name : kept) writeFile(folder_ / name, "keep");
   writeFile(folder_ / ".a.html.quillora-AbCdEf", "stale");
   writeFile(folder_ / ".b.html.quillora-XyZ123", "stale");

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "compiler/CompilePage.h"
-#include "compiler/readers/M3uReader.h"
 #include "compiler/pages/PageMarkup.h"
+#include "compiler/readers/M3uReader.h"
 #include "support/MemoryPlatform.h"
 #include "support/PageCheck.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "compiler/CompilePage.h"
-#include "compiler/pages/PageMarkup.h"
 #include "compiler/PlaylistTotals.h"
+#include "compiler/pages/PageMarkup.h"
 #include "compiler/text/TrackLength.h"
 #include "fastcompile/Brisko.h"
 #include "settings/SettingsFile.h"

@@ -7,9 +7,9 @@
 
 #include "ReaderCase.h"
 #include "compiler/readers/B4sReader.h"
-#include "compiler/text/TrackLength.h"
 #include "compiler/readers/WplReader.h"
 #include "compiler/readers/XspfReader.h"
+#include "compiler/text/TrackLength.h"
 #include "support/HostileXml.h"
 
 namespace quillora {

@@ -9,11 +9,11 @@
 #include <unordered_map>
 
 #include "compiler/FileTypes.h"
-#include "compiler/text/LineReader.h"
 #include "compiler/readers/M3uReader.h"
-#include "compiler/text/PageText.h"
 #include "compiler/readers/PlaylistReader.h"
 #include "compiler/readers/PlaylistReaders.h"
+#include "compiler/text/LineReader.h"
+#include "compiler/text/PageText.h"
 #include "compiler/text/PlaylistText.h"
 #include "compiler/text/TrackLength.h"
 
@@ -91,7 +91,8 @@ Resolved resolve(std::string_view location, const std::string& folder) {
       // file://C:/x names a drive in the host's place; any other host's files
       // cannot be looked at from here.
       if (isWindowsPath(rest)) return {Resolved::Kind::Windows, std::string(location)};
-      if (!host.empty() && host != "localhost") return {Resolved::Kind::Remote, std::string(location)};
+      if (!host.empty() && host != "localhost")
+        return {Resolved::Kind::Remote, std::string(location)};
       rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
     }
     path = percentDecoded(rest);
@@ -178,8 +179,9 @@ class LocationCheck {
       add(line, "duplicate of line " + std::to_string(first->second));
       return;
     }
-    const bool missing = resolved.kind == Resolved::Kind::Windows ||
-                         (resolved.kind == Resolved::Kind::Local && !platform_.fileExists(resolved.text));
+    const bool missing =
+        resolved.kind == Resolved::Kind::Windows ||
+        (resolved.kind == Resolved::Kind::Local && !platform_.fileExists(resolved.text));
     if (missing) add(line, "missing file " + quoted(resolved.text));
   }
 

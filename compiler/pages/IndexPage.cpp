@@ -54,7 +54,7 @@ void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_v
       pageText(countedText(entries.size(), "playlist", "playlists") + ", " + totalsText(total));
 
   writeModernStart(out, {name, totals, style, kHeads, !entries.empty(),
-                        ".least::before{content:\"\\2265\\a0\"}\n"});
+                         ".least::before{content:\"\\2265\\a0\"}\n"});
   std::uint64_t number = 0;
   for (const IndexEntry& entry : entries) {
     out << "<tr><td>" << ++number << "</td><td><a href=\"" << pageText(linkText(entry.link))

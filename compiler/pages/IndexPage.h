@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/text/LineWriter.h"
 #include "compiler/PageSettings.h"
 #include "compiler/PlaylistTotals.h"
+#include "compiler/text/LineWriter.h"
 
 namespace quillora {
 

@@ -7,8 +7,8 @@
 #include "Version.h"
 #include "compiler/FileTypes.h"
 #include "compiler/pages/PageMarkup.h"
-#include "compiler/text/PageText.h"
 #include "compiler/readers/PlaylistReader.h"
+#include "compiler/text/PageText.h"
 #include "compiler/text/TrackLength.h"
 
 namespace quillora {
@@ -38,10 +38,9 @@ bool isHexDigit(char c) {
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::string rootStyle(const PageSettings& settings, const PlaylistTotals& totals) {
-  return modernRootStyle(settings,
-                         {columnWidth(std::to_string(totals.tracks()), kHeads[0]),
-                          columnWidth(lengthText(totals.longestSeconds()), kHeads[2]),
-                          columnWidth(lengthText(totals.knownSeconds()), kHeads[3])});
+  return modernRootStyle(settings, {columnWidth(std::to_string(totals.tracks()), kHeads[0]),
+                                    columnWidth(lengthText(totals.longestSeconds()), kHeads[2]),
+                                    columnWidth(lengthText(totals.knownSeconds()), kHeads[3])});
 }
 
 void putLength(LineWriter& out, std::int64_t seconds) {
@@ -69,8 +68,8 @@ std::string modernRootStyle(const PageSettings& settings, const ColumnWidths& wi
   }
   // A table of fixed layout takes its column widths from here instead of
   // measuring every row, which keeps a huge page quick to lay out.
-  style += "--track:" + widths.first + ";--length:" + widths.third + ";--start:" + widths.fourth +
-           ";";
+  style +=
+      "--track:" + widths.first + ";--length:" + widths.third + ";--start:" + widths.fourth + ";";
   // The page's margins place it; no alignment chosen centres it, as the
   // classic page does.
   const std::string_view align = settings.tableAlign;
@@ -115,13 +114,12 @@ void writeTextLines(LineWriter& out, std::string_view text) {
 
 void writeModernStart(LineWriter& out, const ModernFrame& frame) {
   const std::string_view name = frame.name, description = frame.totals;
-  writeTextLines(
-      out,
-      "<!DOCTYPE html>\n"
-      "<html lang=\"en\">\n"
-      "<head>\n"
-      "<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
+  writeTextLines(out,
+                 "<!DOCTYPE html>\n"
+                 "<html lang=\"en\">\n"
+                 "<head>\n"
+                 "<meta charset=\"utf-8\">\n"
+                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
   out << "<title>" << name << "</title>";
   out.endLine();
   out << "<meta name=\"description\" content=\"" << name << ": " << description << ".\">";

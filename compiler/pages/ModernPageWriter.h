@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/text/LineWriter.h"
 #include "compiler/PageSettings.h"
 #include "compiler/PlaylistTotals.h"
 #include "compiler/pages/RowSink.h"
+#include "compiler/text/LineWriter.h"
 
 namespace quillora {
 
@@ -81,7 +81,6 @@ class ModernPageWriter : public RowSink {
   void closeRow(std::int64_t seconds) override;
 
  private:
-
   LineWriter& out_;
   const PlaylistTotals& totals_;
   PlaylistTotals written_;

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/PageSettings.h"
+#include "compiler/readers/TrackSink.h"
 #include "compiler/text/HtmlEscape.h"
 #include "compiler/text/LineWriter.h"
-#include "compiler/PageSettings.h"
 #include "compiler/text/TrackLength.h"
-#include "compiler/readers/TrackSink.h"
 
 namespace quillora {
 

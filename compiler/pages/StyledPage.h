@@ -5,10 +5,10 @@
 #include <memory>
 #include <string_view>
 
-#include "compiler/text/LineWriter.h"
 #include "compiler/PageSettings.h"
 #include "compiler/PlaylistTotals.h"
 #include "compiler/readers/TrackSink.h"
+#include "compiler/text/LineWriter.h"
 
 namespace quillora {
 

@@ -4,9 +4,9 @@
 #include <array>
 
 #include "compiler/readers/AsxScanner.h"
+#include "compiler/readers/TrackFields.h"
 #include "compiler/text/PlaylistNumbers.h"
 #include "compiler/text/PlaylistText.h"
-#include "compiler/readers/TrackFields.h"
 
 namespace quillora {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <utility>
 
-#include "compiler/text/PlaylistNumbers.h"
 #include "compiler/readers/TrackFields.h"
+#include "compiler/text/PlaylistNumbers.h"
 
 namespace quillora {
 

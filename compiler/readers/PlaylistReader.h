@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/text/LineReader.h"
 #include "compiler/readers/TrackSink.h"
+#include "compiler/text/LineReader.h"
 #include "platform/Files.h"
 
 namespace quillora {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/readers/TrackSink.h"
 #include "compiler/text/FoldedText.h"
 #include "compiler/text/TrackLength.h"
-#include "compiler/readers/TrackSink.h"
 
 namespace quillora {
 

@@ -31,7 +31,7 @@ struct StandardStream {
 struct ChildSetup {
   std::string program;                 // run with its own name as argument 0
   std::vector<std::string> arguments;  // and these after it
-  int programDescriptor = -1;  // when set, the file to run (its path may be too long)
+  int programDescriptor = -1;          // when set, the file to run (its path may be too long)
   std::string workingFolder = "/";
   StandardStream streams[3];                   // standard input, output, error
   std::optional<unsigned long> fileSizeLimit;  // bytes (RLIMIT_FSIZE)

@@ -18,8 +18,8 @@
 
 #include "ModernPageAssets.h"
 #include "Version.h"
-#include "compiler/pages/PageMarkup.h"
 #include "compiler/PageSettings.h"
+#include "compiler/pages/PageMarkup.h"
 #include "support/PageCheck.h"
 
 namespace quillora::check {

@@ -15,10 +15,8 @@ struct NamedCase {
 
 // Found through the case's base class wherever the case is declared.
 template <typename Case>
-  requires std::derived_from<Case, NamedCase>
-void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.name;
-}
+requires std::derived_from<Case, NamedCase>
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 // Names each instantiated test after its case.
 inline constexpr auto caseName = [](const auto& info) { return std::string(info.param.name); };

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Version.h"
-#include "compiler/pages/PageMarkup.h"
 #include "compiler/PageSettings.h"
+#include "compiler/pages/PageMarkup.h"
 #include "settings/SettingsFile.h"
 
 namespace quillora::check {
