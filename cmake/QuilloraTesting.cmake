@@ -16,5 +16,6 @@ function(quillora_add_test name)
   if(arg_LABELS)
     set(properties PROPERTIES LABELS "${arg_LABELS}" TIMEOUT 600)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${properties})
+  # A case prints by its name (NamedCase); the value would only repeat it.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${properties})
 endfunction()

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/NamedCase.h"
+
 namespace quillora {
 namespace {
 
@@ -14,6 +16,10 @@ struct LengthCase {
 void PrintTo(const LengthCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 class TrackLengthTest : public ::testing::TestWithParam<LengthCase> {};
+
+const auto lengthCaseName = [](const auto& info) {
+  return quillora::testing::textCaseName(info.param.text);
+};
 
 TEST_P(TrackLengthTest, ReadsAndShowsLength) {
   ParsedLength parsed = parseLength(GetParam().text);
@@ -34,12 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"3725", "1:02:05"}, LengthCase{"7322", "2:02:02"},
                       LengthCase{"18000", "5:00:00"}, LengthCase{"360000", "100:00:00"},
                       // The largest length there is: its text is the longest.
-                      LengthCase{"9223372036854775807", "2562047788015215:30:07"}));
+                      LengthCase{"9223372036854775807", "2562047788015215:30:07"}),
+    lengthCaseName);
 
 INSTANTIATE_TEST_SUITE_P(UnknownLengths, TrackLengthTest,
                          ::testing::Values(LengthCase{"-1", ""}, LengthCase{"", ""},
                                            LengthCase{"  ", ""}, LengthCase{"-300", ""},
-                                           LengthCase{"-1 tvg-id=\"x\" group-title=\"News\"", ""}));
+                                           LengthCase{"-1 tvg-id=\"x\" group-title=\"News\"", ""}),
+                         lengthCaseName);
 
 // A number too big for any length a track can have says as little as -1.
 INSTANTIATE_TEST_SUITE_P(
@@ -48,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"-9223372036854775809", ""},
                       LengthCase{"-9999999999999999999", ""},
                       LengthCase{"+123456789012345678901234567890.5 tvg-id=\"x\"", ""},
-                      LengthCase{"-99999999999999999999999999999999999999", ""}));
+                      LengthCase{"-99999999999999999999999999999999999999", ""}),
+    lengthCaseName);
 
 INSTANTIATE_TEST_SUITE_P(LenientForms, TrackLengthTest,
                          ::testing::Values(LengthCase{" 245", "4:05"}, LengthCase{"245 ", "4:05"},
@@ -56,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(LenientForms, TrackLengthTest,
                                            LengthCase{"6.640", "0:06"}, LengthCase{"10.", "0:10"},
                                            LengthCase{"-0", "0:00"}, LengthCase{"-0.5", "0:00"},
                                            LengthCase{"\t12\ttvg-shift=\"-0.5\"", "0:12"},
-                                           LengthCase{"0 tvg-name=\"a,b\"", "0:00"}));
+                                           LengthCase{"0 tvg-name=\"a,b\"", "0:00"}),
+                         lengthCaseName);
 
 INSTANTIATE_TEST_SUITE_P(NotLengths, TrackLengthTest,
                          ::testing::Values(LengthCase{"abc", nullptr}, LengthCase{"12abc", nullptr},
@@ -65,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(NotLengths, TrackLengthTest,
                                            LengthCase{"-", nullptr}, LengthCase{".5", nullptr},
                                            LengthCase{"99999999999999999999x", nullptr},
                                            LengthCase{"-9223372036854775809:30", nullptr},
-                                           LengthCase{"blah", nullptr}));
+                                           LengthCase{"blah", nullptr}),
+                         lengthCaseName);
 
 }  // namespace
 }  // namespace quillora
