@@ -1,6 +1,5 @@
 #include "fastcompile/ArgumentsRun.h"
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -24,8 +23,6 @@
 
 namespace quillora {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 // How long a watch waits for a save to settle: editors write, rename and
@@ -48,16 +45,11 @@ class StreamSink : public ByteSink {
   std::ostream& out_;
 };
 
-std::string normalPath(const std::string& path) {
-  std::error_code error;
-  fs::path absolute = fs::absolute(path, error);
-  return (error ? fs::path(path) : absolute).lexically_normal().string();
-}
-
 class Run {
  public:
-  Run(const BriskoOptions& options, Platform& system, Console& console, std::ostream& out)
-      : options_(options), run_(system), console_(console), out_(out) {}
+  Run(const BriskoOptions& options, Platform& system, Folders& folders, Console& console,
+      std::ostream& out)
+      : options_(options), run_(system), folders_(folders), console_(console), out_(out) {}
 
   ArgumentsExit start();
 
@@ -76,6 +68,7 @@ class Run {
 
   const BriskoOptions& options_;
   RunPlatform run_;
+  Folders& folders_;
   Console& console_;
   std::ostream& out_;
   PageSettings settings_;
@@ -92,7 +85,7 @@ class Run {
 void Run::watchFolder(const std::string& folder) {
   try {
     changes_->watchFolder(folder);
-    watched_.insert(normalPath(folder));
+    watched_.insert(normalPath(folders_, folder));
   } catch (const FileError& failure) {
     console_.fail(failure.what());
   }
@@ -152,11 +145,12 @@ bool Run::loadSettings() {
 }
 
 void Run::showProgressOf(std::size_t job, std::size_t done, std::size_t total) {
-  std::error_code error;
-  const auto size = fs::file_size(plan_.jobs[job].listPath, error);
+  const PathStatus playlist = folders_.status(plan_.jobs[job].listPath);
   // A modern page reads its playlist twice: once for the totals.
   const double expected =
-      error ? 0.0 : static_cast<double>(size) * (needsTotals(settings_.style) ? 2 : 1);
+      playlist.kind != PathKind::File
+          ? 0.0
+          : static_cast<double>(playlist.size) * (needsTotals(settings_.style) ? 2 : 1);
   const std::string name = plan_.jobs[job].listPath;
   run_.resetBytesRead();
   run_.onRead([this, done, total, name, expected](std::uint64_t bytes) {
@@ -171,9 +165,12 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
   settings.listPath = page.listPath;
   settings.savePath = page.pagePath;
   if (options_.output) {
-    // Pages under -o go into folders of the playlists' folders' names.
-    std::error_code error;
-    fs::create_directories(fs::path(page.pagePath).parent_path(), error);
+    // Pages under -o go into folders of the playlists' folders' names. A
+    // folder that cannot be made fails the page's own writing, with the reason.
+    try {
+      folders_.createFolders(folderOf(page.pagePath));
+    } catch (const FileError&) {
+    }
   }
   showProgressOf(job, done, total);
   run_.takeMessages();
@@ -285,8 +282,7 @@ void Run::checkAll() {
 }
 
 void Run::addFoundPlaylist(std::size_t index, const std::string& path) {
-  const std::string folder = plan_.indexes[index].folder;
-  std::string relative = fs::path(path).lexically_relative(folder).string();
+  const std::string relative = relativePath(path, plan_.indexes[index].folder);
   if (relative.empty() || relative.starts_with("..")) return;
   plan_.jobs.push_back(folderJob(plan_, index, relative, options_.output));
   totals_.emplace_back();
@@ -295,13 +291,13 @@ void Run::addFoundPlaylist(std::size_t index, const std::string& path) {
 void Run::remade(const std::vector<std::string>& changed) {
   std::map<std::string, std::vector<std::size_t>> jobsOf;
   for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
-    jobsOf[normalPath(plan_.jobs[job].listPath)].push_back(job);
+    jobsOf[normalPath(folders_, plan_.jobs[job].listPath)].push_back(job);
   }
   std::set<std::size_t> toMake;
   bool settingsChanged = false;
   for (const std::string& path : changed) {
-    const std::string normal = normalPath(path);
-    if (!settingsPath_.empty() && normal == normalPath(settingsPath_)) {
+    const std::string normal = normalPath(folders_, path);
+    if (!settingsPath_.empty() && normal == normalPath(folders_, settingsPath_)) {
       settingsChanged = true;
       continue;
     }
@@ -313,36 +309,33 @@ void Run::remade(const std::vector<std::string>& changed) {
       // The folder itself: the kernel lost track of its changes, or it went
       // away. Anything in it may have changed; watch it again if it is back.
       for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
-        if (normalPath(folderOf(plan_.jobs[job].listPath)) == normal) toMake.insert(job);
+        if (normalPath(folders_, folderOf(plan_.jobs[job].listPath)) == normal) toMake.insert(job);
       }
-      std::error_code error;
-      if (fs::is_directory(path, error)) watchFolder(path);
+      if (isFolder(folders_, path)) watchFolder(path);
       continue;
     }
-    std::error_code error;
-    const bool isFolder = fs::is_directory(path, error);
+    const bool folderNamed = isFolder(folders_, path);
     // A new playlist (or, with -r, a new folder) in a folder named.
     for (std::size_t index = 0; index < plan_.indexes.size(); ++index) {
-      const std::string folder = normalPath(plan_.indexes[index].folder);
-      const std::string parent = normalPath(folderOf(path));
+      const std::string folder = normalPath(folders_, plan_.indexes[index].folder);
+      const std::string parent = normalPath(folders_, folderOf(path));
       const bool inside =
           options_.recursive ? (normal + "/").starts_with(folder + "/") : parent == folder;
       if (!inside || normal == folder) continue;
-      if (isFolder && options_.recursive && !fs::path(path).filename().string().starts_with(".")) {
+      if (folderNamed && options_.recursive && !nameOf(path).starts_with('.')) {
         // Watched before it is looked through, so no playlist saved in
         // between is missed; looked through as the first run did.
         watchFolder(path);
         FoundPlaylists found;
-        findPlaylists(path, "", true, found);
+        findPlaylists(folders_, path, "", true, found);
         for (const std::string& folder : found.folders) watchFolder(folder);
         for (const std::string& problem : found.problems) console_.fail(problem);
         for (const FoundPlaylist& playlist : found.playlists) {
           addFoundPlaylist(index, playlist.listPath);
           toMake.insert(plan_.jobs.size() - 1);
         }
-      } else if (!isFolder &&
-                 playlistTypeOf(fs::path(path).filename().string()) != PlaylistType::Unknown &&
-                 fs::exists(path, error)) {
+      } else if (!folderNamed && playlistTypeOf(nameOf(path)) != PlaylistType::Unknown &&
+                 exists(folders_, path)) {
         addFoundPlaylist(index, path);
         toMake.insert(plan_.jobs.size() - 1);
       }
@@ -357,8 +350,7 @@ void Run::remade(const std::vector<std::string>& changed) {
   std::size_t done = 0;
   for (const std::size_t job : toMake) {
     const PageJob& page = plan_.jobs[job];
-    std::error_code error;
-    if (!fs::exists(page.listPath, error)) {
+    if (!exists(folders_, page.listPath)) {
       if (gone_.insert(job).second) {
         console_.fail(page.listPath + ": the playlist is gone; its page stays as it was");
       }
@@ -387,7 +379,7 @@ ArgumentsExit Run::watch() {
 ArgumentsExit Run::start() {
   if (!loadSettings()) return ArgumentsExit::Failed;
   try {
-    plan_ = planPages(options_.inputs, options_.output, options_.recursive);
+    plan_ = planPages(folders_, options_.inputs, options_.output, options_.recursive);
   } catch (const UsageError& error) {
     console_.fail(error.what());
     return ArgumentsExit::Usage;
@@ -410,7 +402,7 @@ ArgumentsExit Run::start() {
       if (!settingsPath_.empty()) folders.insert(folderOf(settingsPath_));
       for (const std::string& folder : folders) {
         changes_->watchFolder(folder);
-        watched_.insert(normalPath(folder));
+        watched_.insert(normalPath(folders_, folder));
       }
     } catch (const FileError& error) {
       console_.fail(error.what());
@@ -426,9 +418,9 @@ ArgumentsExit Run::start() {
 
 }  // namespace
 
-ArgumentsExit runWithArguments(const BriskoOptions& options, Platform& system, Console& console,
-                               std::ostream& standardOutput) {
-  Run run(options, system, console, standardOutput);
+ArgumentsExit runWithArguments(const BriskoOptions& options, Platform& system, Folders& folders,
+                               Console& console, std::ostream& standardOutput) {
+  Run run(options, system, folders, console, standardOutput);
   return run.start();
 }
 

@@ -256,6 +256,23 @@ TEST(BriskoCommandLine, PlaylistsOfOneNameKeepTheirExtension) {
   EXPECT_TRUE(contains(readFile(folder.file("lists/mix.pls.html")), "From PLS"));
 }
 
+// A deleted working folder is still "." but has no path: the run fails where
+// it writes, as in any folder it cannot write into.
+TEST(BriskoCommandLine, ADeletedWorkingFolderFailsItsPagesWithoutACrash) {
+  TempFolder folder;
+  const std::string gone = folder.file("gone");
+  fs::create_directories(gone);
+  const std::string command = "cd '" + gone + "' && rmdir '" + gone +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
+                              folder.file(".config") + "' " + kBrisko + " . 2>'" +
+                              folder.file("err") + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_TRUE(contains(readFile(folder.file("err")), "brisko: ./index.html: cannot create "))
+      << readFile(folder.file("err"));
+}
+
 TEST(BriskoCommandLine, SettingsFileGivesColoursAndOptionsWin) {
   TempFolder folder;
   arrangeLists(folder);
