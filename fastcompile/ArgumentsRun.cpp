@@ -45,6 +45,12 @@ class StreamSink : public ByteSink {
   std::ostream& out_;
 };
 
+// What a batch of changes asks to be made again.
+struct Remake {
+  std::set<std::size_t> jobs;
+  bool settings = false;  // the settings file changed: every page
+};
+
 class Run {
  public:
   Run(const BriskoOptions& options, Platform& system, Folders& folders, Console& console,
@@ -61,8 +67,15 @@ class Run {
   void writeJson();
   void checkAll();
   ArgumentsExit watch();
-  void remade(const std::vector<std::string>& changed);
-  void addFoundPlaylist(std::size_t index, const std::string& path);
+  Remake sortOutChanges(const std::vector<std::string>& changed);
+  void folderChanged(const std::string& path, const std::string& normal,
+                     std::set<std::size_t>& jobs);
+  void addNewInFolders(const std::string& path, const std::string& normal,
+                       std::set<std::size_t>& jobs);
+  void addNewFolder(std::size_t index, const std::string& folder, std::set<std::size_t>& jobs);
+  std::optional<std::size_t> indexHolding(const std::string& path, const std::string& normal);
+  std::optional<std::size_t> addFoundPlaylist(std::size_t index, const std::string& path);
+  void remake(Remake what);
   void watchFolder(const std::string& folder);
   void showProgressOf(std::size_t job, std::size_t done, std::size_t total);
 
@@ -281,74 +294,92 @@ void Run::checkAll() {
   }
 }
 
-void Run::addFoundPlaylist(std::size_t index, const std::string& path) {
+std::optional<std::size_t> Run::addFoundPlaylist(std::size_t index, const std::string& path) {
   const std::string relative = relativePath(path, plan_.indexes[index].folder);
-  if (relative.empty() || relative.starts_with("..")) return;
+  if (relative.empty() || relative.starts_with("..")) return std::nullopt;
   plan_.jobs.push_back(folderJob(plan_, index, relative, options_.output));
   totals_.emplace_back();
+  return plan_.jobs.size() - 1;
 }
 
-void Run::remade(const std::vector<std::string>& changed) {
+Remake Run::sortOutChanges(const std::vector<std::string>& changed) {
   std::map<std::string, std::vector<std::size_t>> jobsOf;
   for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
     jobsOf[normalPath(folders_, plan_.jobs[job].listPath)].push_back(job);
   }
-  std::set<std::size_t> toMake;
-  bool settingsChanged = false;
+  Remake what;
   for (const std::string& path : changed) {
     const std::string normal = normalPath(folders_, path);
     if (!settingsPath_.empty() && normal == normalPath(folders_, settingsPath_)) {
-      settingsChanged = true;
-      continue;
-    }
-    if (auto known = jobsOf.find(normal); known != jobsOf.end()) {
-      toMake.insert(known->second.begin(), known->second.end());
-      continue;
-    }
-    if (watched_.contains(normal)) {
-      // The folder itself: the kernel lost track of its changes, or it went
-      // away. Anything in it may have changed; watch it again if it is back.
-      for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
-        if (normalPath(folders_, folderOf(plan_.jobs[job].listPath)) == normal) toMake.insert(job);
-      }
-      if (isFolder(folders_, path)) watchFolder(path);
-      continue;
-    }
-    const bool folderNamed = isFolder(folders_, path);
-    // A new playlist (or, with -r, a new folder) in a folder named.
-    for (std::size_t index = 0; index < plan_.indexes.size(); ++index) {
-      const std::string folder = normalPath(folders_, plan_.indexes[index].folder);
-      const std::string parent = normalPath(folders_, folderOf(path));
-      const bool inside =
-          options_.recursive ? (normal + "/").starts_with(folder + "/") : parent == folder;
-      if (!inside || normal == folder) continue;
-      if (folderNamed && options_.recursive && !nameOf(path).starts_with('.')) {
-        // Watched before it is looked through, so no playlist saved in
-        // between is missed; looked through as the first run did.
-        watchFolder(path);
-        FoundPlaylists found;
-        findPlaylists(folders_, path, "", true, found);
-        for (const std::string& folder : found.folders) watchFolder(folder);
-        for (const std::string& problem : found.problems) console_.fail(problem);
-        for (const FoundPlaylist& playlist : found.playlists) {
-          addFoundPlaylist(index, playlist.listPath);
-          toMake.insert(plan_.jobs.size() - 1);
-        }
-      } else if (!folderNamed && playlistTypeOf(nameOf(path)) != PlaylistType::Unknown &&
-                 exists(folders_, path)) {
-        addFoundPlaylist(index, path);
-        toMake.insert(plan_.jobs.size() - 1);
-      }
-      break;
+      what.settings = true;
+    } else if (auto known = jobsOf.find(normal); known != jobsOf.end()) {
+      what.jobs.insert(known->second.begin(), known->second.end());
+    } else if (watched_.contains(normal)) {
+      folderChanged(path, normal, what.jobs);
+    } else {
+      addNewInFolders(path, normal, what.jobs);
     }
   }
-  if (settingsChanged) {
+  return what;
+}
+
+// A watched folder itself: the kernel lost track of its changes, or it went
+// away. Anything in it may have changed; it is watched again if it is back.
+void Run::folderChanged(const std::string& path, const std::string& normal,
+                        std::set<std::size_t>& jobs) {
+  for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
+    if (normalPath(folders_, folderOf(plan_.jobs[job].listPath)) == normal) jobs.insert(job);
+  }
+  if (isFolder(folders_, path)) watchFolder(path);
+}
+
+// The first folder named that `path` is in: directly, or with -r at any depth.
+std::optional<std::size_t> Run::indexHolding(const std::string& path, const std::string& normal) {
+  const std::string parent = normalPath(folders_, folderOf(path));
+  for (std::size_t index = 0; index < plan_.indexes.size(); ++index) {
+    const std::string folder = normalPath(folders_, plan_.indexes[index].folder);
+    const bool inside =
+        options_.recursive ? (normal + "/").starts_with(folder + "/") : parent == folder;
+    if (inside && normal != folder) return index;
+  }
+  return std::nullopt;
+}
+
+// A new playlist (or, with -r, a new folder) in a folder named.
+void Run::addNewInFolders(const std::string& path, const std::string& normal,
+                          std::set<std::size_t>& jobs) {
+  const std::optional<std::size_t> index = indexHolding(path, normal);
+  if (!index) return;
+  const PathKind kind = folders_.status(path).kind;
+  if (kind == PathKind::Folder) {
+    // Hidden folders hold other programs' things, as in the first run.
+    if (options_.recursive && !nameOf(path).starts_with('.')) addNewFolder(*index, path, jobs);
+  } else if (kind != PathKind::Missing && playlistTypeOf(nameOf(path)) != PlaylistType::Unknown) {
+    if (const auto job = addFoundPlaylist(*index, path)) jobs.insert(*job);
+  }
+}
+
+void Run::addNewFolder(std::size_t index, const std::string& folder, std::set<std::size_t>& jobs) {
+  // Watched before it is looked through, so no playlist saved in between is
+  // missed; looked through as the first run did.
+  watchFolder(folder);
+  FoundPlaylists found;
+  findPlaylists(folders_, folder, "", true, found);
+  for (const std::string& inside : found.folders) watchFolder(inside);
+  for (const std::string& problem : found.problems) console_.fail(problem);
+  for (const FoundPlaylist& playlist : found.playlists) {
+    if (const auto job = addFoundPlaylist(index, playlist.listPath)) jobs.insert(*job);
+  }
+}
+
+void Run::remake(Remake what) {
+  if (what.settings) {
     if (!loadSettings()) return;  // the last good pages stay
-    for (std::size_t job = 0; job < plan_.jobs.size(); ++job) toMake.insert(job);
+    for (std::size_t job = 0; job < plan_.jobs.size(); ++job) what.jobs.insert(job);
   }
   std::set<std::size_t> indexes;
   std::size_t done = 0;
-  for (const std::size_t job : toMake) {
+  for (const std::size_t job : what.jobs) {
     const PageJob& page = plan_.jobs[job];
     if (!exists(folders_, page.listPath)) {
       if (gone_.insert(job).second) {
@@ -358,13 +389,13 @@ void Run::remade(const std::vector<std::string>& changed) {
     }
     gone_.erase(job);
     if (page.index) indexes.insert(*page.index);
-    makePage(job, done++, toMake.size());
+    makePage(job, done++, what.jobs.size());
   }
-  if (settingsChanged) {
+  if (what.settings) {
     for (std::size_t i = 0; i < plan_.indexes.size(); ++i) indexes.insert(i);
   }
   writeIndexes(indexes);
-  if (!toMake.empty() && options_.json && *options_.json != "-") writeJson();
+  if (!what.jobs.empty() && options_.json && *options_.json != "-") writeJson();
 }
 
 ArgumentsExit Run::watch() {
@@ -372,7 +403,7 @@ ArgumentsExit Run::watch() {
     std::optional<std::vector<std::string>> changed = changes_->waitForChanges(kQuietTime);
     if (!changed) return ArgumentsExit::Done;
     console_.restartClock();
-    remade(*changed);
+    remake(sortOutChanges(*changed));
   }
 }
 
