@@ -338,8 +338,9 @@ std::optional<std::size_t> Run::indexHolding(const std::string& path, const std:
   const std::string parent = normalPath(folders_, folderOf(path));
   for (std::size_t index = 0; index < plan_.indexes.size(); ++index) {
     const std::string folder = normalPath(folders_, plan_.indexes[index].folder);
-    const bool inside =
-        options_.recursive ? (normal + "/").starts_with(folder + "/") : parent == folder;
+    // The normal form of "." or "music/." ends in "/" already.
+    const std::string within = folder.ends_with('/') ? folder : folder + "/";
+    const bool inside = options_.recursive ? (normal + "/").starts_with(within) : parent == folder;
     if (inside && normal != folder) return index;
   }
   return std::nullopt;

@@ -490,6 +490,32 @@ TEST(BriskoWatch, RemakesThePageOnEverySaveAndEndsCleanlyOnSigterm) {
             (std::vector<std::string>{"incoming", "index.html", "mix.html", "mix.m3u", "sub"}));
 }
 
+// "." is the folder named; its normal form ends in "/".
+TEST(BriskoWatch, TheWorkingFolderTakesNewPlaylistsAndFolders) {
+  TempFolder folder;
+  TempFolder logs;
+  writeFile(folder.file("mix.m3u"), kMix);
+  Watching watch(folder, {"--watch", "-r", "."}, logs.file("err"));
+  ASSERT_TRUE(pageHolds(folder.file("index.html"), "mix.html"));
+
+  writeFile(folder.file("new.m3u"), "#EXTINF:5,Brand New\nn.mp3\n");
+  EXPECT_TRUE(pageHolds(folder.file("new.html"), "Brand New"));
+  EXPECT_TRUE(pageHolds(folder.file("index.html"), "new.html"));
+  TempFolder incoming;
+  writeFile(incoming.file("moved.m3u"), "#EXTINF:5,Moved In\nm.mp3\n");
+  fs::create_directories(incoming.file("deep"));
+  fs::rename(incoming.file("moved.m3u"), incoming.file("deep/moved.m3u"));
+  fs::rename(incoming.file("deep"), folder.file("deep"));
+  EXPECT_TRUE(pageHolds(folder.file("deep/moved.html"), "Moved In"));
+  EXPECT_TRUE(pageHolds(folder.file("index.html"), "deep/moved.html"));
+
+  watch.child().signal(SIGTERM);
+  const std::optional<ChildEnd> end = watch.child().waitFor(10s);
+  ASSERT_TRUE(end && end->exited);
+  EXPECT_EQ(end->exitStatus, 0);
+  EXPECT_EQ(readFile(logs.file("err")), "");
+}
+
 TEST(BriskoWatch, AVanishingPlaylistIsReportedAndItsPageStays) {
   TempFolder folder;
   TempFolder logs;
