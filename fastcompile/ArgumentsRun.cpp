@@ -78,6 +78,7 @@ class Run {
   void remake(Remake what);
   void watchFolder(const std::string& folder);
   void showProgressOf(std::size_t job, std::size_t done, std::size_t total);
+  void makeFolderFor(const std::string& pagePath);
 
   const BriskoOptions& options_;
   RunPlatform run_;
@@ -172,19 +173,22 @@ void Run::showProgressOf(std::size_t job, std::size_t done, std::size_t total) {
   console_.progress(done, total, name, 0);
 }
 
+void Run::makeFolderFor(const std::string& pagePath) {
+  if (!options_.output) return;
+  // Pages under -o go into folders of the playlists' folders' names. A
+  // folder that cannot be made fails the page's own writing, with the reason.
+  try {
+    folders_.createFolders(folderOf(pagePath));
+  } catch (const FileError&) {
+  }
+}
+
 bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
   const PageJob& page = plan_.jobs[job];
   PageSettings settings = settings_;
   settings.listPath = page.listPath;
   settings.savePath = page.pagePath;
-  if (options_.output) {
-    // Pages under -o go into folders of the playlists' folders' names. A
-    // folder that cannot be made fails the page's own writing, with the reason.
-    try {
-      folders_.createFolders(folderOf(page.pagePath));
-    } catch (const FileError&) {
-    }
-  }
+  makeFolderFor(page.pagePath);
   showProgressOf(job, done, total);
   run_.takeMessages();
   const CompileResult result = compilePage(settings, kBriskoFooterStyle, run_);
@@ -239,6 +243,7 @@ void Run::writeIndexes(const std::set<std::size_t>& which) {
       entries.push_back({playlistName(*totals_[job], page.listPath), page.link, *totals_[job]});
     }
     const FolderIndex& folder = plan_.indexes[index];
+    makeFolderFor(folder.pagePath);
     try {
       std::unique_ptr<ByteSink> sink = run_.openForReplacing(folder.pagePath, Durability::Normal);
       LineWriter out(*sink, 64 * 1024);

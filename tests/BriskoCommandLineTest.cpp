@@ -256,6 +256,17 @@ TEST(BriskoCommandLine, PlaylistsOfOneNameKeepTheirExtension) {
   EXPECT_TRUE(contains(readFile(folder.file("lists/mix.pls.html")), "From PLS"));
 }
 
+// Pages under -o go into new folders as they need them; so does the index
+// of a folder that holds no playlist.
+TEST(BriskoCommandLine, AFolderWithoutPlaylistsGetsItsIndexInANewOutputFolder) {
+  TempFolder folder;
+  fs::create_directories(folder.file("empty"));
+  const Outcome run = runIn(folder, "-v -o site/new empty");
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, "site/new/index.html\n");
+  EXPECT_TRUE(contains(readFile(folder.file("site/new/index.html")), "0 playlists"));
+}
+
 // A deleted working folder is still "." but has no path: the run fails where
 // it writes, as in any folder it cannot write into.
 TEST(BriskoCommandLine, ADeletedWorkingFolderFailsItsPagesWithoutACrash) {
