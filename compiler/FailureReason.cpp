@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "platform/PathText.h"
+
 namespace quillora {
 
 namespace {
@@ -11,13 +13,6 @@ const std::string kChooseList = "\"Choose List\"";
 const std::string kSaveAs = "\"Save As\"";
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
-// The folder a page path names; "" for the working folder.
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 struct Facts {
   const PageSettings& settings;
@@ -57,9 +52,10 @@ const ReasonCase kCases[] = {
      [](const Facts&) { return "No page is chosen. Choose where it goes with " + kSaveAs + "."; }},
     {FailurePoint::OpeningPage,
      [](const Facts& f) {
+       // A page named without a folder goes into the working folder, which is there.
+       if (f.settings.savePath.find('/') == std::string::npos) return false;
        const std::string folder = folderOf(f.settings.savePath);
-       return !folder.empty() && folder.find('\0') == std::string::npos &&
-              !f.platform.fileExists(folder);
+       return folder.find('\0') == std::string::npos && !f.platform.fileExists(folder);
      },
      [](const Facts& f) {
        return "The folder of the page, " + quoted(folderOf(f.settings.savePath)) +

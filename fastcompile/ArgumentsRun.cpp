@@ -1,6 +1,5 @@
 #include "fastcompile/ArgumentsRun.h"
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -24,8 +23,6 @@
 
 namespace quillora {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 // How long a watch waits for a save to settle: editors write, rename and
@@ -48,16 +45,17 @@ class StreamSink : public ByteSink {
   std::ostream& out_;
 };
 
-std::string normalPath(const std::string& path) {
-  std::error_code error;
-  fs::path absolute = fs::absolute(path, error);
-  return (error ? fs::path(path) : absolute).lexically_normal().string();
-}
+// What a batch of changes asks to be made again.
+struct Remake {
+  std::set<std::size_t> jobs;
+  bool settings = false;  // the settings file changed: every page
+};
 
 class Run {
  public:
-  Run(const BriskoOptions& options, Platform& system, Console& console, std::ostream& out)
-      : options_(options), run_(system), console_(console), out_(out) {}
+  Run(const BriskoOptions& options, Platform& system, Folders& folders, Console& console,
+      std::ostream& out)
+      : options_(options), run_(system), folders_(folders), console_(console), out_(out) {}
 
   ArgumentsExit start();
 
@@ -69,13 +67,22 @@ class Run {
   void writeJson();
   void checkAll();
   ArgumentsExit watch();
-  void remade(const std::vector<std::string>& changed);
-  void addFoundPlaylist(std::size_t index, const std::string& path);
+  Remake sortOutChanges(const std::vector<std::string>& changed);
+  void folderChanged(const std::string& path, const std::string& normal,
+                     std::set<std::size_t>& jobs);
+  void addNewInFolders(const std::string& path, const std::string& normal,
+                       std::set<std::size_t>& jobs);
+  void addNewFolder(std::size_t index, const std::string& folder, std::set<std::size_t>& jobs);
+  std::optional<std::size_t> indexHolding(const std::string& path, const std::string& normal);
+  std::optional<std::size_t> addFoundPlaylist(std::size_t index, const std::string& path);
+  void remake(Remake what);
   void watchFolder(const std::string& folder);
   void showProgressOf(std::size_t job, std::size_t done, std::size_t total);
+  void makeFolderFor(const std::string& pagePath);
 
   const BriskoOptions& options_;
   RunPlatform run_;
+  Folders& folders_;
   Console& console_;
   std::ostream& out_;
   PageSettings settings_;
@@ -92,7 +99,7 @@ class Run {
 void Run::watchFolder(const std::string& folder) {
   try {
     changes_->watchFolder(folder);
-    watched_.insert(normalPath(folder));
+    watched_.insert(normalPath(folders_, folder));
   } catch (const FileError& failure) {
     console_.fail(failure.what());
   }
@@ -152,11 +159,12 @@ bool Run::loadSettings() {
 }
 
 void Run::showProgressOf(std::size_t job, std::size_t done, std::size_t total) {
-  std::error_code error;
-  const auto size = fs::file_size(plan_.jobs[job].listPath, error);
+  const PathStatus playlist = folders_.status(plan_.jobs[job].listPath);
   // A modern page reads its playlist twice: once for the totals.
   const double expected =
-      error ? 0.0 : static_cast<double>(size) * (needsTotals(settings_.style) ? 2 : 1);
+      playlist.kind != PathKind::File
+          ? 0.0
+          : static_cast<double>(playlist.size) * (needsTotals(settings_.style) ? 2 : 1);
   const std::string name = plan_.jobs[job].listPath;
   run_.resetBytesRead();
   run_.onRead([this, done, total, name, expected](std::uint64_t bytes) {
@@ -165,16 +173,22 @@ void Run::showProgressOf(std::size_t job, std::size_t done, std::size_t total) {
   console_.progress(done, total, name, 0);
 }
 
+void Run::makeFolderFor(const std::string& pagePath) {
+  if (!options_.output) return;
+  // Pages under -o go into folders of the playlists' folders' names. A
+  // folder that cannot be made fails the page's own writing, with the reason.
+  try {
+    folders_.createFolders(folderOf(pagePath));
+  } catch (const FileError&) {
+  }
+}
+
 bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
   const PageJob& page = plan_.jobs[job];
   PageSettings settings = settings_;
   settings.listPath = page.listPath;
   settings.savePath = page.pagePath;
-  if (options_.output) {
-    // Pages under -o go into folders of the playlists' folders' names.
-    std::error_code error;
-    fs::create_directories(fs::path(page.pagePath).parent_path(), error);
-  }
+  makeFolderFor(page.pagePath);
   showProgressOf(job, done, total);
   run_.takeMessages();
   const CompileResult result = compilePage(settings, kBriskoFooterStyle, run_);
@@ -229,6 +243,7 @@ void Run::writeIndexes(const std::set<std::size_t>& which) {
       entries.push_back({playlistName(*totals_[job], page.listPath), page.link, *totals_[job]});
     }
     const FolderIndex& folder = plan_.indexes[index];
+    makeFolderFor(folder.pagePath);
     try {
       std::unique_ptr<ByteSink> sink = run_.openForReplacing(folder.pagePath, Durability::Normal);
       LineWriter out(*sink, 64 * 1024);
@@ -284,81 +299,95 @@ void Run::checkAll() {
   }
 }
 
-void Run::addFoundPlaylist(std::size_t index, const std::string& path) {
-  const std::string folder = plan_.indexes[index].folder;
-  std::string relative = fs::path(path).lexically_relative(folder).string();
-  if (relative.empty() || relative.starts_with("..")) return;
+std::optional<std::size_t> Run::addFoundPlaylist(std::size_t index, const std::string& path) {
+  const std::string relative = relativePath(path, plan_.indexes[index].folder);
+  if (relative.empty() || relative.starts_with("..")) return std::nullopt;
   plan_.jobs.push_back(folderJob(plan_, index, relative, options_.output));
   totals_.emplace_back();
+  return plan_.jobs.size() - 1;
 }
 
-void Run::remade(const std::vector<std::string>& changed) {
+Remake Run::sortOutChanges(const std::vector<std::string>& changed) {
   std::map<std::string, std::vector<std::size_t>> jobsOf;
   for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
-    jobsOf[normalPath(plan_.jobs[job].listPath)].push_back(job);
+    jobsOf[normalPath(folders_, plan_.jobs[job].listPath)].push_back(job);
   }
-  std::set<std::size_t> toMake;
-  bool settingsChanged = false;
+  Remake what;
   for (const std::string& path : changed) {
-    const std::string normal = normalPath(path);
-    if (!settingsPath_.empty() && normal == normalPath(settingsPath_)) {
-      settingsChanged = true;
-      continue;
-    }
-    if (auto known = jobsOf.find(normal); known != jobsOf.end()) {
-      toMake.insert(known->second.begin(), known->second.end());
-      continue;
-    }
-    if (watched_.contains(normal)) {
-      // The folder itself: the kernel lost track of its changes, or it went
-      // away. Anything in it may have changed; watch it again if it is back.
-      for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
-        if (normalPath(folderOf(plan_.jobs[job].listPath)) == normal) toMake.insert(job);
-      }
-      std::error_code error;
-      if (fs::is_directory(path, error)) watchFolder(path);
-      continue;
-    }
-    std::error_code error;
-    const bool isFolder = fs::is_directory(path, error);
-    // A new playlist (or, with -r, a new folder) in a folder named.
-    for (std::size_t index = 0; index < plan_.indexes.size(); ++index) {
-      const std::string folder = normalPath(plan_.indexes[index].folder);
-      const std::string parent = normalPath(folderOf(path));
-      const bool inside =
-          options_.recursive ? (normal + "/").starts_with(folder + "/") : parent == folder;
-      if (!inside || normal == folder) continue;
-      if (isFolder && options_.recursive && !fs::path(path).filename().string().starts_with(".")) {
-        // Watched before it is looked through, so no playlist saved in
-        // between is missed; looked through as the first run did.
-        watchFolder(path);
-        FoundPlaylists found;
-        findPlaylists(path, "", true, found);
-        for (const std::string& folder : found.folders) watchFolder(folder);
-        for (const std::string& problem : found.problems) console_.fail(problem);
-        for (const FoundPlaylist& playlist : found.playlists) {
-          addFoundPlaylist(index, playlist.listPath);
-          toMake.insert(plan_.jobs.size() - 1);
-        }
-      } else if (!isFolder &&
-                 playlistTypeOf(fs::path(path).filename().string()) != PlaylistType::Unknown &&
-                 fs::exists(path, error)) {
-        addFoundPlaylist(index, path);
-        toMake.insert(plan_.jobs.size() - 1);
-      }
-      break;
+    const std::string normal = normalPath(folders_, path);
+    if (!settingsPath_.empty() && normal == normalPath(folders_, settingsPath_)) {
+      what.settings = true;
+    } else if (auto known = jobsOf.find(normal); known != jobsOf.end()) {
+      what.jobs.insert(known->second.begin(), known->second.end());
+    } else if (watched_.contains(normal)) {
+      folderChanged(path, normal, what.jobs);
+    } else {
+      addNewInFolders(path, normal, what.jobs);
     }
   }
-  if (settingsChanged) {
+  return what;
+}
+
+// A watched folder itself: the kernel lost track of its changes, or it went
+// away. Anything in it may have changed; it is watched again if it is back.
+void Run::folderChanged(const std::string& path, const std::string& normal,
+                        std::set<std::size_t>& jobs) {
+  for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
+    if (normalPath(folders_, folderOf(plan_.jobs[job].listPath)) == normal) jobs.insert(job);
+  }
+  if (isFolder(folders_, path)) watchFolder(path);
+}
+
+// The first folder named that `path` is in: directly, or with -r at any depth.
+std::optional<std::size_t> Run::indexHolding(const std::string& path, const std::string& normal) {
+  const std::string parent = normalPath(folders_, folderOf(path));
+  for (std::size_t index = 0; index < plan_.indexes.size(); ++index) {
+    const std::string folder = normalPath(folders_, plan_.indexes[index].folder);
+    // The normal form of "." or "music/." ends in "/" already.
+    const std::string within = folder.ends_with('/') ? folder : folder + "/";
+    const bool inside = options_.recursive ? (normal + "/").starts_with(within) : parent == folder;
+    if (inside && normal != folder) return index;
+  }
+  return std::nullopt;
+}
+
+// A new playlist (or, with -r, a new folder) in a folder named.
+void Run::addNewInFolders(const std::string& path, const std::string& normal,
+                          std::set<std::size_t>& jobs) {
+  const std::optional<std::size_t> index = indexHolding(path, normal);
+  if (!index) return;
+  const PathKind kind = folders_.status(path).kind;
+  if (kind == PathKind::Folder) {
+    // Hidden folders hold other programs' things, as in the first run.
+    if (options_.recursive && !nameOf(path).starts_with('.')) addNewFolder(*index, path, jobs);
+  } else if (kind != PathKind::Missing && playlistTypeOf(nameOf(path)) != PlaylistType::Unknown) {
+    if (const auto job = addFoundPlaylist(*index, path)) jobs.insert(*job);
+  }
+}
+
+void Run::addNewFolder(std::size_t index, const std::string& folder, std::set<std::size_t>& jobs) {
+  // Watched before it is looked through, so no playlist saved in between is
+  // missed; looked through as the first run did.
+  watchFolder(folder);
+  FoundPlaylists found;
+  findPlaylists(folders_, folder, "", true, found);
+  for (const std::string& inside : found.folders) watchFolder(inside);
+  for (const std::string& problem : found.problems) console_.fail(problem);
+  for (const FoundPlaylist& playlist : found.playlists) {
+    if (const auto job = addFoundPlaylist(index, playlist.listPath)) jobs.insert(*job);
+  }
+}
+
+void Run::remake(Remake what) {
+  if (what.settings) {
     if (!loadSettings()) return;  // the last good pages stay
-    for (std::size_t job = 0; job < plan_.jobs.size(); ++job) toMake.insert(job);
+    for (std::size_t job = 0; job < plan_.jobs.size(); ++job) what.jobs.insert(job);
   }
   std::set<std::size_t> indexes;
   std::size_t done = 0;
-  for (const std::size_t job : toMake) {
+  for (const std::size_t job : what.jobs) {
     const PageJob& page = plan_.jobs[job];
-    std::error_code error;
-    if (!fs::exists(page.listPath, error)) {
+    if (!exists(folders_, page.listPath)) {
       if (gone_.insert(job).second) {
         console_.fail(page.listPath + ": the playlist is gone; its page stays as it was");
       }
@@ -366,13 +395,13 @@ void Run::remade(const std::vector<std::string>& changed) {
     }
     gone_.erase(job);
     if (page.index) indexes.insert(*page.index);
-    makePage(job, done++, toMake.size());
+    makePage(job, done++, what.jobs.size());
   }
-  if (settingsChanged) {
+  if (what.settings) {
     for (std::size_t i = 0; i < plan_.indexes.size(); ++i) indexes.insert(i);
   }
   writeIndexes(indexes);
-  if (!toMake.empty() && options_.json && *options_.json != "-") writeJson();
+  if (!what.jobs.empty() && options_.json && *options_.json != "-") writeJson();
 }
 
 ArgumentsExit Run::watch() {
@@ -380,14 +409,14 @@ ArgumentsExit Run::watch() {
     std::optional<std::vector<std::string>> changed = changes_->waitForChanges(kQuietTime);
     if (!changed) return ArgumentsExit::Done;
     console_.restartClock();
-    remade(*changed);
+    remake(sortOutChanges(*changed));
   }
 }
 
 ArgumentsExit Run::start() {
   if (!loadSettings()) return ArgumentsExit::Failed;
   try {
-    plan_ = planPages(options_.inputs, options_.output, options_.recursive);
+    plan_ = planPages(folders_, options_.inputs, options_.output, options_.recursive);
   } catch (const UsageError& error) {
     console_.fail(error.what());
     return ArgumentsExit::Usage;
@@ -410,7 +439,7 @@ ArgumentsExit Run::start() {
       if (!settingsPath_.empty()) folders.insert(folderOf(settingsPath_));
       for (const std::string& folder : folders) {
         changes_->watchFolder(folder);
-        watched_.insert(normalPath(folder));
+        watched_.insert(normalPath(folders_, folder));
       }
     } catch (const FileError& error) {
       console_.fail(error.what());
@@ -426,9 +455,9 @@ ArgumentsExit Run::start() {
 
 }  // namespace
 
-ArgumentsExit runWithArguments(const BriskoOptions& options, Platform& system, Console& console,
-                               std::ostream& standardOutput) {
-  Run run(options, system, console, standardOutput);
+ArgumentsExit runWithArguments(const BriskoOptions& options, Platform& system, Folders& folders,
+                               Console& console, std::ostream& standardOutput) {
+  Run run(options, system, folders, console, standardOutput);
   return run.start();
 }
 

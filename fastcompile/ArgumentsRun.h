@@ -6,12 +6,14 @@
 
 #include "fastcompile/BriskoOptions.h"
 #include "fastcompile/Console.h"
+#include "platform/Folders.h"
 #include "platform/Platform.h"
 
 namespace quillora {
 
-// Carries out `options` on `system`. JSON for "-" goes to `standardOutput`.
-ArgumentsExit runWithArguments(const BriskoOptions& options, Platform& system, Console& console,
-                               std::ostream& standardOutput);
+// Carries out `options` on `system`, whose folders are `folders`. JSON for
+// "-" goes to `standardOutput`.
+ArgumentsExit runWithArguments(const BriskoOptions& options, Platform& system, Folders& folders,
+                               Console& console, std::ostream& standardOutput);
 
 }  // namespace quillora

@@ -1,35 +1,18 @@
 #include "fastcompile/PageJobs.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <set>
-#include <system_error>
 
 #include "compiler/FileTypes.h"
 
 namespace quillora {
 
-namespace fs = std::filesystem;
-
 namespace {
-
-bool isFolder(const std::string& path) {
-  std::error_code error;
-  return fs::is_directory(path, error);
-}
 
 std::string joined(const std::string& folder, const std::string& name) {
   if (folder.empty() || folder.ends_with('/')) return folder + name;
   return folder + "/" + name;
-}
-
-std::string nameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
-// `name` in the folder of `path`, written the way `path` is ("mix.html" beside "mix.m3u").
-std::string beside(const std::string& path, const std::string& name) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
 }
 
 // The page's path relative to its folder: "sub/mix.html", or with
@@ -43,34 +26,23 @@ std::string pageRelative(const std::string& relative, bool keepExtension) {
 
 }  // namespace
 
-void findPlaylists(const std::string& folder, const std::string& relative, bool recursive,
-                   FoundPlaylists& found) {
+void findPlaylists(Folders& folders, const std::string& folder, const std::string& relative,
+                   bool recursive, FoundPlaylists& found) {
   found.folders.push_back(folder);
-  std::error_code error;
-  fs::directory_iterator entries(folder, error);
-  if (error) {
-    found.problems.push_back("cannot read the folder \"" + folder + "\": " + error.message());
-    return;
+  FolderListing listing = folders.list(folder);
+  if (!listing.problem.empty()) {
+    found.problems.push_back("cannot read the folder \"" + folder + "\": " + listing.problem);
   }
-  std::vector<std::pair<std::string, bool>> names;  // name, is a folder
-  for (; entries != fs::directory_iterator(); entries.increment(error)) {
-    if (error) {
-      found.problems.push_back("cannot read the folder \"" + folder + "\": " + error.message());
-      break;
-    }
-    const std::string name = entries->path().filename().string();
-    std::error_code typeError;
-    const bool folderEntry = entries->is_directory(typeError);
-    names.emplace_back(name, folderEntry);
-  }
-  std::sort(names.begin(), names.end());
-  for (const auto& [name, folderEntry] : names) {
+  // Names in one folder differ, so the order is the names' alone.
+  std::sort(listing.entries.begin(), listing.entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  for (const auto& [name, folderEntry] : listing.entries) {
     const std::string path = joined(folder, name);
     const std::string inside = relative.empty() ? name : relative + "/" + name;
     if (folderEntry) {
       // Hidden folders hold other programs' things, not playlists to publish.
       if (recursive && !name.starts_with('.')) {
-        findPlaylists(path, inside, recursive, found);
+        findPlaylists(folders, path, inside, recursive, found);
       }
     } else if (playlistTypeOf(name) != PlaylistType::Unknown) {
       found.playlists.push_back({path, inside});
@@ -78,18 +50,12 @@ void findPlaylists(const std::string& folder, const std::string& relative, bool 
   }
 }
 
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string pageNameFor(const std::string& playlistName) {
   return std::string(withoutExtension(playlistName)) + ".html";
 }
 
-PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<std::string>& output,
-                   bool recursive) {
+PagePlan planPages(Folders& folders, const std::vector<std::string>& inputs,
+                   const std::optional<std::string>& output, bool recursive) {
   PagePlan plan;
   struct Input {
     std::vector<FoundPlaylist> found;
@@ -98,26 +64,24 @@ PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<s
   std::vector<Input> planned;
   bool anyFolder = false;
   for (const std::string& input : inputs) {
-    std::error_code error;
-    const fs::file_status status = fs::status(input, error);
-    if (error || !fs::exists(status)) {
+    const PathStatus status = folders.status(input);
+    if (status.kind == PathKind::Missing) {
       // Gone since the script was written: a failed page, not a wrong command line.
-      plan.problems.push_back(input + ": cannot open \"" + input +
-                              "\": " + (error ? error.message() : "No such file or directory"));
+      plan.problems.push_back(input + ": cannot open \"" + input + "\": " + status.reason);
       continue;
     }
-    if (fs::is_directory(status)) {
+    if (status.kind == PathKind::Folder) {
       anyFolder = true;
       Input folder;
       folder.index = plan.indexes.size();
       const std::string clean = input.size() > 1 && input.ends_with('/')
                                     ? input.substr(0, input.find_last_not_of('/') + 1)
                                     : input;
-      std::string title = nameOf(fs::absolute(clean).lexically_normal().string());
+      std::string title = nameOf(normalPath(folders, clean));
       if (title.empty() || title == ".") title = clean;
       plan.indexes.push_back({clean, "", "Playlists in " + title});
       FoundPlaylists scan;
-      findPlaylists(clean, "", recursive, scan);
+      findPlaylists(folders, clean, "", recursive, scan);
       plan.folders.insert(plan.folders.end(), scan.folders.begin(), scan.folders.end());
       plan.problems.insert(plan.problems.end(), scan.problems.begin(), scan.problems.end());
       folder.found = std::move(scan.playlists);
@@ -133,8 +97,8 @@ PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<s
   }
 
   // One playlist and -o: the page itself, unless -o names a folder.
-  const bool outputIsPage =
-      output && inputs.size() == 1 && !anyFolder && !output->ends_with('/') && !isFolder(*output);
+  const bool outputIsPage = output && inputs.size() == 1 && !anyFolder && !output->ends_with('/') &&
+                            !isFolder(folders, *output);
   if (outputIsPage && !isPagePath(*output)) {
     throw UsageError("the page \"" + *output + "\" does not end in html or .htm");
   }
@@ -166,13 +130,13 @@ PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<s
 
   std::set<std::string> pages;
   for (const FolderIndex& index : plan.indexes) {
-    if (!pages.insert(fs::absolute(index.pagePath).lexically_normal().string()).second) {
+    if (!pages.insert(normalPath(folders, index.pagePath)).second) {
       throw UsageError("two folders would write the same index \"" + index.pagePath +
                        "\": name one folder per run, or no -o");
     }
   }
   for (const PageJob& job : plan.jobs) {
-    if (!pages.insert(fs::absolute(job.pagePath).lexically_normal().string()).second) {
+    if (!pages.insert(normalPath(folders, job.pagePath)).second) {
       throw UsageError("two playlists would make the same page \"" + job.pagePath + "\"");
     }
   }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Folders.h"
+
 namespace quillora {
 
 // A command line that cannot be carried out as asked (exit status 2).
@@ -38,12 +40,12 @@ struct PagePlan {
   std::vector<std::string> problems;
 };
 
-// Plans the pages for `inputs` (playlists and folders) with `output` (-o)
-// and `recursive` (-r). Throws UsageError when a file named is of no type
-// that is read, when the output cannot take the pages, or when
+// Plans the pages for `inputs` (playlists and folders in `folders`) with
+// `output` (-o) and `recursive` (-r). Throws UsageError when a file named is
+// of no type that is read, when the output cannot take the pages, or when
 // two playlists would make the same page.
-PagePlan planPages(const std::vector<std::string>& inputs, const std::optional<std::string>& output,
-                   bool recursive);
+PagePlan planPages(Folders& folders, const std::vector<std::string>& inputs,
+                   const std::optional<std::string>& output, bool recursive);
 
 // What a look through a folder finds.
 struct FoundPlaylist {
@@ -60,16 +62,13 @@ struct FoundPlaylists {
 // sub-folders but hidden ones), sorted by path so the index and the messages
 // come in a steady order. `relative` is `folder`'s own path inside the
 // folder named.
-void findPlaylists(const std::string& folder, const std::string& relative, bool recursive,
-                   FoundPlaylists& found);
+void findPlaylists(Folders& folders, const std::string& folder, const std::string& relative,
+                   bool recursive, FoundPlaylists& found);
 
 // The page that a playlist found in `folder` gets when `relative` is its
 // path inside it; for --watch, which finds playlists after the plan.
 PageJob folderJob(const PagePlan& plan, std::size_t index, const std::string& relative,
                   const std::optional<std::string>& output);
-
-// The folder of `path` as it is written: "." for a bare name, "/" for the root.
-std::string folderOf(const std::string& path);
 
 // The page beside a playlist: its name with the extension ".html" instead
 // of the playlist's.

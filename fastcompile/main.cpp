@@ -16,6 +16,7 @@
 #include "fastcompile/BriskoOptions.h"
 #include "fastcompile/Console.h"
 #include "fastcompile/DesktopBoxes.h"
+#include "platform/PosixFolders.h"
 #include "platform/ProcessStart.h"
 #include "platform/SystemPlatform.h"
 
@@ -72,10 +73,11 @@ int main(int argc, char** argv) {
     if (const auto* exit = std::get_if<ArgumentsExit>(&parsed)) return static_cast<int>(*exit);
     const BriskoOptions& options = std::get<BriskoOptions>(parsed);
     ConsolePlatform system;
+    PosixFolders folders;
     // "--json -" gives standard output to the JSON alone.
     const bool jsonOut = options.json == "-";
     Console console(jsonOut ? std::cerr : std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
-    return static_cast<int>(runWithArguments(options, system, console, std::cout));
+    return static_cast<int>(runWithArguments(options, system, folders, console, std::cout));
   }
   BriskoPlatform platform;
   BriskoExit exit =

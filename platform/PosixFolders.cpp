@@ -1,11 +1,14 @@
 #include "platform/PosixFolders.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "platform/Files.h"
@@ -64,7 +67,8 @@ bool isFolder(const std::string& path) {
 
 }  // namespace
 
-void createPosixFolders(const std::string& folder) {
+void createPosixFolders(const std::string& folder, FolderMode mode) {
+  const mode_t bits = mode == FolderMode::Private ? 0700 : 0777;
   if (folder.empty()) failFolder(folder, ENOENT);
   if (holdsNul(folder)) failFolder(folder, kNulInPath);
   if (isFolder(folder)) return;
@@ -74,7 +78,7 @@ void createPosixFolders(const std::string& folder) {
     end = folder.find('/', end + 1);
     const std::string part = folder.substr(0, end);
     if (part.empty() || part.back() == '/') continue;  // "/" itself, or "//"
-    if (isFolder(part) || ::mkdir(part.c_str(), 0700) == 0) continue;
+    if (isFolder(part) || ::mkdir(part.c_str(), bits) == 0) continue;
     const int error = errno;
     if (error == EEXIST) {
       if (!isFolder(part)) failFolder(part, ENOTDIR);
@@ -82,6 +86,61 @@ void createPosixFolders(const std::string& folder) {
     }
     failFolder(part, error);
   }
+}
+
+PathStatus PosixFolders::status(const std::string& path) {
+  if (holdsNul(path)) return {PathKind::Missing, 0, kNulInPath};
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return {PathKind::Missing, 0, systemReason(errno)};
+  if (S_ISDIR(info.st_mode)) return {PathKind::Folder, 0, {}};
+  if (S_ISREG(info.st_mode)) return {PathKind::File, static_cast<std::uint64_t>(info.st_size), {}};
+  return {PathKind::Other, 0, {}};
+}
+
+FolderListing PosixFolders::list(const std::string& folder) {
+  FolderListing listing;
+  if (holdsNul(folder)) {
+    listing.problem = kNulInPath;
+    return listing;
+  }
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) {
+    listing.problem = systemReason(errno);
+    return listing;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (entry == nullptr) {
+      if (errno != 0) listing.problem = systemReason(errno);
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool folderEntry = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      // A link is what it leads to; some file systems do not tell the type at all.
+      struct stat info;
+      folderEntry =
+          ::fstatat(::dirfd(dir.get()), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    }
+    listing.entries.push_back({std::string(name), folderEntry});
+  }
+  return listing;
+}
+
+void PosixFolders::createFolders(const std::string& folder) {
+  createPosixFolders(folder, FolderMode::Shared);
+}
+
+std::string PosixFolders::absolute(const std::string& path) {
+  if (path.empty() || path.starts_with('/')) return path;
+  const std::unique_ptr<char, void (*)(void*)> working(::getcwd(nullptr, 0), std::free);
+  // A working folder that was deleted has no path to give.
+  if (!working) return path;
+  std::string result = working.get();
+  if (!result.ends_with('/')) result.push_back('/');
+  return result.append(path);
 }
 
 }  // namespace quillora

@@ -1,8 +1,11 @@
 // Folders and the user's environment on a POSIX system: the real answers
-// behind the Platform operations that choose where the settings file lives.
+// behind the Platform operations that choose where the settings file lives,
+// and behind the Folders that brisko's runs over folders look through.
 #pragma once
 
 #include <string>
+
+#include "platform/Folders.h"
 
 namespace quillora {
 
@@ -25,9 +28,23 @@ std::string environmentValue(const std::string& name);
 // database's entry for the real user id; empty when neither says.
 std::string userHomeFolder();
 
-// Creates `folder` and each missing folder above it with mode 0700 (as the XDG
-// base directory rules ask). Throws FileError naming the folder that could
-// not be made, with the system's reason.
-void createPosixFolders(const std::string& folder);
+// The mode of the folders that createPosixFolders makes.
+enum class FolderMode {
+  Private,  // 0700, as the XDG base directory rules ask of the settings' folder
+  Shared,   // what the umask allows, as `mkdir -p` makes them: pages for others to read
+};
+
+// Creates `folder` and each missing folder above it with `mode`. Throws
+// FileError naming the folder that could not be made, with the system's reason.
+void createPosixFolders(const std::string& folder, FolderMode mode = FolderMode::Private);
+
+// The real file system.
+class PosixFolders : public Folders {
+ public:
+  PathStatus status(const std::string& path) override;
+  FolderListing list(const std::string& folder) override;
+  void createFolders(const std::string& folder) override;
+  std::string absolute(const std::string& path) override;
+};
 
 }  // namespace quillora

@@ -1,5 +1,7 @@
 #include "settings/SettingsLocation.h"
 
+#include "platform/PathText.h"
+
 namespace quillora {
 
 std::string settingsPath(std::string_view programFolder) {
@@ -14,13 +16,6 @@ namespace {
 std::string withoutTrailingSlashes(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
-}
-
-// "/a/b" gives "/a" and "/x" gives "/"; empty when the path names no folder.
-std::string folderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 }  // namespace

@@ -256,6 +256,34 @@ TEST(BriskoCommandLine, PlaylistsOfOneNameKeepTheirExtension) {
   EXPECT_TRUE(contains(readFile(folder.file("lists/mix.pls.html")), "From PLS"));
 }
 
+// Pages under -o go into new folders as they need them; so does the index
+// of a folder that holds no playlist.
+TEST(BriskoCommandLine, AFolderWithoutPlaylistsGetsItsIndexInANewOutputFolder) {
+  TempFolder folder;
+  fs::create_directories(folder.file("empty"));
+  const Outcome run = runIn(folder, "-v -o site/new empty");
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, "site/new/index.html\n");
+  EXPECT_TRUE(contains(readFile(folder.file("site/new/index.html")), "0 playlists"));
+}
+
+// A deleted working folder is still "." but has no path: the run fails where
+// it writes, as in any folder it cannot write into.
+TEST(BriskoCommandLine, ADeletedWorkingFolderFailsItsPagesWithoutACrash) {
+  TempFolder folder;
+  const std::string gone = folder.file("gone");
+  fs::create_directories(gone);
+  const std::string command = "cd '" + gone + "' && rmdir '" + gone +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
+                              folder.file(".config") + "' " + kBrisko + " . 2>'" +
+                              folder.file("err") + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_TRUE(contains(readFile(folder.file("err")), "brisko: ./index.html: cannot create "))
+      << readFile(folder.file("err"));
+}
+
 TEST(BriskoCommandLine, SettingsFileGivesColoursAndOptionsWin) {
   TempFolder folder;
   arrangeLists(folder);
@@ -471,6 +499,32 @@ TEST(BriskoWatch, RemakesThePageOnEverySaveAndEndsCleanlyOnSigterm) {
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"lists", "notes.txt"}));
   EXPECT_EQ(entriesOf(folder.file("lists")),
             (std::vector<std::string>{"incoming", "index.html", "mix.html", "mix.m3u", "sub"}));
+}
+
+// "." is the folder named; its normal form ends in "/".
+TEST(BriskoWatch, TheWorkingFolderTakesNewPlaylistsAndFolders) {
+  TempFolder folder;
+  TempFolder logs;
+  writeFile(folder.file("mix.m3u"), kMix);
+  Watching watch(folder, {"--watch", "-r", "."}, logs.file("err"));
+  ASSERT_TRUE(pageHolds(folder.file("index.html"), "mix.html"));
+
+  writeFile(folder.file("new.m3u"), "#EXTINF:5,Brand New\nn.mp3\n");
+  EXPECT_TRUE(pageHolds(folder.file("new.html"), "Brand New"));
+  EXPECT_TRUE(pageHolds(folder.file("index.html"), "new.html"));
+  TempFolder incoming;
+  writeFile(incoming.file("moved.m3u"), "#EXTINF:5,Moved In\nm.mp3\n");
+  fs::create_directories(incoming.file("deep"));
+  fs::rename(incoming.file("moved.m3u"), incoming.file("deep/moved.m3u"));
+  fs::rename(incoming.file("deep"), folder.file("deep"));
+  EXPECT_TRUE(pageHolds(folder.file("deep/moved.html"), "Moved In"));
+  EXPECT_TRUE(pageHolds(folder.file("index.html"), "deep/moved.html"));
+
+  watch.child().signal(SIGTERM);
+  const std::optional<ChildEnd> end = watch.child().waitFor(10s);
+  ASSERT_TRUE(end && end->exited);
+  EXPECT_EQ(end->exitStatus, 0);
+  EXPECT_EQ(readFile(logs.file("err")), "");
 }
 
 TEST(BriskoWatch, AVanishingPlaylistIsReportedAndItsPageStays) {

@@ -16,6 +16,7 @@
 #include "compiler/text/PageText.h"
 #include "compiler/text/PlaylistText.h"
 #include "compiler/text/TrackLength.h"
+#include "platform/PathText.h"
 
 namespace quillora {
 
@@ -39,12 +40,6 @@ std::uint64_t locationHash(std::string_view text) {
     hash *= 0x100000001b3;
   }
   return hash;
-}
-
-// The folder that relative locations start from: the playlist's, with its "/".
-std::string folderOf(const std::string& listPath) {
-  const auto slash = listPath.rfind('/');
-  return slash == std::string::npos ? std::string() : listPath.substr(0, slash + 1);
 }
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -79,7 +74,7 @@ struct Resolved {
   std::string text;  // a local path; else the location as written
 };
 
-Resolved resolve(std::string_view location, const std::string& folder) {
+Resolved resolve(std::string_view location, const std::string& listPath) {
   std::string path;
   if (const auto scheme = schemeOf(location)) {
     if (!isFileScheme(*scheme)) return {Resolved::Kind::Remote, std::string(location)};
@@ -111,7 +106,8 @@ Resolved resolve(std::string_view location, const std::string& folder) {
       }
     }
   }
-  if (!path.starts_with('/')) path.insert(0, folder);
+  // A relative path starts from the playlist's folder.
+  if (!path.starts_with('/')) path = beside(listPath, path);
   return {Resolved::Kind::Local, std::move(path)};
 }
 
@@ -163,13 +159,13 @@ class LocationCheck {
  public:
   // In a CUE sheet the tracks of one FILE follow each other with the same
   // location: that is one file, not a duplicate.
-  LocationCheck(Platform& platform, std::string folder, bool tracksShareFiles)
-      : platform_(platform), folder_(std::move(folder)), tracksShareFiles_(tracksShareFiles) {}
+  LocationCheck(Platform& platform, std::string listPath, bool tracksShareFiles)
+      : platform_(platform), listPath_(std::move(listPath)), tracksShareFiles_(tracksShareFiles) {}
 
   template <typename Add>
   void check(std::string_view location, std::uint64_t line, Add add) {
     if (location.empty()) return;
-    Resolved resolved = resolve(location, folder_);
+    Resolved resolved = resolve(location, listPath_);
     if (tracksShareFiles_) {
       if (resolved.text == previous_) return;
       previous_ = resolved.text;
@@ -187,7 +183,7 @@ class LocationCheck {
 
  private:
   Platform& platform_;
-  std::string folder_;
+  std::string listPath_;
   bool tracksShareFiles_;
   std::string previous_;
   std::unordered_map<std::uint64_t, std::uint64_t> firstLines_;  // location hash -> first line
@@ -413,7 +409,7 @@ std::uint64_t checkPlaylist(Platform& platform, const std::string& listPath,
     const std::uint64_t plsEntries =
         type == PlaylistType::Pls ? countPlsEntries(*platform.openForReading(listPath)) : 0;
     const std::unique_ptr<ByteSource> raw = platform.openForReading(listPath);
-    LocationCheck locations(platform, folderOf(listPath), type == PlaylistType::Cue);
+    LocationCheck locations(platform, listPath, type == PlaylistType::Cue);
     if (scannedByLine(type)) {
       LineScan scan(type, findings, locations, plsEntries);
       ScannedLines lines(*raw, scan);

@@ -1,0 +1,136 @@
+// Which pages a run over folders plans, with the folders in memory: folders
+// that cannot be read or break off, paths that cannot be looked at, and one
+// page written two ways, which a real disk does not give on demand.
+#include "fastcompile/PageJobs.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/MemoryFolders.h"
+#include "support/NamedCase.h"
+
+namespace quillora {
+namespace {
+
+using namespace quillora::testing;
+
+struct PlanCase : NamedCase {
+  std::string workingFolder;
+  std::vector<std::string> inputs;
+  std::optional<std::string> output;
+  bool recursive;
+  // What the plan holds, each written as below; or the usage error alone.
+  std::vector<std::string> jobs;     // "playlist -> page (link)"
+  std::vector<std::string> indexes;  // "page: title"
+  std::vector<std::string> folders;
+  std::vector<std::string> problems;
+  std::string usageError;
+};
+
+class PlanPagesTest : public ::testing::TestWithParam<PlanCase> {
+ protected:
+  // Playlists of two types, a text file, a hidden folder, a folder that
+  // cannot be read at all and one whose reading breaks off after an entry.
+  void SetUp() override {
+    for (const char* file :
+         {"music/a.m3u", "music/b.pls", "music/notes.txt", "music/.hidden/h.m3u", "music/sub/c.m3u",
+          "music/locked/l.m3u", "music/worn/d.m3u", "music/worn/e.m3u", "top.m3u"}) {
+      folders_.addFile(std::string("/work/") + file);
+    }
+    folders_.addFolder("/work/site");
+    folders_.brokenListings["music/locked"] = {0, "Permission denied"};
+    folders_.brokenListings["music/worn"] = {1, "Input/output error"};
+    folders_.unreachable["private/x.m3u"] = "Permission denied";
+  }
+
+  MemoryFolders folders_;
+};
+
+TEST_P(PlanPagesTest, PlansThePagesAndReportsWhatItCannotRead) {
+  const PlanCase& c = GetParam();
+  folders_.workingFolder = c.workingFolder;
+  PagePlan plan;
+  try {
+    plan = planPages(folders_, c.inputs, c.output, c.recursive);
+  } catch (const UsageError& error) {
+    EXPECT_EQ(error.what(), c.usageError);
+    return;
+  }
+  EXPECT_EQ(c.usageError, "");
+  std::vector<std::string> jobs, indexes;
+  for (const PageJob& job : plan.jobs) {
+    jobs.push_back(job.listPath + " -> " + job.pagePath + " (" + job.link + ")");
+  }
+  for (const FolderIndex& index : plan.indexes)
+    indexes.push_back(index.pagePath + ": " + index.title);
+  EXPECT_EQ(jobs, c.jobs);
+  EXPECT_EQ(indexes, c.indexes);
+  EXPECT_EQ(plan.folders, c.folders);
+  EXPECT_EQ(plan.problems, c.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, PlanPagesTest,
+    ::testing::Values(
+        // The entries that were read are planned, in the order of their names.
+        PlanCase{{"UnreadableFoldersAreReportedAndTheRestIsPlanned"},
+                 "/work",
+                 {"music"},
+                 std::nullopt,
+                 true,
+                 {"music/a.m3u -> music/a.html (a.html)", "music/b.pls -> music/b.html (b.html)",
+                  "music/sub/c.m3u -> music/sub/c.html (sub/c.html)",
+                  "music/worn/e.m3u -> music/worn/e.html (worn/e.html)"},
+                 {"music/index.html: Playlists in music"},
+                 {"music", "music/locked", "music/sub", "music/worn"},
+                 {"cannot read the folder \"music/locked\": Permission denied",
+                  "cannot read the folder \"music/worn\": Input/output error"},
+                 ""},
+        PlanCase{{"APlaylistThatCannotBeLookedAtFailsWithTheReason"},
+                 "/work",
+                 {"private/x.m3u", "top.m3u"},
+                 std::nullopt,
+                 false,
+                 {"top.m3u -> top.html (top.html)"},
+                 {},
+                 {"."},
+                 {"private/x.m3u: cannot open \"private/x.m3u\": Permission denied"},
+                 ""},
+        PlanCase{{"TheIndexIsTitledByTheFoldersOwnName"},
+                 "/work/site",
+                 {"../music"},
+                 std::nullopt,
+                 false,
+                 {"../music/a.m3u -> ../music/a.html (a.html)",
+                  "../music/b.pls -> ../music/b.html (b.html)"},
+                 {"../music/index.html: Playlists in music"},
+                 {"../music"},
+                 {},
+                 ""},
+        PlanCase{{"AnOutputFolderThatIsThereTakesTheOnePage"},
+                 "/work",
+                 {"top.m3u"},
+                 "site",
+                 false,
+                 {"top.m3u -> site/top.html (top.html)"},
+                 {},
+                 {"."},
+                 {},
+                 ""},
+        PlanCase{{"OnePageWrittenTwoWaysIsAUsageError"},
+                 "/work",
+                 {"music/a.m3u", "./music/a.m3u"},
+                 std::nullopt,
+                 false,
+                 {},
+                 {},
+                 {},
+                 {},
+                 "two playlists would make the same page \"./music/a.html\""}),
+    caseName);
+
+}  // namespace
+}  // namespace quillora
