@@ -183,6 +183,7 @@ class LocationCheck {
 // read of its own that passes over every fault it can.
 class EntryCount : public TrackSink {
  public:
+  bool looksForFaults() const override { return true; }
   void playlistTitle(std::string_view) override {}
   void beginTrack(std::string_view, std::uint64_t) override {}
   void trackLength(std::int64_t) override {}
@@ -205,7 +206,7 @@ class CheckedPlaylist : public TrackSink {
         findings_(findings),
         locations_(platform, folderOf(listPath), tracksShareFiles) {}
 
-  bool wantsTextLines() const override { return true; }
+  bool looksForFaults() const override { return true; }
   void textLine(std::string_view line, std::uint64_t number) override {
     if (!isValidUtf8(line)) {
       findings_.add(number, "bytes that are not valid UTF-8 (read as Windows-1252)");

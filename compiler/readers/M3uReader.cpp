@@ -69,6 +69,7 @@ std::string titleFromMediaLine(std::string_view line) {
 void M3uReader::readLines(LineReader& lines, TrackSink& tracks) {
   // Set by an #EXTINF line: the next media line is its file, not a new track.
   bool described = false;
+  const bool faults = tracks.looksForFaults();
   std::string_view line;
   while (lines.next(line)) {
     std::string_view body = skipBlanks(line);
@@ -101,7 +102,7 @@ void M3uReader::readLines(LineReader& lines, TrackSink& tracks) {
       }
       tracks.trackLength(kUnknownLength);
       tracks.trackLocation(media);
-    } else if (body.starts_with(kStreamingMark)) {
+    } else if (faults && body.starts_with(kStreamingMark)) {
       tracks.streamingTag(body.substr(0, body.find(':')), lines.lineNumber());
     }
   }

@@ -27,14 +27,23 @@ void LinePlaylistReader::read(ByteSource& playlist, TrackSink& tracks) {
   readLines(lines, tracks);
 }
 
+namespace {
+
+// Kept apart from reportLength, whose every call is on the way of each track.
+[[gnu::noinline]] void malformedLength(TrackSink& tracks, std::string_view text,
+                                       std::uint64_t lineNumber) {
+  const PlaylistError fault(lineNumber, "the length " + excerpt(text) + " is not a number");
+  if (!tracks.passOverLength(fault)) throw fault;
+}
+
+}  // namespace
+
 void reportLength(TrackSink& tracks, std::string_view text, std::uint64_t lineNumber) {
   ParsedLength length = parseLength(text);
   switch (length.kind) {
-    case ParsedLength::Kind::Invalid: {
-      const PlaylistError fault(lineNumber, "the length " + excerpt(text) + " is not a number");
-      if (!tracks.passOverLength(fault)) throw fault;
+    case ParsedLength::Kind::Invalid:
+      malformedLength(tracks, text, lineNumber);
       return;
-    }
     case ParsedLength::Kind::Unknown:
       tracks.trackLength(kUnknownLength);
       return;

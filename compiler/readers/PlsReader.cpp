@@ -28,35 +28,45 @@ std::optional<std::uint64_t> wholeCount(std::string_view text) {
   return value;
 }
 
+// A File line is an entry; NumberOfEntries says how many there are.
+void reportEntries(std::string_view body, std::uint64_t number, TrackSink& tracks) {
+  if (const auto file = valueOf(body, "File")) {
+    tracks.listedEntry(trimTrailingBlanks(*file), number);
+  } else if (const auto count = valueOf(body, kPlsEntryCountKey)) {
+    tracks.declaredEntries(trimTrailingBlanks(*count), wholeCount(*count), number);
+  }
+}
+
 }  // namespace
 
 void PlsReader::readLines(LineReader& lines, TrackSink& tracks) {
+  // Only a sink that looks for faults is told of the entries and length lines.
+  const bool faults = tracks.looksForFaults();
   std::string_view line;
   while (lines.next(line)) {
-    const std::uint64_t number = lines.lineNumber();
     std::string_view body = skipBlanks(line);
     if (body.starts_with("Title")) {
       std::string_view rest = body.substr(5);
       auto equals = rest.find('=');
       if (equals == std::string_view::npos) {
-        rejectLine(tracks, PlaylistError(number, "the Title line has no \"=\": " + excerpt(body)));
+        rejectLine(tracks, PlaylistError(lines.lineNumber(),
+                                         "the Title line has no \"=\": " + excerpt(body)));
         continue;
       }
-      tracks.beginTrack(rest.substr(equals + 1), number);
+      tracks.beginTrack(rest.substr(equals + 1), lines.lineNumber());
     } else if (body.starts_with("Lengt")) {
       // Six characters go: the whole word "Length".
       std::string_view rest = body.substr(std::min<std::size_t>(6, body.size()));
       auto equals = rest.find('=');
       if (equals == std::string_view::npos) {
-        rejectLine(tracks, PlaylistError(number, "the Length line has no \"=\": " + excerpt(body)));
+        rejectLine(tracks, PlaylistError(lines.lineNumber(),
+                                         "the Length line has no \"=\": " + excerpt(body)));
         continue;
       }
-      tracks.lengthLine(number);
-      reportLength(tracks, rest.substr(equals + 1), number);
-    } else if (const auto file = valueOf(body, "File")) {
-      tracks.listedEntry(trimTrailingBlanks(*file), number);
-    } else if (const auto count = valueOf(body, kPlsEntryCountKey)) {
-      tracks.declaredEntries(trimTrailingBlanks(*count), wholeCount(*count), number);
+      if (faults) tracks.lengthLine(lines.lineNumber());
+      reportLength(tracks, rest.substr(equals + 1), lines.lineNumber());
+    } else if (faults) {
+      reportEntries(body, lines.lineNumber(), tracks);
     }
   }
 }

@@ -1,7 +1,7 @@
 // PLS playlists: "TitleN=" lines open a row, "LengthN=" lines close it.
 // "FileN=" lines are the entries, each with its location, and
-// "NumberOfEntries=" says how many there are; both go to the sink apart from
-// the rows.
+// "NumberOfEntries=" says how many there are: a sink that looks for faults is
+// told of both, apart from the rows.
 #pragma once
 
 #include <string_view>

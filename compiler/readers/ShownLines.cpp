@@ -5,7 +5,7 @@
 namespace quillora {
 
 ShownLines::ShownLines(ByteSource& text, TrackSink& tracks) : text_(text), tracks_(tracks) {
-  if (tracks.wantsTextLines()) lines_.emplace(text);
+  if (tracks.looksForFaults()) lines_.emplace(text);
 }
 
 std::size_t ShownLines::read(char* buffer, std::size_t size) {

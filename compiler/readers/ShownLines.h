@@ -1,5 +1,5 @@
-// The text of a playlist on its way to the reader. For a sink that wants the
-// lines (TrackSink::wantsTextLines) it goes line by line: each line is shown
+// The text of a playlist on its way to the reader. For a sink that looks for
+// faults (TrackSink::looksForFaults) it goes line by line: each line is shown
 // to the sink, then handed to the reader with "\n" for whatever ended it, and
 // the next is read only when the reader asks for more. So the sink sees a
 // line before the reader reports anything of it, and the reader counts the
@@ -26,7 +26,7 @@ class ShownLines : public ByteSource {
 
   ByteSource& text_;
   TrackSink& tracks_;
-  std::optional<LineReader> lines_;  // only while the sink wants lines
+  std::optional<LineReader> lines_;  // only for a sink that looks for faults
   std::string_view line_;            // what is left of the line being handed out
   bool pending_ = false;             // a line, or its "\n", is still to be handed out
 };

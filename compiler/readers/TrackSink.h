@@ -37,11 +37,13 @@ class TrackSink {
   // in the playlist (brisko --check). A page takes none of it: by default
   // each report does nothing, and a fault fails the playlist.
 
-  // Whether the sink wants each line of a text playlist (M3U, PLS, CUE,
-  // ASX) through textLine(); asked once, before the first line is read.
-  virtual bool wantsTextLines() const { return false; }
-  // A line of a text playlist as read (after its byte-order mark, UTF-16
-  // made UTF-8), before the reader takes it apart.
+  // Whether the sink looks for faults, asked before the playlist is read.
+  // Only such a sink is shown the lines of a text playlist and told of
+  // length lines, entries and streaming tags, so that a page's reading does
+  // no work for them; faults go to every sink.
+  virtual bool looksForFaults() const { return false; }
+  // A line of a text playlist (M3U, PLS, CUE, ASX) as read (after its
+  // byte-order mark, UTF-16 made UTF-8), before the reader takes it apart.
   virtual void textLine(std::string_view /*line*/, std::uint64_t /*number*/) {}
 
   // The line of the length reported next, where a length stands on a line
