@@ -56,8 +56,8 @@ class CheckTest : public ::testing::TestWithParam<CheckCase> {};
 // a folder below them.
 TEST_P(CheckTest, FindsWhatIsWrong) {
   MemoryPlatform platform;
-  for (const char* media :
-       {"/music/here.mp3", "/music/a b.mp3", "/lists/near.mp3", "/lists/sub/rel.mp3"}) {
+  for (const char* media : {"/music/here.mp3", "/music/a b.mp3", "/music/caf\xC3\xA9.mp3",
+                            "/lists/near.mp3", "/lists/sub/rel.mp3"}) {
     platform.files[media] = "";
   }
   platform.files[GetParam().listPath] = GetParam().bytes;
@@ -179,6 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{4, "unknown length"},
                    {7, "the length \"blah\" is not a number"},
                    {9, "the length \"oops\" is not a number"}}},
+        // Every File line counts, also past a line that ends the check.
+        CheckCase{{"numberOfEntriesCountsPastARejectedLine"},
+                  "/lists/x.pls",
+                  "[playlist]\nNumberOfEntries=3\nFile1=/music/here.mp3\nTitle1\n"
+                  "File2=near.mp3\nFile3=sub/rel.mp3\n",
+                  {{4, "the Title line has no \"=\": \"Title1\""}}},
         CheckCase{{"readerRejectsLinePls"},
                   "/lists/x.pls",
                   "[playlist]\nFile1=/music/here.mp3\nLength1\n",
@@ -231,6 +237,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{2, "bytes that are not valid UTF-8 (read as Windows-1252)"},
                    {2, "unknown length"},
                    {2, "missing file \"/music/gone.mp3\""}}},
+        // A byte-order mark says UTF-8 whatever the declaration says, as on the page.
+        CheckCase{{"asxMarkOverDeclaredEncoding"},
+                  "/lists/x.asx",
+                  "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                  "<asx><entry><ref href=\"/music/caf\xC3\xA9.mp3\"/>"
+                  "<duration value=\"1:00\"/></entry></asx>\n",
+                  {}},
         // CUE: the tracks of one FILE share it; a late report keeps its line.
         CheckCase{{"cueSheet"},
                   "/lists/x.cue",

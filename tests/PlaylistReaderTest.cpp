@@ -8,7 +8,9 @@
 #include <map>
 
 #include "CompileFixture.h"
+#include "compiler/FileTypes.h"
 #include "compiler/readers/M3uReader.h"
+#include "compiler/readers/PlaylistReaders.h"
 #include "compiler/readers/PlsReader.h"
 #include "support/MemoryStreams.h"
 #include "support/RecordedTracks.h"
@@ -195,6 +197,206 @@ TEST(ReaderReportTest, PlsGivesLinesAndLengthsInPlaylistOrder) {
   PlsReader().read(playlist, tracks);
   EXPECT_TRUE(tracks.titles.empty());
   EXPECT_EQ(tracks.tracks, (std::vector<RecordedTrack>{{"One", 3, 61, ""}, {"", 0, 5, ""}}));
+}
+
+// What the readers find beside the tracks, for a sink that looks for faults
+// (brisko --check): every report as one line of text, in the order it came.
+class NotedReports : public TrackSink {
+ public:
+  NotedReports(bool looksForFaults, bool notesLines)
+      : looksForFaults_(looksForFaults), notesLines_(notesLines) {}
+
+  void playlistTitle(std::string_view title) override { note("name ", title); }
+  void beginTrack(std::string_view title, std::uint64_t line) override {
+    note("track ", title, line);
+  }
+  void trackLength(std::int64_t seconds) override { note("length ", std::to_string(seconds)); }
+  void trackLocation(std::string_view location) override { note("location ", location); }
+  bool looksForFaults() const override { return looksForFaults_; }
+  void textLine(std::string_view line, std::uint64_t number) override {
+    if (notesLines_) note("line " + std::to_string(number) + ": ", line);
+  }
+  void lengthLine(std::uint64_t number) override { note("length line ", std::to_string(number)); }
+  bool passOverLength(const PlaylistError& fault) override {
+    note("bad length: ", fault.reason(), fault.lineNumber());
+    return true;
+  }
+  bool passOverLine(const PlaylistError& fault) override {
+    note("bad line: ", fault.reason(), fault.lineNumber());
+    return true;
+  }
+  void listedEntry(std::string_view location, std::uint64_t line) override {
+    note("entry ", location, line);
+  }
+  void declaredEntries(std::string_view written, std::optional<std::uint64_t> count,
+                       std::uint64_t line) override {
+    note("declared \"" + std::string(written) + "\" = ",
+         count ? std::to_string(*count) : std::string("none"), line);
+  }
+  void streamingTag(std::string_view tag, std::uint64_t line) override {
+    note("streaming ", tag, line);
+  }
+
+  std::vector<std::string> log;
+
+ private:
+  void note(const std::string& what, std::string_view text, std::uint64_t line = 0) {
+    log.push_back(what + std::string(text) + (line != 0 ? " @" + std::to_string(line) : ""));
+  }
+
+  bool looksForFaults_;
+  bool notesLines_;
+};
+
+// The lines a reader shows are noted only where the case is about them.
+enum class Lines { Unnoted, Noted };
+
+struct NotesCase : NamedCase {
+  const char* listName;
+  Lines lines;
+  std::string playlist;
+  std::vector<std::string> log;
+};
+
+class ReaderNotesTest : public ::testing::TestWithParam<NotesCase> {};
+
+// Whole, and three bytes at a time: a line shown never depends on where a
+// block of the file ends.
+TEST_P(ReaderNotesTest, ReportsWhatItFindsInPlaylistOrder) {
+  for (const std::size_t chunk : {SIZE_MAX, std::size_t{3}}) {
+    MemorySource playlist(GetParam().playlist, chunk);
+    NotedReports notes(true, GetParam().lines == Lines::Noted);
+    readerFor(playlistTypeOf(GetParam().listName))->read(playlist, notes);
+    EXPECT_EQ(notes.log, GetParam().log) << "in pieces of " << chunk;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ReaderNotesTest,
+    ::testing::Values(
+        NotesCase{{"m3uStreamingTags"},
+                  "a.m3u8",
+                  Lines::Unnoted,
+                  "#EXTM3U\n #EXT-X-VERSION:3\n#EXTINF:6,\nseg.ts\n#EXT-X-ENDLIST\n",
+                  {"streaming #EXT-X-VERSION @2", "track  @3", "length 6", "location seg.ts",
+                   "streaming #EXT-X-ENDLIST @5"}},
+        // Passed over, a malformed length leaves its track without one and
+        // a line without its comma is as if it were not there.
+        NotesCase{
+            {"m3uFaultsPassedOver"},
+            "a.m3u",
+            Lines::Unnoted,
+            "#EXTINF:abc,A\na.mp3\n#EXTINF:10\nb.mp3\n",
+            {"track A @1", "bad length: the length \"abc\" is not a number @1", "location a.mp3",
+             "bad line: the #EXTINF line has no comma before the title: \"#EXTINF:10\" @3",
+             "track b @4", "length -1", "location b.mp3"}},
+        NotesCase{{"plsEntriesAndTheirCount"},
+                  "a.pls",
+                  Lines::Unnoted,
+                  "[playlist]\nNumberOfEntries= 02 \n  File1=a b.mp3 \t\nTitle1=A\nLength1=5\n"
+                  "File2=\nNumberOfEntries=x2\nNumberOfEntries=99999999999999999999\n"
+                  "file3=c.mp3\nnumberofentries=3\nVersion=2\n",
+                  {"declared \" 02\" = 2 @2", "entry a b.mp3 @3", "track A @4", "length line 5",
+                   "length 5", "entry  @6", "declared \"x2\" = none @7",
+                   "declared \"99999999999999999999\" = none @8"}},
+        NotesCase{{"plsLengthsOnTheirOwnLines"},
+                  "a.pls",
+                  Lines::Unnoted,
+                  "Length1=-1\nTitle1=A\nLength1=oops\nTitle2=B\n",
+                  {"length line 1", "length -1", "track A @2", "length line 3",
+                   "bad length: the length \"oops\" is not a number @3", "track B @4"}},
+        NotesCase{{"plsFaultyLinesPassedOver"},
+                  "a.pls",
+                  Lines::Unnoted,
+                  "Title1\nFile1=a.mp3\nLength1 5\nFile2=b.mp3\n",
+                  {"bad line: the Title line has no \"=\": \"Title1\" @1", "entry a.mp3 @2",
+                   "bad line: the Length line has no \"=\": \"Length1 5\" @3", "entry b.mp3 @4"}},
+        // Lines are shown as read, after the byte-order mark, whatever ends
+        // them, each before anything the reader reports of it.
+        NotesCase{
+            {"m3uLinesShownFirst"},
+            "a.m3u",
+            Lines::Noted,
+            "\xEF\xBB\xBF#EXTINF:1,A\r\na.mp3\rb.mp3\n\n",
+            {"line 1: #EXTINF:1,A", "track A @1", "length 1", "line 2: a.mp3", "location a.mp3",
+             "line 3: b.mp3", "track b @3", "length -1", "location b.mp3", "line 4: "}},
+        NotesCase{{"utf16LinesShownAsUtf8"},
+                  "a.pls",
+                  Lines::Noted,
+                  std::string("\xFF\xFET\0i\0t\0l\0e\0001\0=\0\xE9\0\r\0\n\0", 22),
+                  {"line 1: Title1=\xC3\xA9", "track \xC3\xA9 @1"}},
+        NotesCase{
+            {"cueTrackReportedLate"},
+            "a.cue",
+            Lines::Noted,
+            "FILE \"a.wav\" WAVE\rTRACK 01 AUDIO\rINDEX 01 00:00:00\rTRACK 02 AUDIO\r"
+            "INDEX 01 01:00:00",
+            {"line 1: FILE \"a.wav\" WAVE", "line 2: TRACK 01 AUDIO", "line 3: INDEX 01 00:00:00",
+             "line 4: TRACK 02 AUDIO", "line 5: INDEX 01 01:00:00", "track a @2", "length 60",
+             "location a.wav", "track a @4", "length -1", "location a.wav"}},
+        NotesCase{{"asxLinesShownAsScanned"},
+                  "a.asx",
+                  Lines::Noted,
+                  "<asx>\r\n<entry><ref href=\"a.mp3\"/>\r</entry>\n</asx>",
+                  {"line 1: <asx>", "line 2: <entry><ref href=\"a.mp3\"/>", "line 3: </entry>",
+                   "track a @2", "length -1", "location a.mp3", "line 4: </asx>"}},
+        NotesCase{{"xmlIsNotReadByLines"},
+                  "a.xspf",
+                  Lines::Noted,
+                  "<playlist><trackList>\n<track><location>a.mp3</location></track>\n"
+                  "</trackList></playlist>\n",
+                  {"track a @2", "length -1", "location a.mp3"}}),
+    caseName);
+
+// A page does not look for faults: it is told of the tracks alone.
+TEST(ReaderNotesTest, APageIsToldOfTracksAlone) {
+  struct Told {
+    const char* listName;
+    std::string playlist;
+    std::vector<std::string> log;
+  };
+  const Told cases[] = {
+      {"a.m3u8",
+       "#EXTM3U\n#EXT-X-VERSION:3\n#EXTINF:6,A\na.ts\n",
+       {"track A @3", "length 6", "location a.ts"}},
+      {"a.pls",
+       "[playlist]\nFile1=a.mp3\nTitle1=A\nLength1=6\nNumberOfEntries=2\n",
+       {"track A @3", "length 6"}},
+      {"a.cue", "FILE a.wav WAVE\nTRACK 1 AUDIO\n", {"track a @2", "length -1", "location a.wav"}},
+  };
+  for (const Told& told : cases) {
+    MemorySource playlist(told.playlist);
+    NotedReports notes(false, true);
+    readerFor(playlistTypeOf(told.listName))->read(playlist, notes);
+    EXPECT_EQ(notes.log, told.log) << told.listName;
+  }
+}
+
+// A sink that looks for faults, shown every line, gets the same tracks from
+// every text reader as one that does not, read whole or three bytes at a time.
+TEST(ReaderNotesTest, ShownLinesChangeNoTrack) {
+  struct LineWatcher : RecordedTracks {
+    bool looksForFaults() const override { return true; }
+  };
+  const std::pair<const char*, std::string> playlists[] = {
+      {"a.m3u", "#EXTINF:1,A  B\r\n  a.mp3 \r\n\r\nb c.mp3\rhttp://x/d%20e.mp3"},
+      {"a.pls", "[playlist]\r\nFile1=a.mp3\r\nTitle1=A\r\nLength1=61\rLength2=2\n"},
+      {"a.cue", "TITLE \"S\"\r\nFILE \"a b.wav\" WAVE\r\nTRACK 1 AUDIO\r\n TITLE \"A\r\n"},
+      {"a.asx",
+       "<asx><title>N\r\nM</title>\r\n<entry><title>A\r\n\rB</title><ref href=\"a\r\nb\"/>"
+       "<duration value=\"01:02\"/></entry><![CDATA[x\r\ny]]></asx>"},
+  };
+  for (const auto& [name, bytes] : playlists) {
+    for (const std::size_t chunk : {SIZE_MAX, std::size_t{3}}) {
+      MemorySource plain(bytes, chunk), watched(bytes, chunk);
+      RecordedTracks read;
+      LineWatcher shown;
+      readerFor(playlistTypeOf(name))->read(plain, read);
+      readerFor(playlistTypeOf(name))->read(watched, shown);
+      EXPECT_EQ(shown.tracks, read.tracks) << name << " in pieces of " << chunk;
+      EXPECT_EQ(shown.titles, read.titles) << name << " in pieces of " << chunk;
+    }
+  }
 }
 
 // Real playlists: every one gives a page, except the few that are broken on

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "compiler/readers/AsxScanner.h"
+#include "compiler/readers/ShownLines.h"
 #include "compiler/readers/TrackFields.h"
 #include "compiler/text/PlaylistNumbers.h"
 #include "compiler/text/PlaylistText.h"
@@ -148,7 +149,8 @@ class AsxEntries {
 
 void AsxReader::read(ByteSource& playlist, TrackSink& tracks) {
   PlaylistText text(playlist);
-  AsxScanner scanner(text, blockSize_);
+  ShownLines shown(text, tracks);
+  AsxScanner scanner(shown, blockSize_);
   AsxEntries entries(tracks);
   AsxToken token;
   bool first = true;

@@ -12,6 +12,7 @@ namespace quillora {
 class CueReader : public LinePlaylistReader {
  public:
   using LinePlaylistReader::LinePlaylistReader;
+  bool tracksShareFiles() const override { return true; }
 
  protected:
   void readLines(LineReader& lines, TrackSink& tracks) override;

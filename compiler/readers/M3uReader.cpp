@@ -7,6 +7,8 @@ namespace quillora {
 namespace {
 
 constexpr std::string_view kNameMark = "#PLAYLIST:";
+// The tags of an HLS streaming manifest, which is no list of tracks.
+constexpr std::string_view kStreamingMark = "#EXT-X-";
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -67,6 +69,7 @@ std::string titleFromMediaLine(std::string_view line) {
 void M3uReader::readLines(LineReader& lines, TrackSink& tracks) {
   // Set by an #EXTINF line: the next media line is its file, not a new track.
   bool described = false;
+  const bool faults = tracks.looksForFaults();
   std::string_view line;
   while (lines.next(line)) {
     std::string_view body = skipBlanks(line);
@@ -74,8 +77,9 @@ void M3uReader::readLines(LineReader& lines, TrackSink& tracks) {
       std::string_view entry = body.substr(kM3uTrackMark.size());
       std::size_t comma = findTitleComma(entry);
       if (comma == std::string_view::npos) {
-        throw PlaylistError(lines.lineNumber(),
-                            "the #EXTINF line has no comma before the title: " + excerpt(body));
+        const std::string reason = "the #EXTINF line has no comma before the title: ";
+        rejectLine(tracks, PlaylistError(lines.lineNumber(), reason + excerpt(body)));
+        continue;
       }
       tracks.beginTrack(entry.substr(comma + 1), lines.lineNumber());
       reportLength(tracks, entry.substr(0, comma), lines.lineNumber());
@@ -98,6 +102,8 @@ void M3uReader::readLines(LineReader& lines, TrackSink& tracks) {
       }
       tracks.trackLength(kUnknownLength);
       tracks.trackLocation(media);
+    } else if (faults && body.starts_with(kStreamingMark)) {
+      tracks.streamingTag(body.substr(0, body.find(':')), lines.lineNumber());
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "compiler/readers/PlaylistReader.h"
 
+#include "compiler/readers/ShownLines.h"
 #include "compiler/text/PlaylistText.h"
 #include "compiler/text/TrackLength.h"
 
@@ -21,15 +22,28 @@ std::string longerThan(std::size_t limit) {
 
 void LinePlaylistReader::read(ByteSource& playlist, TrackSink& tracks) {
   PlaylistText text(playlist);
-  LineReader lines(text, lineBuffer_);
+  ShownLines shown(text, tracks);
+  LineReader lines(shown, lineBuffer_);
   readLines(lines, tracks);
 }
+
+namespace {
+
+// Kept apart from reportLength, whose every call is on the way of each track.
+[[gnu::noinline]] void malformedLength(TrackSink& tracks, std::string_view text,
+                                       std::uint64_t lineNumber) {
+  const PlaylistError fault(lineNumber, "the length " + excerpt(text) + " is not a number");
+  if (!tracks.passOverLength(fault)) throw fault;
+}
+
+}  // namespace
 
 void reportLength(TrackSink& tracks, std::string_view text, std::uint64_t lineNumber) {
   ParsedLength length = parseLength(text);
   switch (length.kind) {
     case ParsedLength::Kind::Invalid:
-      throw PlaylistError(lineNumber, "the length " + excerpt(text) + " is not a number");
+      malformedLength(tracks, text, lineNumber);
+      return;
     case ParsedLength::Kind::Unknown:
       tracks.trackLength(kUnknownLength);
       return;
@@ -37,6 +51,10 @@ void reportLength(TrackSink& tracks, std::string_view text, std::uint64_t lineNu
       tracks.trackLength(length.seconds);
       return;
   }
+}
+
+void rejectLine(TrackSink& tracks, const PlaylistError& fault) {
+  if (!tracks.passOverLine(fault)) throw fault;
 }
 
 }  // namespace quillora

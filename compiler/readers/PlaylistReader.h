@@ -2,31 +2,15 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "compiler/readers/PlaylistError.h"
 #include "compiler/readers/TrackSink.h"
 #include "compiler/text/LineReader.h"
 #include "platform/Files.h"
 
 namespace quillora {
-
-// A playlist line that cannot be taken apart; the message names the line.
-class PlaylistError : public std::runtime_error {
- public:
-  PlaylistError(std::uint64_t lineNumber, const std::string& reason)
-      : std::runtime_error("playlist line " + std::to_string(lineNumber) + ": " + reason),
-        lineNumber_(lineNumber),
-        reason_(reason) {}
-  std::uint64_t lineNumber() const { return lineNumber_; }
-  // Why the line cannot be taken apart, for those who name the line themselves.
-  const std::string& reason() const { return reason_; }
-
- private:
-  std::uint64_t lineNumber_;
-  std::string reason_;
-};
 
 class PlaylistReader {
  public:
@@ -34,10 +18,16 @@ class PlaylistReader {
   // Reads the playlist's bytes to their end and reports its tracks. Throws
   // PlaylistError or FileError.
   virtual void read(ByteSource& playlist, TrackSink& tracks) = 0;
+
+  // Whether tracks that follow each other may be held in one media file (a
+  // CUE sheet's FILE holds many): a location that the next track names again
+  // is then that same file, not a second entry of it.
+  virtual bool tracksShareFiles() const { return false; }
 };
 
 // A reader of a text format: the playlist's bytes as lines, after the
-// byte-order mark (PlaylistText), in a buffer of `lineBuffer` bytes.
+// byte-order mark (PlaylistText), in a buffer of `lineBuffer` bytes; a sink
+// that wants to see the lines gets each one first (ShownLines).
 class LinePlaylistReader : public PlaylistReader {
  public:
   explicit LinePlaylistReader(std::size_t lineBuffer = 64 * 1024) : lineBuffer_(lineBuffer) {}
@@ -71,7 +61,11 @@ inline std::string_view trimTrailingBlanks(std::string_view text) {
 }
 // A short, printable excerpt of a playlist text for an error message.
 std::string excerpt(std::string_view text);
-// Reports the length of a length text, or throws PlaylistError.
+// Reports the length of a length text. One that is not a number goes to
+// TrackSink::passOverLength, and throws PlaylistError unless it is passed over.
 void reportLength(TrackSink& tracks, std::string_view text, std::uint64_t lineNumber);
+// A line that cannot be taken apart: throws `fault` unless the sink passes
+// over it (TrackSink::passOverLine).
+void rejectLine(TrackSink& tracks, const PlaylistError& fault);
 
 }  // namespace quillora

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "compiler/readers/PlaylistError.h"
 
 namespace quillora {
 
@@ -29,6 +32,44 @@ class TrackSink {
   // playlist writes it. It may come after the length (an M3U media line
   // follows its #EXTINF line).
   virtual void trackLocation(std::string_view location) = 0;
+
+  // What a reader finds besides the tracks, for a sink that looks for faults
+  // in the playlist (brisko --check). A page takes none of it: by default
+  // each report does nothing, and a fault fails the playlist.
+
+  // Whether the sink looks for faults, asked before the playlist is read.
+  // Only such a sink is shown the lines of a text playlist and told of
+  // length lines, entries and streaming tags, so that a page's reading does
+  // no work for them; faults go to every sink.
+  virtual bool looksForFaults() const { return false; }
+  // A line of a text playlist (M3U, PLS, CUE, ASX) as read (after its
+  // byte-order mark, UTF-16 made UTF-8), before the reader takes it apart.
+  virtual void textLine(std::string_view /*line*/, std::uint64_t /*number*/) {}
+
+  // The line of the length reported next, where a length stands on a line
+  // of its own (a PLS "LengthN="); otherwise a length is its track's.
+  virtual void lengthLine(std::uint64_t /*number*/) {}
+
+  // A length that is not a number. Returns whether to read on as if the line
+  // gave no length; if not, the reader throws `fault`.
+  virtual bool passOverLength(const PlaylistError& /*fault*/) { return false; }
+  // A line that cannot be taken apart (an #EXTINF line without its comma, a
+  // PLS key without "="). Returns whether to read on as if the line were not
+  // there; if not, the reader throws `fault`.
+  virtual bool passOverLine(const PlaylistError& /*fault*/) { return false; }
+
+  // An entry that the playlist lists on a line of its own, apart from the
+  // titles and lengths (a PLS "FileN="): its location as written, its line.
+  virtual void listedEntry(std::string_view /*location*/, std::uint64_t /*line*/) {}
+  // How many entries the playlist says it lists (a PLS "NumberOfEntries="):
+  // the value as written, the whole number it gives (none when it gives
+  // none), and its line.
+  virtual void declaredEntries(std::string_view /*written*/, std::optional<std::uint64_t> /*count*/,
+                               std::uint64_t /*line*/) {}
+
+  // A tag of an HLS streaming manifest ("#EXT-X-..." up to its colon): the
+  // playlist lists the pieces of one stream, not tracks.
+  virtual void streamingTag(std::string_view /*tag*/, std::uint64_t /*line*/) {}
 };
 
 }  // namespace quillora
