@@ -1,40 +1,22 @@
 #include "compiler/CompilePage.h"
 
-#include <array>
 #include <memory>
 #include <new>
 
+#include "compiler/PageColors.h"
 #include "compiler/PlaylistTotals.h"
 #include "compiler/pages/StyledPage.h"
 #include "compiler/readers/PlaylistReaders.h"
 
 namespace quillora {
 
-namespace {
-
-struct ColorCheck {
-  const std::string PageSettings::*field;
-  std::string_view placeholder;
-  std::string_view message;
-};
-
-constexpr std::array<ColorCheck, 5> kColorChecks{{
-    {&PageSettings::bgColor, kBackgroundPlaceholder, "Please enter a Background color!"},
-    {&PageSettings::textColor, kTextPlaceholder, "Please enter a Text color!"},
-    {&PageSettings::hlColor, kHighlightPlaceholder, "Please enter a Highlight color!"},
-    {&PageSettings::hltextColor, kHighlightTextPlaceholder, "Please enter a Highlight Text color!"},
-    {&PageSettings::tableColor, kTablePlaceholder, "Please enter a Table color!"},
-}};
-
-}  // namespace
-
 CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,
                           Platform& platform) {
   // How far the run has come, for the user's reason if it fails.
   FailurePoint reached = FailurePoint::OpeningPlaylist;
-  for (const ColorCheck& check : kColorChecks) {
-    if (settings.*check.field == check.placeholder) {
-      platform.messageBox(check.message, "Missing color!", MessageStyle::Exclamation);
+  for (const PageColor* color : kColorsInPageOrder) {
+    if (settings.*color->field == color->placeholder) {
+      platform.messageBox(color->missingMessage, "Missing color!", MessageStyle::Exclamation);
       return {CompileOutcome::MissingColor, {}};
     }
   }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "compiler/CompilePage.h"
+#include "compiler/PageColors.h"
 #include "compiler/PlaylistTotals.h"
 #include "compiler/check/ColorContrast.h"
 #include "compiler/check/PlaylistCheck.h"
@@ -122,26 +123,13 @@ bool Run::loadSettings() {
   PageSettings page = values.page;
   // Colours never chosen (no file, or a file saved before they were) take
   // the documented defaults; options win over both.
-  struct Color {
-    std::string PageSettings::*field;
-    std::string_view placeholder;
-    std::string_view fallback;
-    const std::optional<std::string>& option;
-  };
-  const Color colors[] = {
-      {&PageSettings::bgColor, kBackgroundPlaceholder, DefaultColors::background,
-       options_.background},
-      {&PageSettings::textColor, kTextPlaceholder, DefaultColors::text, options_.text},
-      {&PageSettings::tableColor, kTablePlaceholder, DefaultColors::table, options_.table},
-      {&PageSettings::hlColor, kHighlightPlaceholder, DefaultColors::highlight, options_.highlight},
-      {&PageSettings::hltextColor, kHighlightTextPlaceholder, DefaultColors::highlightText,
-       options_.highlightText},
-  };
-  for (const Color& color : colors) {
-    if (color.option) {
-      page.*color.field = *color.option;
-    } else if (page.*color.field == color.placeholder || (page.*color.field).empty()) {
-      page.*color.field = color.fallback;
+  for (std::size_t row = 0; row < kPageColors.size(); ++row) {
+    const PageColor& color = kPageColors[row];
+    std::string& value = page.*color.field;
+    if (const std::optional<std::string>& option = options_.colors[row]) {
+      value = *option;
+    } else if (value == color.placeholder || value.empty()) {
+      value = color.fallback;
     }
   }
   if (options_.align) page.tableAlign = *options_.align;

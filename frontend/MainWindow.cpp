@@ -35,12 +35,6 @@ namespace quillora {
 
 namespace {
 
-// The colour each row of the colour frame chooses, top to bottom; the
-// swatches rgb1..rgb5 keep the same order.
-constexpr std::array<std::string PageSettings::*, 5> kColorFields{
-    &PageSettings::bgColor, &PageSettings::textColor, &PageSettings::tableColor,
-    &PageSettings::hlColor, &PageSettings::hltextColor};
-
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left,
                         int top, int width, int height) {
   auto* button = new QPushButton(caption, parent);
@@ -188,41 +182,37 @@ void MainWindow::createColorFrame() {
   colorFrame_->setObjectName(QStringLiteral("Frame1"));
   placeInTwips(colorFrame_, 120, 840, 2895, 2055);
 
+  // The controls of each row of kPageColors, top to bottom; a swatch is
+  // named as the settings file's line of its colour number.
   struct RowLayout {
     const char* label;
-    QString placeholder;
-    const char* swatch;
     const char* button;
     QString caption;
     QString colour;  // the colour the row chooses, in words
   };
-  const RowLayout layouts[5] = {
-      {"lblBg", qText(kBackgroundPlaceholder), "rgb1", "btnBg", tr("&Background"),
-       tr("Background colour")},
-      {"lblText", qText(kTextPlaceholder), "rgb2", "btnTxt", tr("Text"), tr("Text colour")},
-      {"lblTable", qText(kTablePlaceholder), "rgb3", "btnTable", tr("Table BG"),
-       tr("Table cell colour")},
-      {"lblHl", qText(kHighlightPlaceholder), "rgb4", "btnHl", tr("Highlight BG"),
-       tr("Highlight cell colour")},
-      {"lblHltext", qText(kHighlightTextPlaceholder), "rgb5", "btnHltext", tr("Highlight Text"),
-       tr("Highlight text colour")},
+  const RowLayout layouts[kPageColors.size()] = {
+      {"lblBg", "btnBg", tr("&Background"), tr("Background colour")},
+      {"lblText", "btnTxt", tr("Text"), tr("Text colour")},
+      {"lblTable", "btnTable", tr("Table BG"), tr("Table cell colour")},
+      {"lblHl", "btnHl", tr("Highlight BG"), tr("Highlight cell colour")},
+      {"lblHltext", "btnHltext", tr("Highlight Text"), tr("Highlight text colour")},
   };
   for (std::size_t i = 0; i < colorRows_.size(); ++i) {
     const RowLayout& layout = layouts[i];
     const int top = 240 + 360 * static_cast<int>(i);
     ColorRow& row = colorRows_[i];
-    row.placeholder = layout.placeholder;
+    row.placeholder = qText(kPageColors[i].placeholder);
     row.colour = layout.colour;
     row.label = makeLabel(colorFrame_, layout.label, QString(), 120, top, kColorLabelWidth, 255);
     row.label->setRoomFor(widestColorTexts());
     row.label->setAccessibleName(layout.colour);
     row.swatch = new ColorSwatch(colorFrame_);
-    row.swatch->setObjectName(QLatin1String(layout.swatch));
+    row.swatch->setObjectName(qText(kPageColors[i].swatchKey));
     placeInTwips(row.swatch, 1200, top, 375, 255);
     row.swatch->setAccessibleName(tr("%1 sample").arg(layout.colour));
     row.button = makeButton(colorFrame_, layout.button, layout.caption, 1680, top, 1095, 255);
     row.button->setAccessibleDescription(tr("Chooses the %1").arg(layout.colour.toLower()));
-    showColor(row, layout.placeholder, kButtonFaceColor);
+    showColor(row, row.placeholder, kButtonFaceColor);
   }
 }
 
@@ -370,7 +360,7 @@ SettingsValues MainWindow::settingsFromControls() const {
   values.page.listPath = stdText(playlistLabel_->text());
   values.page.savePath = stdText(pageLabel_->text());
   for (std::size_t i = 0; i < colorRows_.size(); ++i) {
-    values.page.*kColorFields[i] = stdText(colorRows_[i].label->text());
+    values.page.*kPageColors[i].field = stdText(colorRows_[i].label->text());
     values.swatches[i] = colorRows_[i].swatch->backColor();
   }
   AlignmentChoices choices{};
@@ -386,7 +376,7 @@ void MainWindow::applySettings(const SettingsValues& values) {
   showPath(playlistLabel_, qText(values.page.listPath));
   showPath(pageLabel_, qText(values.page.savePath));
   for (std::size_t i = 0; i < colorRows_.size(); ++i) {
-    showColor(colorRows_[i], qText(values.page.*kColorFields[i]), values.swatches[i]);
+    showColor(colorRows_[i], qText(values.page.*kPageColors[i].field), values.swatches[i]);
   }
   // The file may leave no option set, which an exclusive group cannot.
   alignmentGroup_->setExclusive(false);

@@ -75,7 +75,7 @@ class MainWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // One of the five colour rows of Frame1.
+  // One of the five colour rows of Frame1, one per row of kPageColors.
   struct ColorRow {
     ColorLabel* label = nullptr;    // the colour text
     ColorSwatch* swatch = nullptr;  // the colour number
@@ -135,7 +135,7 @@ class MainWindow : public QWidget {
   ColorLabel* pageLabel_ = nullptr;
   QPushButton* choosePageButton_ = nullptr;
   Frame* colorFrame_ = nullptr;
-  std::array<ColorRow, 5> colorRows_{};  // Background, Text, Table BG, Highlight BG, Highlight Text
+  std::array<ColorRow, kPageColors.size()> colorRows_{};
   Frame* alignmentFrame_ = nullptr;
   QButtonGroup* alignmentGroup_ = nullptr;
   std::array<QRadioButton*, 3> alignmentOptions_{};  // Left, Center, Right
