@@ -19,6 +19,7 @@
 #include "fastcompile/PageJobs.h"
 #include "fastcompile/RunPlatform.h"
 #include "fastcompile/TrackJson.h"
+#include "messages/RunMessages.h"
 #include "platform/FileChanges.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
@@ -57,8 +58,8 @@ std::string normalPath(const std::string& path) {
 
 class Run {
  public:
-  Run(const BriskoOptions& options, Platform& system, Console& console, std::ostream& out)
-      : options_(options), run_(system), console_(console), out_(out) {}
+  Run(const BriskoOptions& options, Console& console, std::ostream& out)
+      : options_(options), console_(console), out_(out) {}
 
   ArgumentsExit start();
 
@@ -164,38 +165,27 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
     fs::create_directories(fs::path(page.pagePath).parent_path(), error);
   }
   showProgressOf(job, done, total);
-  run_.takeMessages();
   const CompileResult result = compilePage(settings, kBriskoFooterStyle, run_);
   run_.onRead(nullptr);
-  if (result.outcome == CompileOutcome::Finished) {
-    if (options_.verbose) {
-      console_.say(run_.lastPageKept() ? page.pagePath + " (unchanged)" : page.pagePath);
+  if (result.outcome != CompileOutcome::Finished) {
+    console_.fail(consoleFailureLine(settings, result));
+    return false;
+  }
+  if (options_.verbose) {
+    console_.say(run_.lastPageKept() ? page.pagePath + " (unchanged)" : page.pagePath);
+  }
+  if (page.index && result.totals) {
+    totals_[job] = result.totals;
+  } else if (page.index) {
+    // The index needs each page's totals; the classic page counts none.
+    try {
+      const std::unique_ptr<ByteSource> source = run_.openForReading(page.listPath);
+      totals_[job] = countTotals(*readerFor(playlistTypeOf(page.listPath)), *source);
+    } catch (const std::exception&) {
+      totals_[job].reset();
     }
-    if (page.index && result.totals) {
-      totals_[job] = result.totals;
-    } else if (page.index) {
-      // The index needs each page's totals; the classic page counts none.
-      try {
-        const std::unique_ptr<ByteSource> source = run_.openForReading(page.listPath);
-        totals_[job] = countTotals(*readerFor(playlistTypeOf(page.listPath)), *source);
-      } catch (const std::exception&) {
-        totals_[job].reset();
-      }
-    }
-    return true;
   }
-  std::string where = page.listPath;
-  std::string reason = result.failure;
-  if (result.failedAt == FailurePoint::PlaylistLine) {
-    // The line stands in its own place; the reason follows it.
-    where += ":" + std::to_string(result.failedLine);
-    reason = result.lineReason;
-  }
-  if (reason.empty()) {
-    for (const std::string& message : run_.takeMessages()) reason += message;
-  }
-  console_.fail(where + ": " + reason);
-  return false;
+  return true;
 }
 
 void Run::makeAll() {
@@ -414,9 +404,9 @@ ArgumentsExit Run::start() {
 
 }  // namespace
 
-ArgumentsExit runWithArguments(const BriskoOptions& options, Platform& system, Console& console,
+ArgumentsExit runWithArguments(const BriskoOptions& options, Console& console,
                                std::ostream& standardOutput) {
-  Run run(options, system, console, standardOutput);
+  Run run(options, console, standardOutput);
   return run.start();
 }
 

@@ -6,12 +6,11 @@
 
 #include "fastcompile/BriskoOptions.h"
 #include "fastcompile/Console.h"
-#include "platform/Platform.h"
 
 namespace quillora {
 
-// Carries out `options` on `system`. JSON for "-" goes to `standardOutput`.
-ArgumentsExit runWithArguments(const BriskoOptions& options, Platform& system, Console& console,
+// Carries out `options` on the system. JSON for "-" goes to `standardOutput`.
+ArgumentsExit runWithArguments(const BriskoOptions& options, Console& console,
                                std::ostream& standardOutput);
 
 }  // namespace quillora

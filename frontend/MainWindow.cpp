@@ -15,7 +15,6 @@
 
 #include "Version.h"
 #include "compiler/CompilePage.h"
-#include "compiler/FailureReason.h"
 #include "compiler/PageSettings.h"
 #include "compiler/pages/PageMarkup.h"
 #include "frontend/AboutWindow.h"
@@ -28,6 +27,7 @@
 #include "frontend/Text.h"
 #include "frontend/Twips.h"
 #include "frontend/WindowFont.h"
+#include "messages/RunMessages.h"
 #include "platform/Desktop.h"
 #include "settings/SettingsLocation.h"
 
@@ -72,43 +72,6 @@ class BusyCursor {
   ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
   BusyCursor(const BusyCursor&) = delete;
   BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-// The window's platform for a compile run, except that the run's "Done!"
-// also offers to open the page; whether the user took the offer is kept.
-class DoneOffersThePage final : public Platform {
- public:
-  explicit DoneOffersThePage(Platform& platform) : platform_(platform) {}
-  bool pageWanted() const { return pageWanted_; }
-
-  MessageResult messageBox(std::string_view text, std::string_view title,
-                           MessageStyle style) override {
-    if (text != kDoneText || style != MessageStyle::Plain) {
-      return platform_.messageBox(text, title, style);
-    }
-    pageWanted_ =
-        platform_.messageBox(text, title, MessageStyle::PlainOpenPage) == MessageResult::OpenPage;
-    return MessageResult::Ok;
-  }
-  std::string programFolder() override { return platform_.programFolder(); }
-  std::unique_ptr<ByteSource> openForReading(const std::string& path) override {
-    return platform_.openForReading(path);
-  }
-  std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
-                                             Durability durability) override {
-    return platform_.openForReplacing(path, durability);
-  }
-  bool fileExists(const std::string& path) override { return platform_.fileExists(path); }
-  bool folderWritable(const std::string& folder) override {
-    return platform_.folderWritable(folder);
-  }
-  std::string environment(const std::string& name) override { return platform_.environment(name); }
-  std::string homeFolder() override { return platform_.homeFolder(); }
-  void createFolders(const std::string& folder) override { platform_.createFolders(folder); }
-
- private:
-  Platform& platform_;
-  bool pageWanted_ = false;
 };
 
 // The address of a page file for the desktop's browser.
@@ -405,7 +368,7 @@ void MainWindow::choosePlaylist() {
     showPath(playlistLabel_, qText(*chosen));
     return;
   }
-  platform_.messageBox(*chosen + " does not exist.", kOpenPlaylistTitle, MessageStyle::Exclamation);
+  desktop_.messageBox(*chosen + " does not exist.", kOpenPlaylistTitle, MessageStyle::Exclamation);
   // One more chance, taken without a further test.
   chosen = desktop_.chooseOpenFile(kOpenPlaylistTitle, kPlaylistFilter, *chosen);
   if (chosen) showPath(playlistLabel_, qText(*chosen));
@@ -420,8 +383,8 @@ void MainWindow::choosePage() {
     return;
   }
   const MessageResult answer =
-      platform_.messageBox(*chosen + " already exists.\rDo you want to replace it?", "Save As",
-                           MessageStyle::YesNoExclamation);
+      desktop_.messageBox(*chosen + " already exists.\rDo you want to replace it?", "Save As",
+                          MessageStyle::YesNoExclamation);
   if (answer == MessageResult::Yes) {
     showPath(pageLabel_, qText(*chosen));
     return;
@@ -445,24 +408,22 @@ void MainWindow::saveSettings() {
     writeSettings(platform_, settingsFileFor(platform_), settingsFromControls());
   } catch (const FileError& error) {
     // The earlier file stays as it was; the program goes on.
-    platform_.messageBox(stdText(tr("The settings could not be saved.")) + "\n" + error.what(),
-                         kQuilloraTitle, MessageStyle::Exclamation);
+    desktop_.messageBox(stdText(tr("The settings could not be saved.")) + "\n" + error.what(),
+                        kQuilloraTitle, MessageStyle::Exclamation);
   }
 }
 
 void MainWindow::compile() {
   const PageSettings settings = settingsFromControls().page;
   CompileResult result;
-  DoneOffersThePage runPlatform(platform_);
   {
     BusyCursor busy;
-    result = compilePage(settings, kQuilloraFooterStyle, runPlatform);
+    result = compilePage(settings, kQuilloraFooterStyle, platform_);
   }
-  if (runPlatform.pageWanted()) desktop_.openUrl(pageAddress(settings.savePath));
-  if (result.outcome == CompileOutcome::Failed) {
-    platform_.messageBox(
-        "The page could not be made.\n" + failureReason(settings, result, platform_),
-        kQuilloraTitle, MessageStyle::Critical);
+  const BoxMessage box = quilloraRunBox(settings, result, platform_);
+  const MessageResult answer = desktop_.messageBox(box.text, box.title, box.style);
+  if (result.outcome == CompileOutcome::Finished && answer == MessageResult::OpenPage) {
+    desktop_.openUrl(pageAddress(settings.savePath));
   }
 }
 
@@ -538,12 +499,12 @@ void MainWindow::checkDedication() {
   if (!plain) return;
   if (background == QLatin1String("#3A7BD5") && text == QLatin1String("#C4E1A9")) {
     setWindowTitle(QStringLiteral("You Are My Everything"));
-    platform_.messageBox("I love you sweetheart... come over and cuddle with me!", "For Liralen",
-                         MessageStyle::Plain);
+    desktop_.messageBox("I love you sweetheart... come over and cuddle with me!", "For Liralen",
+                        MessageStyle::Plain);
     return;
   }
   setWindowTitle(QStringLiteral("Liralen + Tobb = <3"));
-  platform_.messageBox("Tobb loves Liralen", "All About Love", MessageStyle::Plain);
+  desktop_.messageBox("Tobb loves Liralen", "All About Love", MessageStyle::Plain);
 }
 
 }  // namespace quillora

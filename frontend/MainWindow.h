@@ -51,9 +51,6 @@ inline constexpr std::string_view kPageFilter = "Web Page (*.html)|*.html";
 // 105 twips before the swatch.
 inline constexpr int kColorLabelWidth = 975;
 
-// The title of the main window, and of message boxes that have none of their own.
-inline constexpr std::string_view kQuilloraTitle = "Quillora";
-
 // The hidden dedication.
 inline constexpr std::string_view kDedicationCode = "moteuxqilantern";
 

@@ -12,6 +12,7 @@
 
 #include "compiler/PageColors.h"
 #include "compiler/PageSettings.h"
+#include "platform/FileAccess.h"
 #include "platform/Platform.h"
 
 namespace quillora {
@@ -113,7 +114,7 @@ enum class SwatchLines { Apply, Skip };
 // Applies the file's lines one by one over `values`; a line whose key is not
 // in kSettingsKeys is passed over. Reading stops at the first bad line; the
 // lines before it stay applied.
-SettingsReadResult readSettings(Platform& platform, const std::string& path, SettingsValues& values,
+SettingsReadResult readSettings(FileAccess& files, const std::string& path, SettingsValues& values,
                                 SwatchLines swatchLines);
 SettingsReadResult readSettings(ByteSource& source, SettingsValues& values,
                                 SwatchLines swatchLines);

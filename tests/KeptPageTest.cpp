@@ -45,8 +45,7 @@ std::string compiledPage(const KeptPageCase& page) {
 
   const CompileResult result = compilePage(settings, page.footer, platform);
 
-  EXPECT_EQ(result.outcome, CompileOutcome::Finished) << result.failure;
-  EXPECT_EQ(platform.boxes, (std::vector<RecordedBox>{{"Done!", "", MessageStyle::Plain}}));
+  EXPECT_EQ(result.outcome, CompileOutcome::Finished) << result.error;
   return readFile(settings.savePath);
 }
 
