@@ -47,9 +47,10 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
 
   // How far the run has come, for the user's reason if it fails.
   FailurePoint reached = FailurePoint::OpeningPlaylist;
-  PlaylistTotals counted;
+  CompileResult done;
   try {
     std::unique_ptr<ByteSource> playlist = files.openForReading(settings.listPath);
+    PlaylistTotals counted;
     if (needsTotals(settings.style)) {
       // The totals stand above the rows: a first pass through the playlist
       // counts them, a second writes the page.
@@ -72,6 +73,7 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
     page->writeFoot();
     playlist.reset();
     out.commit();
+    done.totals = page->totals();
   } catch (const PlaylistError& error) {
     CompileResult failed = failedAt(FailurePoint::PlaylistLine, error.what());
     failed.failedLine = error.lineNumber();
@@ -84,8 +86,6 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
     // FileError and ModernPageError carry their own message.
     return failedAt(reached, error.what());
   }
-  CompileResult done;
-  if (needsTotals(settings.style)) done.totals = counted;
   return done;
 }
 

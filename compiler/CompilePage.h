@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,8 +53,8 @@ struct CompileResult {
   // why, without the line's number (which `error` names).
   std::uint64_t failedLine = 0;
   std::string lineReason{};
-  // On Finished, the playlist's totals where the page's style counted them.
-  std::optional<PlaylistTotals> totals{};
+  // On Finished, the playlist's totals, whatever the page's style.
+  PlaylistTotals totals{};
 };
 
 // Runs one compile on `files`. The checks come before any file is opened:

@@ -14,7 +14,6 @@
 #include "compiler/pages/ModernPageWriter.h"
 #include "compiler/pages/PageMarkup.h"
 #include "compiler/pages/StyledPage.h"
-#include "compiler/readers/PlaylistReaders.h"
 #include "compiler/text/LineWriter.h"
 #include "fastcompile/PageJobs.h"
 #include "fastcompile/RunPlatform.h"
@@ -174,17 +173,8 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
   if (options_.verbose) {
     console_.say(run_.lastPageKept() ? page.pagePath + " (unchanged)" : page.pagePath);
   }
-  if (page.index && result.totals) {
-    totals_[job] = result.totals;
-  } else if (page.index) {
-    // The index needs each page's totals; the classic page counts none.
-    try {
-      const std::unique_ptr<ByteSource> source = run_.openForReading(page.listPath);
-      totals_[job] = countTotals(*readerFor(playlistTypeOf(page.listPath)), *source);
-    } catch (const std::exception&) {
-      totals_[job].reset();
-    }
-  }
+  // The index shows each page's totals, counted as the page was written.
+  if (page.index) totals_[job] = result.totals;
   return true;
 }
 

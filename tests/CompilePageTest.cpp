@@ -145,6 +145,7 @@ TEST_P(FileTypeTest, ChoosesReaderOrRefusesBeforeOpeningAnything) {
     EXPECT_EQ(quilloraRunBox(settings, result, platform).text, "Done!");
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].title, "One");
+    EXPECT_EQ(result.totals.tracks(), 1u);
     return;
   }
   EXPECT_EQ(result.outcome, CompileOutcome::WrongType);
