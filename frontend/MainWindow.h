@@ -1,6 +1,7 @@
-// The main window of quillora: the playlist and page paths, five
-// colours and the table alignment, held in the window's own controls, and
-// the buttons that choose them, preview them, save them and compile the page.
+// The main window of quillora: the playlist and page paths, five colours,
+// the table alignment and the page style, kept as the window's choices and
+// shown in its controls, and the buttons that choose them, preview them, save
+// them and compile the page.
 #pragma once
 
 #include <QWidget>
@@ -77,8 +78,7 @@ class MainWindow : public QWidget {
     ColorLabel* label = nullptr;    // the colour text
     ColorSwatch* swatch = nullptr;  // the colour number
     QPushButton* button = nullptr;
-    QString placeholder;  // the colour text while none is chosen
-    QString colour;       // the colour the row chooses, in words
+    QString colour;  // the colour the row chooses, in words
   };
 
   void createControls();
@@ -86,10 +86,10 @@ class MainWindow : public QWidget {
   void chooseFont();
   void createPathRows();
   // Shows a path in the playlist's or the page's label.
-  void showPath(ColorLabel* label, const QString& path);
+  void showPath(ColorLabel* label, const std::string& path);
   void createColorFrame();
-  // Shows a colour text and number in a row.
-  void showColor(ColorRow& row, const QString& text, std::int32_t number);
+  // Shows the colour text and number that row `row` holds.
+  void showColor(std::size_t row);
   void createAlignmentFrame();
   void createButtons();
   void createPageStyleRow();
@@ -97,9 +97,11 @@ class MainWindow : public QWidget {
   void connectHandlers();
   void loadSettings();
 
-  // The controls as the settings file holds them, and back.
-  SettingsValues settingsFromControls() const;
-  void applySettings(const SettingsValues& values);
+  // Shows every choice in the controls.
+  void showChoices();
+  // The choices as the settings file and a compile run take them: start
+  // times are a choice of the modern page alone.
+  SettingsValues chosenSettings() const;
 
   // Handlers.
   void choosePlaylist();
@@ -126,6 +128,10 @@ class MainWindow : public QWidget {
 
   Platform& platform_;
   Desktop& desktop_;
+
+  // What the user has chosen, as the controls show it. Start times stay
+  // ticked while the classic style is chosen, as their box does.
+  SettingsValues choices_;
 
   ColorLabel* playlistLabel_ = nullptr;
   QPushButton* choosePlaylistButton_ = nullptr;

@@ -447,6 +447,11 @@ class MainWindowTest : public QObject {
     row("no alignment", settingsFor("x.pls", "", kPlaceholders, numbers, "000"));
     row("spaces and non-ASCII",
         settingsFor(" /Müsik/ä.m3u ", "/www/ß.html ", colors, kUncoloured, "001"));
+    // Paths are bytes: a name that is no UTF-8 (Latin-1 here) is kept as it is.
+    SettingsValues latin1;
+    latin1.page.listPath = "/music/caf\xE9.m3u";
+    latin1.page.savePath = "/www/caf\xE9.html";
+    row("path bytes that are not UTF-8", settingsText(latin1));
   }
 
   void settingsRoundTrip() {
