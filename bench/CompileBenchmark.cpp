@@ -37,14 +37,6 @@ namespace fs = std::filesystem;
 using namespace quillora;
 using namespace quillora::bench;
 
-// The real files and program folder, with message boxes that do nothing.
-class QuietPlatform : public SystemPlatform {
- public:
-  MessageResult messageBox(std::string_view, std::string_view, MessageStyle) override {
-    return MessageResult::Ok;
-  }
-};
-
 struct Result {
   double compileSeconds = 0;  // median of the iterations
   double floorSeconds = 0;    // median of the iterations
@@ -123,14 +115,14 @@ void compileVersusFloor(benchmark::State& state, PlaylistKind kind, PageStyle st
   settings.tableAlign = "center";
   settings.style = style;
   settings.startTimes = style == PageStyle::Modern;
-  QuietPlatform platform;
+  SystemPlatform platform;
   std::string failure;
 
   auto compile = [&]() -> double {
     const auto start = std::chrono::steady_clock::now();
     CompileResult result = compilePage(settings, kBriskoFooterStyle, platform);
     const double seconds = secondsSince(start);
-    failure = std::move(result.failure);
+    failure = std::move(result.error);
     return result.outcome == CompileOutcome::Finished ? seconds : -1;
   };
 

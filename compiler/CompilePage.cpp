@@ -1,10 +1,8 @@
 #include "compiler/CompilePage.h"
 
-#include <array>
 #include <memory>
 #include <new>
 
-#include "compiler/PlaylistTotals.h"
 #include "compiler/pages/StyledPage.h"
 #include "compiler/readers/PlaylistReaders.h"
 
@@ -12,99 +10,82 @@ namespace quillora {
 
 namespace {
 
-struct ColorCheck {
-  const std::string PageSettings::*field;
-  std::string_view placeholder;
-  std::string_view message;
-};
-
-constexpr std::array<ColorCheck, 5> kColorChecks{{
-    {&PageSettings::bgColor, kBackgroundPlaceholder, "Please enter a Background color!"},
-    {&PageSettings::textColor, kTextPlaceholder, "Please enter a Text color!"},
-    {&PageSettings::hlColor, kHighlightPlaceholder, "Please enter a Highlight color!"},
-    {&PageSettings::hltextColor, kHighlightTextPlaceholder, "Please enter a Highlight Text color!"},
-    {&PageSettings::tableColor, kTablePlaceholder, "Please enter a Table color!"},
-}};
+CompileResult failedAt(FailurePoint point, std::string error = {}) {
+  CompileResult failed;
+  failed.outcome = CompileOutcome::Failed;
+  failed.failedAt = point;
+  failed.error = std::move(error);
+  return failed;
+}
 
 }  // namespace
 
 CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,
-                          Platform& platform) {
-  // How far the run has come, for the user's reason if it fails.
-  FailurePoint reached = FailurePoint::OpeningPlaylist;
-  for (const ColorCheck& check : kColorChecks) {
-    if (settings.*check.field == check.placeholder) {
-      platform.messageBox(check.message, "Missing color!", MessageStyle::Exclamation);
-      return {CompileOutcome::MissingColor, {}};
+                          FileAccess& files) {
+  for (const PageColor* color : kColorsInPageOrder) {
+    if (settings.*color->field == color->placeholder) {
+      CompileResult missing;
+      missing.outcome = CompileOutcome::MissingColor;
+      missing.missingColor = color;
+      return missing;
     }
   }
 
-  // Nothing chosen yet is a beginner's commonest mistake: it is said as such,
+  // Nothing chosen yet is a beginner's commonest mistake: it is told as such,
   // not taken for a path of the wrong type.
-  if (settings.listPath.empty()) {
-    return {CompileOutcome::Failed, "no playlist is chosen", FailurePoint::OpeningPlaylist};
-  }
-  if (settings.savePath.empty()) {
-    return {CompileOutcome::Failed, "no page is chosen", FailurePoint::OpeningPage};
-  }
+  if (settings.listPath.empty()) return failedAt(FailurePoint::NoPlaylistChosen);
+  if (settings.savePath.empty()) return failedAt(FailurePoint::NoPageChosen);
 
   // A wrong type touches no file: the last good page stays.
   const PlaylistType type = playlistTypeOf(settings.listPath);
-  if (type == PlaylistType::Unknown) {
-    platform.messageBox(wrongPlaylistTypeText(), kWrongTypeTitle, MessageStyle::Critical);
-    return {CompileOutcome::WrongType,
-            "the playlist \"" + settings.listPath + "\" is of no type that is read"};
-  }
-  if (!isPagePath(settings.savePath)) {
-    platform.messageBox(kWrongPageTypeText, kWrongTypeTitle, MessageStyle::Critical);
-    return {CompileOutcome::WrongType,
-            "the page \"" + settings.savePath + "\" does not end in html or .htm"};
+  if (type == PlaylistType::Unknown || !isPagePath(settings.savePath)) {
+    CompileResult wrong;
+    wrong.outcome = CompileOutcome::WrongType;
+    wrong.wrongType = type == PlaylistType::Unknown ? WrongTypePath::Playlist : WrongTypePath::Page;
+    return wrong;
   }
 
-  PlaylistTotals totals;
+  // How far the run has come, for the user's reason if it fails.
+  FailurePoint reached = FailurePoint::OpeningPlaylist;
+  CompileResult done;
   try {
-    std::unique_ptr<ByteSource> playlist = platform.openForReading(settings.listPath);
+    std::unique_ptr<ByteSource> playlist = files.openForReading(settings.listPath);
+    PlaylistTotals counted;
     if (needsTotals(settings.style)) {
       // The totals stand above the rows: a first pass through the playlist
       // counts them, a second writes the page.
       reached = FailurePoint::Making;
-      totals = countTotals(*readerFor(type), *playlist);
+      counted = countTotals(*readerFor(type), *playlist);
       reached = FailurePoint::OpeningPlaylist;
-      playlist = platform.openForReading(settings.listPath);
+      playlist = files.openForReading(settings.listPath);
     }
     reached = FailurePoint::OpeningPage;
     std::unique_ptr<ByteSink> pageFile =
-        platform.openForReplacing(settings.savePath, Durability::Normal);
+        files.openForReplacing(settings.savePath, Durability::Normal);
     reached = FailurePoint::Making;
     // Every write also stamps the file's times in the file system's journal:
     // a big page costs the system less in fewer, larger writes.
     constexpr std::size_t kPageBlock = 512 * 1024;
     LineWriter out(*pageFile, kPageBlock);
-    const std::unique_ptr<StyledPage> page = makeStyledPage(out, settings, footerStyle, totals);
+    const std::unique_ptr<StyledPage> page = makeStyledPage(out, settings, footerStyle, counted);
     page->writeHead();
     readerFor(type)->read(*playlist, page->tracks());
     page->writeFoot();
     playlist.reset();
     out.commit();
-  } catch (const std::exception& error) {
-    // FileError and PlaylistError carry their own message; running out of
-    // memory on a monstrous line is reported the same way.
-    const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
-    if (outOfMemory) reached = FailurePoint::Memory;
-    CompileResult failed{CompileOutcome::Failed,
-                         outOfMemory ? "not enough memory to read the playlist" : error.what(),
-                         reached};
-    if (const auto* playlistError = dynamic_cast<const PlaylistError*>(&error)) {
-      failed.failedAt = FailurePoint::PlaylistLine;
-      failed.failedLine = playlistError->lineNumber();
-      failed.lineReason = playlistError->reason();
-    }
+    done.totals = page->totals();
+  } catch (const PlaylistError& error) {
+    CompileResult failed = failedAt(FailurePoint::PlaylistLine, error.what());
+    failed.failedLine = error.lineNumber();
+    failed.lineReason = error.reason();
     return failed;
+  } catch (const std::bad_alloc&) {
+    // Running out of memory on a monstrous line.
+    return failedAt(FailurePoint::Memory);
+  } catch (const std::exception& error) {
+    // FileError and ModernPageError carry their own message.
+    return failedAt(reached, error.what());
   }
-
-  platform.messageBox(kDoneText, "", MessageStyle::Plain);
-  CompileResult done{CompileOutcome::Finished, {}};
-  if (needsTotals(settings.style)) done.totals = totals;
   return done;
 }
 

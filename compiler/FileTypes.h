@@ -39,9 +39,8 @@ std::string_view withoutExtension(std::string_view fileName);
 // letter case.
 bool isPagePath(std::string_view savePath);
 
-// The texts of the "Wrong File Type!" box.
-std::string wrongPlaylistTypeText();  // names every ending of kPlaylistExtensions
-inline constexpr std::string_view kWrongPageTypeText = "Output file MUST be a .html file!";
-inline constexpr std::string_view kWrongTypeTitle = "Wrong File Type!";
+// What a playlist of another type must be: names every ending of
+// kPlaylistExtensions. Said by the wrong-type box and by brisko's findings.
+std::string wrongPlaylistTypeText();
 
 }  // namespace quillora

@@ -2,7 +2,13 @@
 
 #include <cstdint>
 
+#include "compiler/PageColors.h"
+
 namespace quillora {
+
+PageSettings::PageSettings() {
+  for (const PageColor& color : kPageColors) this->*color.field = color.placeholder;
+}
 
 std::string tableAlignFor(const AlignmentChoices& choices) {
   for (std::size_t i = 0; i < choices.size(); ++i) {

@@ -7,13 +7,6 @@
 
 namespace quillora {
 
-// Placeholder captions: a colour that still holds one was never chosen.
-inline constexpr std::string_view kBackgroundPlaceholder = "Background";
-inline constexpr std::string_view kTextPlaceholder = "Text";
-inline constexpr std::string_view kHighlightPlaceholder = "Highlight BG";
-inline constexpr std::string_view kHighlightTextPlaceholder = "Highlight Text";
-inline constexpr std::string_view kTablePlaceholder = "Table BG";
-
 // The look of the page: the classic page of font and center tags, or the
 // modern one (a style sheet, totals, a phone-sized layout).
 enum class PageStyle { Classic, Modern };
@@ -22,13 +15,16 @@ enum class PageStyle { Classic, Modern };
 inline constexpr std::array<std::string_view, 2> kPageStyleNames{"classic", "modern"};
 
 struct PageSettings {
+  // Every colour at its placeholder (PageColors.h): none chosen yet.
+  PageSettings();
+
   std::string listPath;
   std::string savePath;
-  std::string bgColor{kBackgroundPlaceholder};
-  std::string textColor{kTextPlaceholder};
-  std::string hlColor{kHighlightPlaceholder};
-  std::string hltextColor{kHighlightTextPlaceholder};
-  std::string tableColor{kTablePlaceholder};
+  std::string bgColor;
+  std::string textColor;
+  std::string hlColor;
+  std::string hltextColor;
+  std::string tableColor;
   std::string tableAlign{"center"};
   PageStyle style = PageStyle::Classic;
   bool startTimes = false;  // a column of each track's start (modern page)

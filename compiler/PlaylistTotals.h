@@ -14,7 +14,7 @@
 
 namespace quillora {
 
-class PlaylistTotals : public RowSink {
+class PlaylistTotals final : public RowSink {
  public:
   // The first name the playlist gives that is not blank.
   void playlistTitle(std::string_view title) override;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "compiler/CompilePage.h"
+#include "compiler/PageColors.h"
 #include "compiler/PlaylistTotals.h"
 #include "compiler/check/ColorContrast.h"
 #include "compiler/check/PlaylistCheck.h"
@@ -12,11 +13,11 @@
 #include "compiler/pages/ModernPageWriter.h"
 #include "compiler/pages/PageMarkup.h"
 #include "compiler/pages/StyledPage.h"
-#include "compiler/readers/PlaylistReaders.h"
 #include "compiler/text/LineWriter.h"
 #include "fastcompile/PageJobs.h"
 #include "fastcompile/RunPlatform.h"
 #include "fastcompile/TrackJson.h"
+#include "messages/RunMessages.h"
 #include "platform/FileChanges.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
@@ -53,9 +54,8 @@ struct Remake {
 
 class Run {
  public:
-  Run(const BriskoOptions& options, Platform& system, Folders& folders, Console& console,
-      std::ostream& out)
-      : options_(options), run_(system), folders_(folders), console_(console), out_(out) {}
+  Run(const BriskoOptions& options, Folders& folders, Console& console, std::ostream& out)
+      : options_(options), folders_(folders), console_(console), out_(out) {}
 
   ArgumentsExit start();
 
@@ -129,26 +129,13 @@ bool Run::loadSettings() {
   PageSettings page = values.page;
   // Colours never chosen (no file, or a file saved before they were) take
   // the documented defaults; options win over both.
-  struct Color {
-    std::string PageSettings::*field;
-    std::string_view placeholder;
-    std::string_view fallback;
-    const std::optional<std::string>& option;
-  };
-  const Color colors[] = {
-      {&PageSettings::bgColor, kBackgroundPlaceholder, DefaultColors::background,
-       options_.background},
-      {&PageSettings::textColor, kTextPlaceholder, DefaultColors::text, options_.text},
-      {&PageSettings::tableColor, kTablePlaceholder, DefaultColors::table, options_.table},
-      {&PageSettings::hlColor, kHighlightPlaceholder, DefaultColors::highlight, options_.highlight},
-      {&PageSettings::hltextColor, kHighlightTextPlaceholder, DefaultColors::highlightText,
-       options_.highlightText},
-  };
-  for (const Color& color : colors) {
-    if (color.option) {
-      page.*color.field = *color.option;
-    } else if (page.*color.field == color.placeholder || (page.*color.field).empty()) {
-      page.*color.field = color.fallback;
+  for (std::size_t row = 0; row < kPageColors.size(); ++row) {
+    const PageColor& color = kPageColors[row];
+    std::string& value = page.*color.field;
+    if (const std::optional<std::string>& option = options_.colors[row]) {
+      value = *option;
+    } else if (value == color.placeholder || value.empty()) {
+      value = color.fallback;
     }
   }
   if (options_.align) page.tableAlign = *options_.align;
@@ -190,38 +177,18 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
   settings.savePath = page.pagePath;
   makeFolderFor(page.pagePath);
   showProgressOf(job, done, total);
-  run_.takeMessages();
   const CompileResult result = compilePage(settings, kBriskoFooterStyle, run_);
   run_.onRead(nullptr);
-  if (result.outcome == CompileOutcome::Finished) {
-    if (options_.verbose) {
-      console_.say(run_.lastPageKept() ? page.pagePath + " (unchanged)" : page.pagePath);
-    }
-    if (page.index && result.totals) {
-      totals_[job] = result.totals;
-    } else if (page.index) {
-      // The index needs each page's totals; the classic page counts none.
-      try {
-        const std::unique_ptr<ByteSource> source = run_.openForReading(page.listPath);
-        totals_[job] = countTotals(*readerFor(playlistTypeOf(page.listPath)), *source);
-      } catch (const std::exception&) {
-        totals_[job].reset();
-      }
-    }
-    return true;
+  if (result.outcome != CompileOutcome::Finished) {
+    console_.fail(consoleFailureLine(settings, result));
+    return false;
   }
-  std::string where = page.listPath;
-  std::string reason = result.failure;
-  if (result.failedAt == FailurePoint::PlaylistLine) {
-    // The line stands in its own place; the reason follows it.
-    where += ":" + std::to_string(result.failedLine);
-    reason = result.lineReason;
+  if (options_.verbose) {
+    console_.say(run_.lastPageKept() ? page.pagePath + " (unchanged)" : page.pagePath);
   }
-  if (reason.empty()) {
-    for (const std::string& message : run_.takeMessages()) reason += message;
-  }
-  console_.fail(where + ": " + reason);
-  return false;
+  // The index shows each page's totals, counted as the page was written.
+  if (page.index) totals_[job] = result.totals;
+  return true;
 }
 
 void Run::makeAll() {
@@ -455,9 +422,9 @@ ArgumentsExit Run::start() {
 
 }  // namespace
 
-ArgumentsExit runWithArguments(const BriskoOptions& options, Platform& system, Folders& folders,
-                               Console& console, std::ostream& standardOutput) {
-  Run run(options, system, folders, console, standardOutput);
+ArgumentsExit runWithArguments(const BriskoOptions& options, Folders& folders, Console& console,
+                               std::ostream& standardOutput) {
+  Run run(options, folders, console, standardOutput);
   return run.start();
 }
 

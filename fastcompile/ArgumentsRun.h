@@ -7,13 +7,12 @@
 #include "fastcompile/BriskoOptions.h"
 #include "fastcompile/Console.h"
 #include "platform/Folders.h"
-#include "platform/Platform.h"
 
 namespace quillora {
 
-// Carries out `options` on `system`, whose folders are `folders`. JSON for
+// Carries out `options` on the system, whose folders are `folders`. JSON for
 // "-" goes to `standardOutput`.
-ArgumentsExit runWithArguments(const BriskoOptions& options, Platform& system, Folders& folders,
-                               Console& console, std::ostream& standardOutput);
+ArgumentsExit runWithArguments(const BriskoOptions& options, Folders& folders, Console& console,
+                               std::ostream& standardOutput);
 
 }  // namespace quillora

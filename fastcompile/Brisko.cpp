@@ -1,44 +1,43 @@
 #include "fastcompile/Brisko.h"
 
 #include "compiler/CompilePage.h"
-#include "compiler/FailureReason.h"
 #include "compiler/pages/PageMarkup.h"
+#include "messages/RunMessages.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
 
 namespace quillora {
 
-BriskoExit runBrisko(Platform& platform, const std::function<void(std::string_view)>& explain) {
-  auto fail = [&](std::string_view why) {
-    platform.messageBox(kSaveSettingsFirst, kBriskoTitle, MessageStyle::Exclamation);
-    if (!why.empty()) explain(why);
-    return BriskoExit::Failed;
-  };
+namespace {
+
+void say(const BriskoMessages& messages, MessageBoxes& boxes,
+         const std::function<void(std::string_view)>& explain) {
+  for (const BoxMessage& box : messages.boxes) boxes.messageBox(box.text, box.title, box.style);
+  if (!messages.explanation.empty()) explain(messages.explanation);
+}
+
+}  // namespace
+
+BriskoExit runBrisko(Platform& platform, MessageBoxes& boxes,
+                     const std::function<void(std::string_view)>& explain) {
   std::string path;
   try {
     path = settingsFileFor(platform);
   } catch (const FileError& error) {
-    return fail("settings: " + std::string(error.what()));
+    say(briskoSettingsMessages(error.what()), boxes, explain);
+    return BriskoExit::Failed;
   }
 
   SettingsValues values;
   SettingsReadResult read = readSettings(platform, path, values, SwatchLines::Skip);
-  if (!read.complete()) return fail("settings: " + read.message);
+  if (!read.complete()) {
+    say(briskoSettingsMessages(read.message), boxes, explain);
+    return BriskoExit::Failed;
+  }
 
   const CompileResult result = compilePage(values.page, kBriskoFooterStyle, platform);
-  switch (result.outcome) {
-    case CompileOutcome::Finished:
-      return BriskoExit::Finished;
-    case CompileOutcome::MissingColor:
-      // The run's own box has named the colour.
-      return fail("settings: a page colour was never chosen");
-    case CompileOutcome::WrongType:
-      // The run's own box has named the types; the cause names the path.
-      return fail("settings: " + result.failure);
-    case CompileOutcome::Failed:
-      break;
-  }
-  return fail(failureReason(values.page, result, platform));
+  say(briskoRunMessages(values.page, result, platform), boxes, explain);
+  return result.outcome == CompileOutcome::Finished ? BriskoExit::Finished : BriskoExit::Failed;
 }
 
 }  // namespace quillora

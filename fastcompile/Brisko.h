@@ -2,16 +2,12 @@
 #pragma once
 
 #include <functional>
-#include <string>
 #include <string_view>
 
+#include "platform/MessageBoxes.h"
 #include "platform/Platform.h"
 
 namespace quillora {
-
-inline constexpr std::string_view kBriskoTitle = "Brisko";
-inline constexpr std::string_view kSaveSettingsFirst =
-    "You must save your settings in Quillora before running Brisko.";
 
 // Exit status of the program.
 enum class BriskoExit : int {
@@ -19,9 +15,10 @@ enum class BriskoExit : int {
   Failed = 1,    // anything else
 };
 
-// Reads the settings file beside the program, compiles, and shows every
-// message through `platform`. After the settings message of a failed run,
-// `explain` receives one line that says what failed.
-BriskoExit runBrisko(Platform& platform, const std::function<void(std::string_view)>& explain);
+// Reads the settings file beside the program, compiles on `platform`, and
+// shows every message in `boxes`. After the settings message of a failed
+// run, `explain` receives one line that says what failed.
+BriskoExit runBrisko(Platform& platform, MessageBoxes& boxes,
+                     const std::function<void(std::string_view)>& explain);
 
 }  // namespace quillora

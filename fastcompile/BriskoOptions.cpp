@@ -28,19 +28,58 @@ constexpr const char* kFooterRest =
     "  1  a page could not be made (with --check: something was found)\n"
     "  2  the command line is wrong";
 
-std::string footer() {
-  using C = DefaultColors;
-  return "Colours, alignment and page style come from the settings file (Quillora.cfg\n"
-         "beside the program, else $XDG_CONFIG_HOME/quillora/Quillora.cfg, or --settings\n"
-         "FILE); an option wins over the file. Colours neither gives are " +
-         std::string(C::background) + "\nbackground, " + std::string(C::text) + " text, " +
-         std::string(C::table) + " table, " + std::string(C::highlight) + " highlight and " +
-         std::string(C::highlightText) + "\nhighlight text.\n" + kFooterRest;
+// The help's widest line.
+constexpr std::size_t kHelpWidth = 79;
+
+// `text` in lines of at most kHelpWidth characters, broken between words.
+std::string wrapped(std::string_view text) {
+  std::string lines;
+  std::size_t lineStart = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find(' ');
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (lines.size() != lineStart) {
+      if (lines.size() - lineStart + 1 + word.size() > kHelpWidth) {
+        lines += '\n';
+        lineStart = lines.size();
+      } else {
+        lines += ' ';
+      }
+    }
+    lines += word;
+  }
+  return lines;
 }
 
-void addColor(CLI::App& app, const char* name, std::optional<std::string>& value,
-              const char* what) {
-  app.add_option(name, value, what)
+// Where the settings come from, and each colour's default.
+std::string footer() {
+  std::string text =
+      "Colours, alignment and page style come from the settings file (Quillora.cfg beside the "
+      "program, else $XDG_CONFIG_HOME/quillora/Quillora.cfg, or --settings FILE); an option "
+      "wins over the file. Colours neither gives are";
+  for (std::size_t row = 0; row < kPageColors.size(); ++row) {
+    const bool last = row + 1 == kPageColors.size();
+    text += std::string(row == 0 ? " "
+                        : last   ? " and "
+                                 : ", ") +
+            std::string(kPageColors[row].fallback) + " " +
+            std::string(kPageColors[row].fallbackName);
+  }
+  return wrapped(text + ".") + "\n" + kFooterRest;
+}
+
+// The names of `choices` as the help shows them: "left|center|right".
+template <std::size_t N>
+std::string alternatives(const std::array<std::string_view, N>& choices) {
+  std::string text;
+  for (const std::string_view choice : choices)
+    text += (text.empty() ? "" : "|") + std::string(choice);
+  return text;
+}
+
+void addColor(CLI::App& app, const PageColor& color, std::optional<std::string>& value) {
+  app.add_option(std::string(color.option), value, std::string(color.optionHelp))
       ->type_name("#RRGGBB")
       ->check(CLI::Validator(
           [](std::string& text) {
@@ -70,18 +109,19 @@ std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const ch
   app.add_option("--settings", options.settingsFile, "Take the settings from FILE")
       ->type_name("FILE")
       ->check(CLI::Validator(CLI::ExistingFile).description(""));
-  addColor(app, "--background", options.background, "Page background colour");
-  addColor(app, "--text", options.text, "Text colour");
-  addColor(app, "--table", options.table, "Table cell colour");
-  addColor(app, "--highlight", options.highlight, "Highlight cell colour");
-  addColor(app, "--highlight-text", options.highlightText, "Highlight text colour");
+  for (std::size_t row = 0; row < kPageColors.size(); ++row) {
+    addColor(app, kPageColors[row], options.colors[row]);
+  }
+  const std::vector<std::string> alignments(kTableAlignments.begin(), kTableAlignments.end());
   app.add_option("--align", options.align, "Place of the table")
-      ->type_name("left|center|right")
-      ->check(CLI::Validator(CLI::IsMember({"left", "center", "right"})).description(""));
-  const std::map<std::string, PageStyle> styles{{"classic", PageStyle::Classic},
-                                                {"modern", PageStyle::Modern}};
+      ->type_name(alternatives(kTableAlignments))
+      ->check(CLI::Validator(CLI::IsMember(alignments)).description(""));
+  std::map<std::string, PageStyle> styles;
+  for (std::size_t i = 0; i < kPageStyleNames.size(); ++i) {
+    styles.emplace(kPageStyleNames[i], static_cast<PageStyle>(i));
+  }
   app.add_option("--style", options.style, "Page style")
-      ->type_name("classic|modern")
+      ->type_name(alternatives(kPageStyleNames))
       ->transform(CLI::Validator(CLI::CheckedTransformer(styles)).description(""));
   app.add_flag("--start-times", options.startTimes, "Show each track's start time (modern page)");
   app.add_flag("-r,--recursive", options.recursive, "Go into the sub-folders of folders");

@@ -1,32 +1,25 @@
 // brisko's command line: what a run with arguments is asked to do.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "compiler/PageColors.h"
 #include "compiler/PageSettings.h"
 
 namespace quillora {
-
-// The colours a run uses when neither the settings file nor an option gives
-// them: dark text on white, white text on a deep blue for the heads.
-struct DefaultColors {
-  static constexpr std::string_view background = "#FFFFFF";
-  static constexpr std::string_view text = "#1A1A1A";
-  static constexpr std::string_view table = "#F2F2F2";
-  static constexpr std::string_view highlight = "#1F4E79";
-  static constexpr std::string_view highlightText = "#FFFFFF";
-};
 
 struct BriskoOptions {
   std::vector<std::string> inputs;  // playlists and folders, as given
   std::optional<std::string> output;
   std::optional<std::string> settingsFile;
   // Page settings given on the command line; each wins over the file's.
-  std::optional<std::string> background, text, table, highlight, highlightText;
+  // The colours, one per row of kPageColors.
+  std::array<std::optional<std::string>, kPageColors.size()> colors;
   std::optional<std::string> align;
   std::optional<PageStyle> style;
   bool startTimes = false;

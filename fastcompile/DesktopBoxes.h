@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fastcompile/DesktopBoxesModule.h"
-#include "platform/Platform.h"
+#include "platform/MessageBoxes.h"
 
 namespace quillora {
 

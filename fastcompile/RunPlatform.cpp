@@ -1,6 +1,5 @@
 #include "fastcompile/RunPlatform.h"
 
-#include "compiler/CompilePage.h"
 #include "platform/UnchangedFileSink.h"
 
 #include <utility>
@@ -38,24 +37,17 @@ class KeptPageSink : public ByteSink {
   RunPlatform& run_;
 };
 
-std::vector<std::string> RunPlatform::takeMessages() { return std::exchange(messages_, {}); }
-
-MessageResult RunPlatform::messageBox(std::string_view text, std::string_view, MessageStyle style) {
-  if (!(style == MessageStyle::Plain && text == kDoneText)) messages_.emplace_back(text);
-  return style == MessageStyle::YesNoExclamation ? MessageResult::No : MessageResult::Ok;
-}
-
 std::unique_ptr<ByteSource> RunPlatform::openForReading(const std::string& path) {
-  return std::make_unique<CountedSource>(system_.openForReading(path), *this);
+  return std::make_unique<CountedSource>(SystemPlatform::openForReading(path), *this);
 }
 
 std::unique_ptr<ByteSink> RunPlatform::openForReplacing(const std::string& path,
                                                         Durability durability) {
   lastPageKept_ = false;
-  std::unique_ptr<ByteSink> replacement = system_.openForReplacing(path, durability);
+  std::unique_ptr<ByteSink> replacement = SystemPlatform::openForReplacing(path, durability);
   std::unique_ptr<ByteSource> old;
   try {
-    old = system_.openForReading(path);
+    old = SystemPlatform::openForReading(path);
   } catch (const FileError&) {
     // No old page to compare with: it is made new.
   }

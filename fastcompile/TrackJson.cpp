@@ -110,7 +110,7 @@ void TrackJson::flush() {
   buffer_.clear();
 }
 
-std::string TrackJson::addPlaylist(Platform& platform, const std::string& listPath) {
+std::string TrackJson::addPlaylist(FileAccess& files, const std::string& listPath) {
   put(first_ ? "\n{\"playlist\":" : ",\n{\"playlist\":");
   first_ = false;
   put(quoted(listPath));
@@ -121,7 +121,7 @@ std::string TrackJson::addPlaylist(Platform& platform, const std::string& listPa
   try {
     const std::unique_ptr<PlaylistReader> reader = readerFor(playlistTypeOf(listPath));
     if (!reader) throw FileError("the playlist \"" + listPath + "\" is of no type that is read");
-    const std::unique_ptr<ByteSource> playlist = platform.openForReading(listPath);
+    const std::unique_ptr<ByteSource> playlist = files.openForReading(listPath);
     reader->read(*playlist, tracks);
   } catch (const std::exception& error) {
     failure = error.what();

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/FileAccess.h"
 
 namespace quillora {
 
@@ -23,7 +23,7 @@ class TrackJson {
   explicit TrackJson(std::unique_ptr<ByteSink> sink);
   // Reads the playlist at `listPath` and adds it. Returns the failure that
   // stopped the reading, or an empty text.
-  std::string addPlaylist(Platform& platform, const std::string& listPath);
+  std::string addPlaylist(FileAccess& files, const std::string& listPath);
   // Ends the document and commits it. Throws FileError.
   void finish();
 

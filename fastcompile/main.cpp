@@ -16,6 +16,7 @@
 #include "fastcompile/BriskoOptions.h"
 #include "fastcompile/Console.h"
 #include "fastcompile/DesktopBoxes.h"
+#include "messages/RunMessages.h"
 #include "platform/PosixFolders.h"
 #include "platform/ProcessStart.h"
 #include "platform/SystemPlatform.h"
@@ -31,7 +32,8 @@ void printLine(std::ostream& out, std::string_view prefix, std::string_view text
   out.clear();
 }
 
-class BriskoPlatform : public SystemPlatform {
+// Boxes on the desktop when one can be reached, else lines on the terminal.
+class BriskoBoxes final : public MessageBoxes {
  public:
   MessageResult messageBox(std::string_view text, std::string_view title,
                            MessageStyle style) override {
@@ -55,14 +57,6 @@ class BriskoPlatform : public SystemPlatform {
   std::unique_ptr<DesktopBoxes> desktop_;
 };
 
-// A run with arguments shows no boxes; it says everything on the console.
-class ConsolePlatform : public SystemPlatform {
- public:
-  MessageResult messageBox(std::string_view, std::string_view, MessageStyle style) override {
-    return style == MessageStyle::YesNoExclamation ? MessageResult::No : MessageResult::Ok;
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,15 +66,15 @@ int main(int argc, char** argv) {
     auto parsed = parseBriskoOptions(argc, argv, std::cout, std::cerr);
     if (const auto* exit = std::get_if<ArgumentsExit>(&parsed)) return static_cast<int>(*exit);
     const BriskoOptions& options = std::get<BriskoOptions>(parsed);
-    ConsolePlatform system;
     PosixFolders folders;
     // "--json -" gives standard output to the JSON alone.
     const bool jsonOut = options.json == "-";
     Console console(jsonOut ? std::cerr : std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
-    return static_cast<int>(runWithArguments(options, system, folders, console, std::cout));
+    return static_cast<int>(runWithArguments(options, folders, console, std::cout));
   }
-  BriskoPlatform platform;
-  BriskoExit exit =
-      runBrisko(platform, [](std::string_view why) { printLine(std::cerr, "brisko: ", why); });
+  SystemPlatform platform;
+  BriskoBoxes boxes;
+  BriskoExit exit = runBrisko(platform, boxes,
+                              [](std::string_view why) { printLine(std::cerr, "brisko: ", why); });
   return static_cast<int>(exit);
 }

@@ -15,7 +15,6 @@
 
 #include "Version.h"
 #include "compiler/CompilePage.h"
-#include "compiler/FailureReason.h"
 #include "compiler/PageSettings.h"
 #include "compiler/pages/PageMarkup.h"
 #include "frontend/AboutWindow.h"
@@ -28,18 +27,13 @@
 #include "frontend/Text.h"
 #include "frontend/Twips.h"
 #include "frontend/WindowFont.h"
+#include "messages/RunMessages.h"
 #include "platform/Desktop.h"
 #include "settings/SettingsLocation.h"
 
 namespace quillora {
 
 namespace {
-
-// The colour each row of the colour frame chooses, top to bottom; the
-// swatches rgb1..rgb5 keep the same order.
-constexpr std::array<std::string PageSettings::*, 5> kColorFields{
-    &PageSettings::bgColor, &PageSettings::textColor, &PageSettings::tableColor,
-    &PageSettings::hlColor, &PageSettings::hltextColor};
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left,
                         int top, int width, int height) {
@@ -78,43 +72,6 @@ class BusyCursor {
   ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
   BusyCursor(const BusyCursor&) = delete;
   BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-// The window's platform for a compile run, except that the run's "Done!"
-// also offers to open the page; whether the user took the offer is kept.
-class DoneOffersThePage final : public Platform {
- public:
-  explicit DoneOffersThePage(Platform& platform) : platform_(platform) {}
-  bool pageWanted() const { return pageWanted_; }
-
-  MessageResult messageBox(std::string_view text, std::string_view title,
-                           MessageStyle style) override {
-    if (text != kDoneText || style != MessageStyle::Plain) {
-      return platform_.messageBox(text, title, style);
-    }
-    pageWanted_ =
-        platform_.messageBox(text, title, MessageStyle::PlainOpenPage) == MessageResult::OpenPage;
-    return MessageResult::Ok;
-  }
-  std::string programFolder() override { return platform_.programFolder(); }
-  std::unique_ptr<ByteSource> openForReading(const std::string& path) override {
-    return platform_.openForReading(path);
-  }
-  std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
-                                             Durability durability) override {
-    return platform_.openForReplacing(path, durability);
-  }
-  bool fileExists(const std::string& path) override { return platform_.fileExists(path); }
-  bool folderWritable(const std::string& folder) override {
-    return platform_.folderWritable(folder);
-  }
-  std::string environment(const std::string& name) override { return platform_.environment(name); }
-  std::string homeFolder() override { return platform_.homeFolder(); }
-  void createFolders(const std::string& folder) override { platform_.createFolders(folder); }
-
- private:
-  Platform& platform_;
-  bool pageWanted_ = false;
 };
 
 // The address of a page file for the desktop's browser.
@@ -174,13 +131,14 @@ void MainWindow::createPathRows() {
   choosePageButton_ = makeButton(this, "Command2", tr("S&ave As"), 3720, 480, 1095, 255);
   playlistLabel_->setAccessibleName(tr("Playlist"));
   pageLabel_->setAccessibleName(tr("Page"));
-  showPath(playlistLabel_, QString());
-  showPath(pageLabel_, QString());
+  showPath(playlistLabel_, choices_.page.listPath);
+  showPath(pageLabel_, choices_.page.savePath);
 }
 
-void MainWindow::showPath(ColorLabel* label, const QString& path) {
-  label->setText(path);
-  label->setAccessibleDescription(path.isEmpty() ? tr("none chosen") : path);
+void MainWindow::showPath(ColorLabel* label, const std::string& path) {
+  const QString shown = qText(path);
+  label->setText(shown);
+  label->setAccessibleDescription(shown.isEmpty() ? tr("none chosen") : shown);
 }
 
 void MainWindow::createColorFrame() {
@@ -188,49 +146,47 @@ void MainWindow::createColorFrame() {
   colorFrame_->setObjectName(QStringLiteral("Frame1"));
   placeInTwips(colorFrame_, 120, 840, 2895, 2055);
 
+  // The controls of each row of kPageColors, top to bottom; a swatch is
+  // named as the settings file's line of its colour number.
   struct RowLayout {
     const char* label;
-    QString placeholder;
-    const char* swatch;
     const char* button;
     QString caption;
     QString colour;  // the colour the row chooses, in words
   };
-  const RowLayout layouts[5] = {
-      {"lblBg", qText(kBackgroundPlaceholder), "rgb1", "btnBg", tr("&Background"),
-       tr("Background colour")},
-      {"lblText", qText(kTextPlaceholder), "rgb2", "btnTxt", tr("Text"), tr("Text colour")},
-      {"lblTable", qText(kTablePlaceholder), "rgb3", "btnTable", tr("Table BG"),
-       tr("Table cell colour")},
-      {"lblHl", qText(kHighlightPlaceholder), "rgb4", "btnHl", tr("Highlight BG"),
-       tr("Highlight cell colour")},
-      {"lblHltext", qText(kHighlightTextPlaceholder), "rgb5", "btnHltext", tr("Highlight Text"),
-       tr("Highlight text colour")},
+  const RowLayout layouts[kPageColors.size()] = {
+      {"lblBg", "btnBg", tr("&Background"), tr("Background colour")},
+      {"lblText", "btnTxt", tr("Text"), tr("Text colour")},
+      {"lblTable", "btnTable", tr("Table BG"), tr("Table cell colour")},
+      {"lblHl", "btnHl", tr("Highlight BG"), tr("Highlight cell colour")},
+      {"lblHltext", "btnHltext", tr("Highlight Text"), tr("Highlight text colour")},
   };
   for (std::size_t i = 0; i < colorRows_.size(); ++i) {
     const RowLayout& layout = layouts[i];
     const int top = 240 + 360 * static_cast<int>(i);
     ColorRow& row = colorRows_[i];
-    row.placeholder = layout.placeholder;
     row.colour = layout.colour;
     row.label = makeLabel(colorFrame_, layout.label, QString(), 120, top, kColorLabelWidth, 255);
     row.label->setRoomFor(widestColorTexts());
     row.label->setAccessibleName(layout.colour);
     row.swatch = new ColorSwatch(colorFrame_);
-    row.swatch->setObjectName(QLatin1String(layout.swatch));
+    row.swatch->setObjectName(qText(kPageColors[i].swatchKey));
     placeInTwips(row.swatch, 1200, top, 375, 255);
     row.swatch->setAccessibleName(tr("%1 sample").arg(layout.colour));
     row.button = makeButton(colorFrame_, layout.button, layout.caption, 1680, top, 1095, 255);
     row.button->setAccessibleDescription(tr("Chooses the %1").arg(layout.colour.toLower()));
-    showColor(row, layout.placeholder, kButtonFaceColor);
+    showColor(i);
   }
 }
 
-void MainWindow::showColor(ColorRow& row, const QString& text, std::int32_t number) {
+void MainWindow::showColor(std::size_t index) {
+  const ColorRow& row = colorRows_[index];
+  const std::string& color = choices_.page.*kPageColors[index].field;
+  const QString text = qText(color);
   row.label->setText(text);
-  row.swatch->setBackColor(number);
+  row.swatch->setBackColor(choices_.swatches[index]);
   // The colour text tells the page's colour; a placeholder, none.
-  const bool chosen = text != row.placeholder;
+  const bool chosen = color != kPageColors[index].placeholder;
   row.swatch->setChosen(chosen);
   const QString described = chosen ? text : tr("not chosen");
   row.label->setAccessibleDescription(described);
@@ -252,7 +208,6 @@ void MainWindow::createAlignmentFrame() {
     option->installEventFilter(this);
     alignmentOptions_[static_cast<std::size_t>(i)] = option;
   }
-  alignmentOptions_[1]->setChecked(true);
 }
 
 void MainWindow::createButtons() {
@@ -305,7 +260,6 @@ void MainWindow::createPageStyleRow() {
     pageStyleGroup_->addButton(option, i);
     pageStyleOptions_[static_cast<std::size_t>(i)] = option;
   }
-  pageStyleOptions_[0]->setChecked(true);
   startTimesBox_ = new QCheckBox(tr("Start &times"), this);
   startTimesBox_->setObjectName(QStringLiteral("chkStart"));
   placeInTwips(startTimesBox_, 3120, kTop, 1695, 255);
@@ -338,11 +292,20 @@ void MainWindow::connectHandlers() {
   connect(exitButton_, &QPushButton::clicked, this, [this] { endProgram(); });
   // Start times are a column of the modern page alone.
   connect(pageStyleOptions_[1], &QRadioButton::toggled, startTimesBox_, &QWidget::setEnabled);
-  // The preview follows the page's choices while it is open.
-  for (const QButtonGroup* group : {alignmentGroup_, pageStyleGroup_}) {
-    connect(group, &QButtonGroup::buttonToggled, this, [this] { followInPreview(); });
-  }
-  connect(startTimesBox_, &QCheckBox::toggled, this, [this] { followInPreview(); });
+  // The options change the choices as they are clicked, and the preview
+  // follows the page's choices while it is open.
+  connect(alignmentGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    if (checked) choices_.page.tableAlign = kTableAlignments[static_cast<std::size_t>(id)];
+    followInPreview();
+  });
+  connect(pageStyleGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    if (checked) choices_.page.style = static_cast<PageStyle>(id);
+    followInPreview();
+  });
+  connect(startTimesBox_, &QCheckBox::toggled, this, [this](bool checked) {
+    choices_.page.startTimes = checked;
+    followInPreview();
+  });
   connect(helpButton_, &QPushButton::clicked, this, [this] { showHelp(); });
   connect(aboutButton_, &QPushButton::clicked, this, [this] { showAbout(); });
   // The hidden dedication.
@@ -360,42 +323,32 @@ void MainWindow::connectHandlers() {
 void MainWindow::loadSettings() {
   // Lines are applied over the start state; reading stops silently at a bad
   // line, and the lines before it stay applied.
-  SettingsValues values = settingsFromControls();
+  SettingsValues values = choices_;
   readSettings(platform_, settingsFileFor(platform_), values, SwatchLines::Apply);
-  applySettings(values);
+  choices_ = values;
+  showChoices();
 }
 
-SettingsValues MainWindow::settingsFromControls() const {
-  SettingsValues values;
-  values.page.listPath = stdText(playlistLabel_->text());
-  values.page.savePath = stdText(pageLabel_->text());
-  for (std::size_t i = 0; i < colorRows_.size(); ++i) {
-    values.page.*kColorFields[i] = stdText(colorRows_[i].label->text());
-    values.swatches[i] = colorRows_[i].swatch->backColor();
-  }
-  AlignmentChoices choices{};
-  for (std::size_t i = 0; i < choices.size(); ++i) choices[i] = alignmentOptions_[i]->isChecked();
-  values.page.tableAlign = tableAlignFor(choices);
-  const bool modern = pageStyleOptions_[1]->isChecked();
-  values.page.style = modern ? PageStyle::Modern : PageStyle::Classic;
-  values.page.startTimes = modern && startTimesBox_->isChecked();
-  return values;
-}
-
-void MainWindow::applySettings(const SettingsValues& values) {
-  showPath(playlistLabel_, qText(values.page.listPath));
-  showPath(pageLabel_, qText(values.page.savePath));
-  for (std::size_t i = 0; i < colorRows_.size(); ++i) {
-    showColor(colorRows_[i], qText(values.page.*kColorFields[i]), values.swatches[i]);
-  }
+void MainWindow::showChoices() {
+  // The options' own signals set the choices they show again.
+  const PageSettings& page = choices_.page;
+  showPath(playlistLabel_, page.listPath);
+  showPath(pageLabel_, page.savePath);
+  for (std::size_t i = 0; i < colorRows_.size(); ++i) showColor(i);
   // The file may leave no option set, which an exclusive group cannot.
   alignmentGroup_->setExclusive(false);
   for (std::size_t i = 0; i < alignmentOptions_.size(); ++i) {
-    alignmentOptions_[i]->setChecked(values.page.tableAlign == kTableAlignments[i]);
+    alignmentOptions_[i]->setChecked(page.tableAlign == kTableAlignments[i]);
   }
   alignmentGroup_->setExclusive(true);
-  pageStyleOptions_[values.page.style == PageStyle::Modern ? 1 : 0]->setChecked(true);
-  startTimesBox_->setChecked(values.page.startTimes);
+  pageStyleOptions_[static_cast<std::size_t>(page.style)]->setChecked(true);
+  startTimesBox_->setChecked(page.startTimes);
+}
+
+SettingsValues MainWindow::chosenSettings() const {
+  SettingsValues chosen = choices_;
+  chosen.page.startTimes = chosen.page.style == PageStyle::Modern && chosen.page.startTimes;
+  return chosen;
 }
 
 bool MainWindow::canRead(const std::string& path) {
@@ -408,71 +361,67 @@ bool MainWindow::canRead(const std::string& path) {
 }
 
 void MainWindow::choosePlaylist() {
+  std::string& playlist = choices_.page.listPath;
   std::optional<std::string> chosen =
-      desktop_.chooseOpenFile(kOpenPlaylistTitle, kPlaylistFilter, stdText(playlistLabel_->text()));
+      desktop_.chooseOpenFile(kOpenPlaylistTitle, kPlaylistFilter, playlist);
   if (!chosen) return;  // Cancel: the path stays as it was
-  if (canRead(*chosen)) {
-    showPath(playlistLabel_, qText(*chosen));
-    return;
+  if (!canRead(*chosen)) {
+    desktop_.messageBox(*chosen + " does not exist.", kOpenPlaylistTitle,
+                        MessageStyle::Exclamation);
+    // One more chance, taken without a further test.
+    chosen = desktop_.chooseOpenFile(kOpenPlaylistTitle, kPlaylistFilter, *chosen);
+    if (!chosen) return;
   }
-  platform_.messageBox(*chosen + " does not exist.", kOpenPlaylistTitle, MessageStyle::Exclamation);
-  // One more chance, taken without a further test.
-  chosen = desktop_.chooseOpenFile(kOpenPlaylistTitle, kPlaylistFilter, *chosen);
-  if (chosen) showPath(playlistLabel_, qText(*chosen));
+  playlist = *chosen;
+  showPath(playlistLabel_, playlist);
 }
 
 void MainWindow::choosePage() {
-  std::optional<std::string> chosen =
-      desktop_.chooseSaveFile("", kPageFilter, stdText(pageLabel_->text()));
+  std::string& page = choices_.page.savePath;
+  std::optional<std::string> chosen = desktop_.chooseSaveFile("", kPageFilter, page);
   if (!chosen) return;  // Cancel: the path stays as it was
-  if (!canRead(*chosen)) {
-    showPath(pageLabel_, qText(*chosen));
-    return;
+  if (canRead(*chosen) &&
+      desktop_.messageBox(*chosen + " already exists.\rDo you want to replace it?", "Save As",
+                          MessageStyle::YesNoExclamation) != MessageResult::Yes) {
+    // One more chance, taken without a further test or prompt.
+    chosen = desktop_.chooseSaveFile("", kPageFilter, *chosen);
+    if (!chosen) return;
   }
-  const MessageResult answer =
-      platform_.messageBox(*chosen + " already exists.\rDo you want to replace it?", "Save As",
-                           MessageStyle::YesNoExclamation);
-  if (answer == MessageResult::Yes) {
-    showPath(pageLabel_, qText(*chosen));
-    return;
-  }
-  // One more chance, taken without a further test or prompt.
-  chosen = desktop_.chooseSaveFile("", kPageFilter, *chosen);
-  if (chosen) showPath(pageLabel_, qText(*chosen));
+  page = *chosen;
+  showPath(pageLabel_, page);
 }
 
 void MainWindow::chooseColor(std::size_t row) {
-  ColorRow& colorRow = colorRows_[row];
   const std::optional<std::int32_t> chosen =
-      desktop_.chooseColor(stdText(colorRow.colour), colorRow.swatch->backColor());
+      desktop_.chooseColor(stdText(colorRows_[row].colour), choices_.swatches[row]);
   if (!chosen) return;  // Cancel: the row stays as it was
-  showColor(colorRow, QLatin1Char('#') + qText(colorToHex(std::to_string(*chosen))), *chosen);
+  choices_.page.*kPageColors[row].field = "#" + colorToHex(std::to_string(*chosen));
+  choices_.swatches[row] = *chosen;
+  showColor(row);
   followInPreview();
 }
 
 void MainWindow::saveSettings() {
   try {
-    writeSettings(platform_, settingsFileFor(platform_), settingsFromControls());
+    writeSettings(platform_, settingsFileFor(platform_), chosenSettings());
   } catch (const FileError& error) {
     // The earlier file stays as it was; the program goes on.
-    platform_.messageBox(stdText(tr("The settings could not be saved.")) + "\n" + error.what(),
-                         kQuilloraTitle, MessageStyle::Exclamation);
+    desktop_.messageBox(stdText(tr("The settings could not be saved.")) + "\n" + error.what(),
+                        kQuilloraTitle, MessageStyle::Exclamation);
   }
 }
 
 void MainWindow::compile() {
-  const PageSettings settings = settingsFromControls().page;
+  const PageSettings settings = chosenSettings().page;
   CompileResult result;
-  DoneOffersThePage runPlatform(platform_);
   {
     BusyCursor busy;
-    result = compilePage(settings, kQuilloraFooterStyle, runPlatform);
+    result = compilePage(settings, kQuilloraFooterStyle, platform_);
   }
-  if (runPlatform.pageWanted()) desktop_.openUrl(pageAddress(settings.savePath));
-  if (result.outcome == CompileOutcome::Failed) {
-    platform_.messageBox(
-        "The page could not be made.\n" + failureReason(settings, result, platform_),
-        kQuilloraTitle, MessageStyle::Critical);
+  const BoxMessage box = quilloraRunBox(settings, result, platform_);
+  const MessageResult answer = desktop_.messageBox(box.text, box.title, box.style);
+  if (result.outcome == CompileOutcome::Finished && answer == MessageResult::OpenPage) {
+    desktop_.openUrl(pageAddress(settings.savePath));
   }
 }
 
@@ -482,14 +431,14 @@ std::function<void(QWidget&)> MainWindow::inWindowFont() const {
 
 void MainWindow::showPreview() {
   PreviewWindow& preview = preview_.obtain(inWindowFont());
-  preview.showLook(settingsFromControls());
+  preview.showLook(chosenSettings());
   preview.show();
   preview.raise();
   preview.activateWindow();
 }
 
 void MainWindow::followInPreview() {
-  if (PreviewWindow* preview = preview_.get()) preview->showLook(settingsFromControls());
+  if (PreviewWindow* preview = preview_.get()) preview->showLook(chosenSettings());
 }
 
 void MainWindow::showAbout() {
@@ -538,22 +487,19 @@ void MainWindow::startDedication() { dedicationTokens_ = QStringLiteral("mote");
 void MainWindow::addDedicationToken(const QString& token) { dedicationTokens_ += token; }
 
 void MainWindow::checkDedication() {
-  const QString background = colorRows_[0].label->text();
-  const QString text = colorRows_[1].label->text();
-  const QString table = colorRows_[2].label->text();
-  const QString highlight = colorRows_[3].label->text();
-  const QString highlightText = colorRows_[4].label->text();
-  const bool plain = dedicationTokens_ == qText(kDedicationCode) && background == table &&
-                     table == highlightText && text == highlight;
+  const PageSettings& colors = choices_.page;
+  const bool plain = dedicationTokens_ == qText(kDedicationCode) &&
+                     colors.bgColor == colors.tableColor &&
+                     colors.tableColor == colors.hltextColor && colors.textColor == colors.hlColor;
   if (!plain) return;
-  if (background == QLatin1String("#3A7BD5") && text == QLatin1String("#C4E1A9")) {
+  if (colors.bgColor == "#3A7BD5" && colors.textColor == "#C4E1A9") {
     setWindowTitle(QStringLiteral("You Are My Everything"));
-    platform_.messageBox("I love you sweetheart... come over and cuddle with me!", "For Liralen",
-                         MessageStyle::Plain);
+    desktop_.messageBox("I love you sweetheart... come over and cuddle with me!", "For Liralen",
+                        MessageStyle::Plain);
     return;
   }
   setWindowTitle(QStringLiteral("Liralen + Tobb = <3"));
-  platform_.messageBox("Tobb loves Liralen", "All About Love", MessageStyle::Plain);
+  desktop_.messageBox("Tobb loves Liralen", "All About Love", MessageStyle::Plain);
 }
 
 }  // namespace quillora

@@ -1,6 +1,7 @@
-// The main window of quillora: the playlist and page paths, five
-// colours and the table alignment, held in the window's own controls, and
-// the buttons that choose them, preview them, save them and compile the page.
+// The main window of quillora: the playlist and page paths, five colours,
+// the table alignment and the page style, kept as the window's choices and
+// shown in its controls, and the buttons that choose them, preview them, save
+// them and compile the page.
 #pragma once
 
 #include <QWidget>
@@ -51,9 +52,6 @@ inline constexpr std::string_view kPageFilter = "Web Page (*.html)|*.html";
 // 105 twips before the swatch.
 inline constexpr int kColorLabelWidth = 975;
 
-// The title of the main window, and of message boxes that have none of their own.
-inline constexpr std::string_view kQuilloraTitle = "Quillora";
-
 // The hidden dedication.
 inline constexpr std::string_view kDedicationCode = "moteuxqilantern";
 
@@ -75,13 +73,12 @@ class MainWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // One of the five colour rows of Frame1.
+  // One of the five colour rows of Frame1, one per row of kPageColors.
   struct ColorRow {
     ColorLabel* label = nullptr;    // the colour text
     ColorSwatch* swatch = nullptr;  // the colour number
     QPushButton* button = nullptr;
-    QString placeholder;  // the colour text while none is chosen
-    QString colour;       // the colour the row chooses, in words
+    QString colour;  // the colour the row chooses, in words
   };
 
   void createControls();
@@ -89,10 +86,10 @@ class MainWindow : public QWidget {
   void chooseFont();
   void createPathRows();
   // Shows a path in the playlist's or the page's label.
-  void showPath(ColorLabel* label, const QString& path);
+  void showPath(ColorLabel* label, const std::string& path);
   void createColorFrame();
-  // Shows a colour text and number in a row.
-  void showColor(ColorRow& row, const QString& text, std::int32_t number);
+  // Shows the colour text and number that row `row` holds.
+  void showColor(std::size_t row);
   void createAlignmentFrame();
   void createButtons();
   void createPageStyleRow();
@@ -100,9 +97,11 @@ class MainWindow : public QWidget {
   void connectHandlers();
   void loadSettings();
 
-  // The controls as the settings file holds them, and back.
-  SettingsValues settingsFromControls() const;
-  void applySettings(const SettingsValues& values);
+  // Shows every choice in the controls.
+  void showChoices();
+  // The choices as the settings file and a compile run take them: start
+  // times are a choice of the modern page alone.
+  SettingsValues chosenSettings() const;
 
   // Handlers.
   void choosePlaylist();
@@ -130,12 +129,16 @@ class MainWindow : public QWidget {
   Platform& platform_;
   Desktop& desktop_;
 
+  // What the user has chosen, as the controls show it. Start times stay
+  // ticked while the classic style is chosen, as their box does.
+  SettingsValues choices_;
+
   ColorLabel* playlistLabel_ = nullptr;
   QPushButton* choosePlaylistButton_ = nullptr;
   ColorLabel* pageLabel_ = nullptr;
   QPushButton* choosePageButton_ = nullptr;
   Frame* colorFrame_ = nullptr;
-  std::array<ColorRow, 5> colorRows_{};  // Background, Text, Table BG, Highlight BG, Highlight Text
+  std::array<ColorRow, kPageColors.size()> colorRows_{};
   Frame* alignmentFrame_ = nullptr;
   QButtonGroup* alignmentGroup_ = nullptr;
   std::array<QRadioButton*, 3> alignmentOptions_{};  // Left, Center, Right

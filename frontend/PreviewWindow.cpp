@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <string>
 
+#include "compiler/PageColors.h"
 #include "compiler/check/ColorContrast.h"
 #include "frontend/ColorLabel.h"
 #include "frontend/ColorNumbers.h"
@@ -14,7 +15,12 @@ namespace quillora {
 
 namespace {
 
-enum Swatch { kBackground, kText, kTable, kHighlight, kHighlightText };
+// The swatch of each colour the sample shows.
+constexpr std::size_t kBackground = rowOf(&PageSettings::bgColor);
+constexpr std::size_t kText = rowOf(&PageSettings::textColor);
+constexpr std::size_t kTable = rowOf(&PageSettings::tableColor);
+constexpr std::size_t kHighlight = rowOf(&PageSettings::hlColor);
+constexpr std::size_t kHighlightText = rowOf(&PageSettings::hltextColor);
 
 struct Cell {
   const char* caption;

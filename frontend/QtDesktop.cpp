@@ -73,8 +73,8 @@ std::optional<std::string> chooseFile(QFileDialog::AcceptMode mode, std::string_
 
 }  // namespace
 
-MessageResult QtPlatform::messageBox(std::string_view text, std::string_view title,
-                                     MessageStyle style) {
+MessageResult QtDesktop::messageBox(std::string_view text, std::string_view title,
+                                    MessageStyle style) {
   CursorPause pause;
   return showMessageBox(text, title, style, programTitle_, QApplication::activeWindow());
 }

@@ -1,29 +1,21 @@
-// The real desktop of quillora: its message box (MessageBox.h) over the
-// system's files (QtPlatform), and Qt's choosers and the desktop's own
-// programs for addresses (QtDesktop).
+// The real desktop of quillora: its message box (MessageBox.h), Qt's
+// choosers and the desktop's own programs for addresses.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "platform/Desktop.h"
-#include "platform/SystemPlatform.h"
 
 namespace quillora {
 
-class QtPlatform : public SystemPlatform {
+class QtDesktop final : public Desktop {
  public:
   // `programTitle` is the title of a box that has none of its own.
-  explicit QtPlatform(std::string programTitle) : programTitle_(std::move(programTitle)) {}
+  explicit QtDesktop(std::string programTitle) : programTitle_(std::move(programTitle)) {}
+
   MessageResult messageBox(std::string_view text, std::string_view title,
                            MessageStyle style) override;
-
- private:
-  std::string programTitle_;
-};
-
-class QtDesktop : public Desktop {
- public:
   std::optional<std::int32_t> chooseColor(std::string_view title, std::int32_t initial) override;
   std::optional<std::string> chooseOpenFile(std::string_view title, std::string_view filter,
                                             std::string_view startPath) override;
@@ -31,6 +23,9 @@ class QtDesktop : public Desktop {
                                             std::string_view startPath) override;
   void openUrl(std::string_view address) override;
   void endProgram() override;
+
+ private:
+  std::string programTitle_;
 };
 
 }  // namespace quillora

@@ -7,7 +7,9 @@
 #include "frontend/MainWindow.h"
 #include "frontend/QtDesktop.h"
 #include "frontend/Text.h"
+#include "messages/RunMessages.h"
 #include "platform/ProcessStart.h"
+#include "platform/SystemPlatform.h"
 
 int main(int argc, char** argv) {
   quillora::prepareProcess();
@@ -21,18 +23,18 @@ int main(int argc, char** argv) {
   // places the same way on every desktop.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-  quillora::QtPlatform platform{std::string(quillora::kQuilloraTitle)};
+  quillora::SystemPlatform platform;
+  quillora::QtDesktop desktop{std::string(quillora::kQuilloraTitle)};
   // The settings file is found from the program's folder; without it the
   // working folder's file would be taken for the program's own.
   try {
     platform.programFolder();
   } catch (const quillora::FileError& error) {
     const QString text = QCoreApplication::translate("main", "The settings file cannot be found.");
-    platform.messageBox(quillora::stdText(text) + "\n" + error.what(), "",
-                        quillora::MessageStyle::Critical);
+    desktop.messageBox(quillora::stdText(text) + "\n" + error.what(), "",
+                       quillora::MessageStyle::Critical);
     return 1;
   }
-  quillora::QtDesktop desktop;
   quillora::MainWindow mainWindow(platform, desktop);
   mainWindow.show();
   return QApplication::exec();

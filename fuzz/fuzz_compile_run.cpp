@@ -10,12 +10,12 @@
 // playlist's bytes; brisko's whole run reads the settings file from the
 // program folder and compiles the playlist that it names.
 //
-// Checked: the outcome against the messages shown; a finished run committed
-// one page that keeps the markup's structure of its style, every line ended
-// by CR LF and no markup of the input's (a modern page: valid UTF-8 text,
-// totals and start times that its rows add up to); a failed run committed
-// nothing, left the old page, and said why; a wrong type showed its one box
-// and touched nothing; every file opened was closed.
+// Checked: the outcome against the messages made of it; a finished run
+// committed one page that keeps the markup's structure of its style, every
+// line ended by CR LF and no markup of the input's (a modern page: valid
+// UTF-8 text, totals and start times that its rows add up to); a failed run
+// committed nothing, left the old page, and says why; a wrong type has its
+// box and touched nothing; every file opened was closed.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,12 +24,14 @@
 #include "compiler/CompilePage.h"
 #include "compiler/pages/PageMarkup.h"
 #include "fastcompile/Brisko.h"
+#include "messages/RunMessages.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
 #include "support/MemoryPlatform.h"
 #include "support/MemoryStreams.h"
 #include "support/ModernPageCheck.h"
 #include "support/PageCheck.h"
+#include "support/RecordedBoxes.h"
 
 namespace {
 
@@ -62,26 +64,29 @@ void checkFinishedPage(MemoryPlatform& platform, const PageSettings& settings,
     const check::PageCheck result = check::checkPage(page, settings, footer, rule);
     require(result.ok(), result.error, page);
   }
-  require(platform.boxes == std::vector<RecordedBox>{{"Done!", "", MessageStyle::Plain}},
-          "a finished run showed more than \"Done!\"");
 }
 
-// A wrong type: its one box, nothing touched.
-void checkWrongType(const MemoryPlatform& platform, const PageSettings& settings,
-                    const std::string& failure) {
+// A line that says why a run did not finish: one line, not empty.
+void requireOneLine(const std::string& line, const char* what) {
+  require(!line.empty() && line.find_first_of("\r\n") == std::string::npos, what, line);
+}
+
+// A wrong type: its box, nothing touched.
+void checkWrongType(MemoryPlatform& platform, const PageSettings& settings,
+                    const CompileResult& result) {
   require(rowRule(settings) == check::RowRule::None, "a right type was refused");
   require(platform.commits.empty() && platform.bytesWritten == 0, "a wrong type wrote a page");
-  require(platform.boxes.size() >= 1 && platform.boxes[0].title == kWrongTypeTitle &&
-              platform.boxes[0].style == MessageStyle::Critical,
+  const BoxMessage box = quilloraRunBox(settings, result, platform);
+  require(box.title == "Wrong File Type!" && box.style == MessageStyle::Critical,
           "a wrong type without its box");
-  require(!failure.empty() && failure.find_first_of("\r\n") == std::string::npos,
-          "a wrong type without a one-line cause", failure);
+  requireOneLine(consoleFailureLine(settings, result), "a wrong type without a one-line cause");
 }
 
 struct Run {
   CompileOutcome outcome;
-  std::string failure;
-  std::string page;  // committed page, if any
+  std::string error;
+  std::string consoleLine;  // for a run that did not finish
+  std::string page;         // committed page, if any
   std::uint64_t pageSize = 0;
 };
 
@@ -110,25 +115,23 @@ Run compileOnce(std::string_view playlist, const PageSettings& settings, int fau
       break;
   }
   Run run;
-  CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
+  const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
   run.outcome = result.outcome;
-  run.failure = std::move(result.failure);
+  run.error = result.error;
+  run.consoleLine = consoleFailureLine(settings, result);
   require(platform.openHandles() == 0, "a file was left open");
 
   if (run.outcome == CompileOutcome::Finished) {
     checkFinishedPage(platform, settings, kQuilloraFooterStyle);
     run.page = platform.files[settings.savePath];
   } else if (run.outcome == CompileOutcome::WrongType) {
-    checkWrongType(platform, settings, run.failure);
-    require(platform.boxes.size() == 1, "a wrong type showed more than its box");
+    checkWrongType(platform, settings, result);
     require(platform.files[settings.savePath] == kOldPage, "a wrong type changed the old page");
   } else {
     require(run.outcome == CompileOutcome::Failed, "a missing colour with every colour chosen");
     require(platform.commits.empty(), "a failed run replaced a file");
     require(platform.files[settings.savePath] == kOldPage, "a failed run changed the old page");
-    require(platform.boxes.empty(), "a failed run showed a message of its own");
-    require(!run.failure.empty() && run.failure.find_first_of("\r\n") == std::string::npos,
-            "a failed run without a one-line reason", run.failure);
+    requireOneLine(run.consoleLine, "a failed run without a one-line reason");
   }
   run.pageSize = platform.bytesWritten;
   return run;
@@ -156,24 +159,25 @@ void fuzzCompilePage(std::string_view playlist) {
   const bool reads = rowRule(settings) != check::RowRule::None;
   auto failedWith = [&faulty](std::string_view reason) {
     return faulty.outcome == CompileOutcome::Failed &&
-           faulty.failure.find(reason) != std::string::npos;
+           faulty.error.find(reason) != std::string::npos;
   };
   if (!reads) {
     // Nothing was opened, so no fault can strike.
     require(clean.outcome == CompileOutcome::WrongType &&
-                faulty.outcome == CompileOutcome::WrongType && faulty.failure == clean.failure,
+                faulty.outcome == CompileOutcome::WrongType &&
+                faulty.consoleLine == clean.consoleLine,
             "a wrong type depends on the disk");
   } else if (clean.outcome == CompileOutcome::Failed) {
     // The fault may strike first, or the same playlist line fails again.
     require(faulty.outcome == CompileOutcome::Failed, "a fault made a failed run finish");
   } else if (fault == 1) {
-    require(failedWith(kInjectedReadReason), "a read error went unnoticed", faulty.failure);
+    require(failedWith(kInjectedReadReason), "a read error went unnoticed", faulty.error);
   } else if (fault == 2) {
-    require(failedWith(kInjectedWriteReason), "a write error went unnoticed", faulty.failure);
+    require(failedWith(kInjectedWriteReason), "a write error went unnoticed", faulty.error);
   } else if (fault == 3) {
-    require(failedWith(kInjectedFlushReason), "a flush error went unnoticed", faulty.failure);
+    require(failedWith(kInjectedFlushReason), "a flush error went unnoticed", faulty.error);
   } else {
-    require(failedWith(kInjectedRenameReason), "a rename error went unnoticed", faulty.failure);
+    require(failedWith(kInjectedRenameReason), "a rename error went unnoticed", faulty.error);
   }
 }
 
@@ -194,14 +198,17 @@ void fuzzBrisko(std::string_view settingsFile, std::string_view playlist) {
   const std::string before = hadPage ? platform.files[settings.savePath] : std::string();
 
   std::vector<std::string> explained;
-  const BriskoExit exit =
-      runBrisko(platform, [&explained](std::string_view why) { explained.emplace_back(why); });
+  FakeBoxes boxes;
+  const BriskoExit exit = runBrisko(
+      platform, boxes, [&explained](std::string_view why) { explained.emplace_back(why); });
   require(platform.openHandles() == 0, "a file was left open");
 
   if (exit == BriskoExit::Finished) {
     require(read.complete(), "brisko finished on a settings file that stops short");
     require(explained.empty(), "a finished run explained a failure");
     checkFinishedPage(platform, settings, kBriskoFooterStyle);
+    require(boxes.boxes == std::vector<RecordedBox>{{"Done!", "", MessageStyle::Plain}},
+            "a finished run showed more than \"Done!\"");
     return;
   }
   require(platform.commits.empty(), "a failed run replaced a file");
@@ -209,10 +216,9 @@ void fuzzBrisko(std::string_view settingsFile, std::string_view playlist) {
     require(platform.files[settings.savePath] == before, "a failed run changed the old page");
   }
 
-  require(!platform.boxes.empty() &&
-              platform.boxes.back() == RecordedBox{std::string(kSaveSettingsFirst),
-                                                   std::string(kBriskoTitle),
-                                                   MessageStyle::Exclamation},
+  require(!boxes.boxes.empty() && boxes.boxes.back() == RecordedBox{std::string(kSaveSettingsFirst),
+                                                                    std::string(kBriskoTitle),
+                                                                    MessageStyle::Exclamation},
           "a failed run without brisko's settings message");
   require(explained.size() == 1 && !explained[0].empty() &&
               explained[0].find_first_of("\r\n") == std::string::npos,

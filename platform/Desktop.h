@@ -1,7 +1,8 @@
 // The desktop operations that quillora's windows need beside Platform:
-// colour and file choosers, handing an address to the desktop, and ending
-// the program. Standard C++ only, so the windows' logic can be driven by a
-// scripted fake in tests; the Qt implementation lives in frontend/.
+// message boxes, colour and file choosers, handing an address to the
+// desktop, and ending the program. Standard C++ only, so the windows' logic
+// can be driven by a scripted fake in tests; the Qt implementation lives in
+// frontend/.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/MessageBoxes.h"
+
 namespace quillora {
 
-class Desktop {
+class Desktop : public MessageBoxes {
  public:
-  virtual ~Desktop() = default;
-
   // Shows a modal colour chooser titled `title` (the colour it picks),
   // opened at `initial` (a colour number: an RGB number, red in the low
   // byte, or a system colour reference with the top bit set). Gives the

@@ -1,5 +1,4 @@
-// The real machine: POSIX files, folders and environment. Each program adds
-// its own way of showing message boxes.
+// The real machine: POSIX files, folders and environment.
 #pragma once
 
 #include "platform/Platform.h"

@@ -185,11 +185,11 @@ SettingsReadResult readSettings(ByteSource& source, SettingsValues& values,
   return {};
 }
 
-SettingsReadResult readSettings(Platform& platform, const std::string& path, SettingsValues& values,
+SettingsReadResult readSettings(FileAccess& files, const std::string& path, SettingsValues& values,
                                 SwatchLines swatchLines) {
   std::unique_ptr<ByteSource> source;
   try {
-    source = platform.openForReading(path);
+    source = files.openForReading(path);
   } catch (const FileError& error) {
     return {SettingsReadStatus::CannotOpen, 0, error.what()};
   }

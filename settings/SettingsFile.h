@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/PageColors.h"
 #include "compiler/PageSettings.h"
+#include "platform/FileAccess.h"
 #include "platform/Platform.h"
 
 namespace quillora {
@@ -23,9 +25,9 @@ inline constexpr std::int32_t kButtonFaceColor = -2147483633;
 // numbers of quillora's five swatches.
 struct SettingsValues {
   PageSettings page;
-  // rgb1..rgb5: background, text, table, highlight, highlight text.
-  std::array<std::int32_t, 5> swatches{kButtonFaceColor, kButtonFaceColor, kButtonFaceColor,
-                                       kButtonFaceColor, kButtonFaceColor};
+  // One per row of kPageColors, in its order.
+  std::array<std::int32_t, kPageColors.size()> swatches{
+      kButtonFaceColor, kButtonFaceColor, kButtonFaceColor, kButtonFaceColor, kButtonFaceColor};
 
   bool operator==(const SettingsValues&) const = default;
 };
@@ -42,33 +44,41 @@ struct SettingsKey {
   std::string_view key;
   Kind kind;
   std::string PageSettings::*text = nullptr;  // Text
-  std::size_t index = 0;                      // Swatch: 0..4; Alignment: kTableAlignments
+  std::size_t index = 0;                      // Swatch: kPageColors; Alignment: kTableAlignments
   bool PageSettings::*flag = nullptr;         // Flag
   // Written only when its value differs from a fresh PageSettings', so a
   // file of earlier choices stays as it was (and older readers skip it).
   bool onlyWhenChanged = false;
 };
 
-// The keys, in the order the file keeps them.
-inline constexpr std::array<SettingsKey, 17> kSettingsKeys{{
-    {"list", SettingsKey::Kind::Text, &PageSettings::listPath},
-    {"save", SettingsKey::Kind::Text, &PageSettings::savePath},
-    {"back", SettingsKey::Kind::Text, &PageSettings::bgColor},
-    {"text", SettingsKey::Kind::Text, &PageSettings::textColor},
-    {"tabl", SettingsKey::Kind::Text, &PageSettings::tableColor},
-    {"high", SettingsKey::Kind::Text, &PageSettings::hlColor},
-    {"hlte", SettingsKey::Kind::Text, &PageSettings::hltextColor},
-    {"rgb1", SettingsKey::Kind::Swatch, nullptr, 0},
-    {"rgb2", SettingsKey::Kind::Swatch, nullptr, 1},
-    {"rgb3", SettingsKey::Kind::Swatch, nullptr, 2},
-    {"rgb4", SettingsKey::Kind::Swatch, nullptr, 3},
-    {"rgb5", SettingsKey::Kind::Swatch, nullptr, 4},
-    {"ali0", SettingsKey::Kind::Alignment, nullptr, 0},
-    {"ali1", SettingsKey::Kind::Alignment, nullptr, 1},
-    {"ali2", SettingsKey::Kind::Alignment, nullptr, 2},
-    {"styl", SettingsKey::Kind::Style, nullptr, 0, nullptr, true},
-    {"strt", SettingsKey::Kind::Flag, nullptr, 0, &PageSettings::startTimes, true},
-}};
+// The keys, in the order the file keeps them: the paths, each colour's text
+// and then each colour's number (kPageColors), the alignments, the page style
+// and start times.
+inline constexpr std::array<std::string_view, 3> kAlignmentKeys{"ali0", "ali1", "ali2"};
+
+namespace detail {
+constexpr std::array<SettingsKey, 17> settingsKeys() {
+  using Kind = SettingsKey::Kind;
+  std::array<SettingsKey, 17> keys{};
+  std::size_t n = 0;
+  keys[n++] = {"list", Kind::Text, &PageSettings::listPath};
+  keys[n++] = {"save", Kind::Text, &PageSettings::savePath};
+  for (const PageColor& color : kPageColors) {
+    keys[n++] = {color.settingsKey, Kind::Text, color.field};
+  }
+  for (std::size_t row = 0; row < kPageColors.size(); ++row) {
+    keys[n++] = {kPageColors[row].swatchKey, Kind::Swatch, nullptr, row};
+  }
+  for (std::size_t i = 0; i < kAlignmentKeys.size(); ++i) {
+    keys[n++] = {kAlignmentKeys[i], Kind::Alignment, nullptr, i};
+  }
+  keys[n++] = {"styl", Kind::Style, nullptr, 0, nullptr, true};
+  keys[n++] = {"strt", Kind::Flag, nullptr, 0, &PageSettings::startTimes, true};
+  return keys;
+}
+}  // namespace detail
+
+inline constexpr std::array<SettingsKey, 17> kSettingsKeys = detail::settingsKeys();
 
 // The file's lines, each ended by CR LF.
 std::string settingsText(const SettingsValues& values);
@@ -104,7 +114,7 @@ enum class SwatchLines { Apply, Skip };
 // Applies the file's lines one by one over `values`; a line whose key is not
 // in kSettingsKeys is passed over. Reading stops at the first bad line; the
 // lines before it stay applied.
-SettingsReadResult readSettings(Platform& platform, const std::string& path, SettingsValues& values,
+SettingsReadResult readSettings(FileAccess& files, const std::string& path, SettingsValues& values,
                                 SwatchLines swatchLines);
 SettingsReadResult readSettings(ByteSource& source, SettingsValues& values,
                                 SwatchLines swatchLines);

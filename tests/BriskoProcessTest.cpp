@@ -21,6 +21,7 @@
 #include "compiler/CompilePage.h"
 #include "compiler/pages/PageMarkup.h"
 #include "fastcompile/Brisko.h"
+#include "messages/RunMessages.h"
 #include "settings/SettingsFile.h"
 #include "support/ChildProcess.h"
 #include "support/FakePlatform.h"

@@ -1,6 +1,7 @@
 // brisko: the run with a recording platform, then the built program itself as
 // a user starts it, with no display.
 #include "fastcompile/Brisko.h"
+#include "messages/RunMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "settings/SettingsFile.h"
 #include "support/FakePlatform.h"
 #include "support/KeptPages.h"
+#include "support/RecordedBoxes.h"
 #include "support/TestFiles.h"
 
 namespace quillora {
@@ -53,10 +55,12 @@ TEST_P(BriskoRunTest, ShowsItsMessagesAndEnds) {
   platform.folder = folder.path().string();
   std::vector<std::string> explained;
 
-  BriskoExit exit = runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); });
+  FakeBoxes boxes;
+  BriskoExit exit =
+      runBrisko(platform, boxes, [&](std::string_view why) { explained.emplace_back(why); });
 
   EXPECT_EQ(exit, GetParam().exit);
-  EXPECT_EQ(platform.boxTexts(), GetParam().boxes);
+  EXPECT_EQ(boxes.boxTexts(), GetParam().boxes);
   std::string expected = GetParam().explanation;
   if (auto at = expected.find("<folder>"); at != std::string::npos) {
     expected.replace(at, 8, folder.path().string());
@@ -189,7 +193,8 @@ TEST(BriskoRunTest, AlignmentAndSwatchLinesAsQuilloraWritesThem) {
   // rgb lines that quillora would reject are no concern of brisko's.
   text += "rgb1junk\r\nali0True\r\nali2True\r\n";
   writeFile(folder.file("Quillora.cfg"), text);
-  ASSERT_EQ(runBrisko(platform, [](std::string_view) {}), BriskoExit::Finished);
+  FakeBoxes boxes;
+  ASSERT_EQ(runBrisko(platform, boxes, [](std::string_view) {}), BriskoExit::Finished);
   const std::string page = readFile(folder.file("page.html"));
   EXPECT_NE(page.find("<table align=\"right\""), std::string::npos);
   EXPECT_NE(page.find("style=\"position:absolute;BOTTOM:10;RIGHT:10\""), std::string::npos);

@@ -34,7 +34,7 @@ class CompileFixture : public ::testing::Test {
     settings.listPath = folder.file(listName);
     writeFile(settings.listPath, playlist);
     CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
-    failure = std::move(result.failure);
+    failure = std::move(result.error);
     return result.outcome;
   }
 

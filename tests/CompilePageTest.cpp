@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "CompileFixture.h"
+#include "messages/RunMessages.h"
 
 namespace quillora {
 namespace {
@@ -45,10 +46,12 @@ TEST_P(MissingColorTest, NamesTheColourAndTouchesNoFile) {
   settings.savePath = folder.file("page.html");
   writeFile(settings.savePath, "old page");
 
-  EXPECT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
-            CompileOutcome::MissingColor);
-  EXPECT_EQ(platform.boxes, (std::vector<RecordedBox>{{GetParam().message, "Missing color!",
-                                                       MessageStyle::Exclamation}}));
+  const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
+  EXPECT_EQ(result.outcome, CompileOutcome::MissingColor);
+  ASSERT_NE(result.missingColor, nullptr);
+  EXPECT_EQ(result.missingColor->field, GetParam().field);
+  EXPECT_EQ(quilloraRunBox(settings, result, platform),
+            (BoxMessage{GetParam().message, "Missing color!", MessageStyle::Exclamation}));
   EXPECT_EQ(readFile(settings.savePath), "old page");
 }
 
@@ -66,12 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
                                        "Please enter a Table color!"}),
     caseName);
 
+// The colours are checked in the page's order, not the window's: the
+// highlight before the table.
 TEST(MissingColorOrder, OnlyTheFirstMissingColourIsNamed) {
   FakePlatform platform;
   PageSettings settings;  // every colour at its placeholder
-  EXPECT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
-            CompileOutcome::MissingColor);
-  EXPECT_EQ(platform.boxTexts(), std::vector<std::string>{"Please enter a Background color!"});
+  const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
+  EXPECT_EQ(result.outcome, CompileOutcome::MissingColor);
+  EXPECT_EQ(quilloraRunBox(settings, result, platform).text, "Please enter a Background color!");
+
+  settings = check::coloredSettings();
+  settings.tableColor = "Table BG";
+  settings.hlColor = "Highlight BG";
+  EXPECT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).missingColor->field,
+            &PageSettings::hlColor);
 }
 
 TEST_F(CompileFixture, PlaceholderInOtherCaseIsAChosenColour) {
@@ -130,20 +141,21 @@ TEST_P(FileTypeTest, ChoosesReaderOrRefusesBeforeOpeningAnything) {
   const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
 
   if (GetParam().wrongType.empty()) {
-    ASSERT_EQ(result.outcome, CompileOutcome::Finished) << result.failure;
-    EXPECT_EQ(platform.boxTexts(), std::vector<std::string>{"Done!"});
+    ASSERT_EQ(result.outcome, CompileOutcome::Finished) << result.error;
+    EXPECT_EQ(quilloraRunBox(settings, result, platform).text, "Done!");
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].title, "One");
+    EXPECT_EQ(result.totals.tracks(), 1u);
     return;
   }
   EXPECT_EQ(result.outcome, CompileOutcome::WrongType);
-  EXPECT_EQ(platform.boxes, (std::vector<RecordedBox>{{GetParam().wrongType, "Wrong File Type!",
-                                                       MessageStyle::Critical}}));
+  EXPECT_EQ(quilloraRunBox(settings, result, platform),
+            (BoxMessage{GetParam().wrongType, "Wrong File Type!", MessageStyle::Critical}));
   std::string cause = GetParam().cause;
   if (auto at = cause.find("<folder>"); at != std::string::npos) {
     cause.replace(at, 8, folder.path().string());
   }
-  EXPECT_EQ(result.failure, cause);
+  EXPECT_EQ(consoleFailureLine(settings, result), settings.listPath + ": " + cause);
   EXPECT_EQ(snapshot(folder.path().string()), before);
 }
 
@@ -179,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "the playlist \"<folder>/a.txt\" is of no type that is read"}),
     caseName);
 
-// An empty path is nothing chosen yet, not a path of a wrong type: no box,
-// no file, and the reason says what is missing.
+// An empty path is nothing chosen yet, not a path of a wrong type: no
+// file, and the reason says what is missing.
 TEST_F(CompileFixture, AnEmptyPathIsNothingChosen) {
   writeFile(settings.savePath, "old page");
   for (const bool emptyPlaylist : {true, false}) {
@@ -188,11 +200,12 @@ TEST_F(CompileFixture, AnEmptyPathIsNothingChosen) {
     (emptyPlaylist ? chosen.listPath : chosen.savePath).clear();
     const CompileResult result = compilePage(chosen, kQuilloraFooterStyle, platform);
     EXPECT_EQ(result.outcome, CompileOutcome::Failed);
-    EXPECT_EQ(result.failure, emptyPlaylist ? "no playlist is chosen" : "no page is chosen");
     EXPECT_EQ(result.failedAt,
-              emptyPlaylist ? FailurePoint::OpeningPlaylist : FailurePoint::OpeningPage);
+              emptyPlaylist ? FailurePoint::NoPlaylistChosen : FailurePoint::NoPageChosen);
+    EXPECT_EQ(
+        consoleFailureLine(chosen, result),
+        chosen.listPath + (emptyPlaylist ? ": no playlist is chosen" : ": no page is chosen"));
   }
-  EXPECT_TRUE(platform.boxes.empty());
   EXPECT_EQ(readFile(settings.savePath), "old page");
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"page.html"});
 }
@@ -200,14 +213,15 @@ TEST_F(CompileFixture, AnEmptyPathIsNothingChosen) {
 TEST_F(CompileFixture, AWrongTypeWinsOverAMissingPlaylist) {
   settings.listPath = folder.file("missing.txt");
   writeFile(settings.savePath, "old page");
-  EXPECT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
-            CompileOutcome::WrongType);
-  EXPECT_EQ(platform.boxTexts(), std::vector<std::string>{kSourceType});
+  const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
+  EXPECT_EQ(result.outcome, CompileOutcome::WrongType);
+  EXPECT_EQ(result.wrongType, WrongTypePath::Playlist);
+  EXPECT_EQ(quilloraRunBox(settings, result, platform).text, kSourceType);
   EXPECT_EQ(readFile(settings.savePath), "old page");
 }
 
-// A failed run: nothing shown, the reason returned, the old page intact and
-// no temporary file left behind.
+// A failed run: the reason returned, the old page intact and no temporary
+// file left behind.
 struct FailureCase : NamedCase {
   std::function<void(CompileFixture&)> arrange;
   std::string reason;
@@ -227,8 +241,7 @@ TEST_P(FailedRunTest, KeepsOldPageAndSaysWhy) {
   if (auto at = reason.find("<folder>"); at != std::string::npos) {
     reason.replace(at, 8, folder.path().string());
   }
-  EXPECT_EQ(result.failure, reason);
-  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_EQ(result.error, reason);
   EXPECT_EQ(readFile(folder.file("page.html")), "old page");
   EXPECT_EQ(folder.entries(), before);
 }

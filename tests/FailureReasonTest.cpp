@@ -1,6 +1,6 @@
 // The reason a failed run gives the user: what went wrong in the words of
 // the window, and what to do, from real runs on real files.
-#include "compiler/FailureReason.h"
+#include "messages/FailureReason.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,12 @@
 #include "compiler/CompilePage.h"
 #include "compiler/pages/PageMarkup.h"
 #include "fastcompile/Brisko.h"
+#include "messages/RunMessages.h"
 #include "settings/SettingsFile.h"
 #include "support/FakePlatform.h"
 #include "support/NamedCase.h"
 #include "support/PageCheck.h"
+#include "support/RecordedBoxes.h"
 #include "support/TestFiles.h"
 
 namespace quillora {
@@ -112,8 +114,7 @@ TEST_P(PageFaultTest, CompilePageKeepsTheOldPageAndSaysWhy) {
   const CompileResult result =
       compilePage(chosenValues(folder_).page, kQuilloraFooterStyle, platform);
   EXPECT_EQ(result.outcome, CompileOutcome::Failed);
-  EXPECT_EQ(result.failure, expected);
-  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_EQ(result.error, expected);
   EXPECT_EQ(snapshot(folder_.path()), before);  // old page intact, no temporary file
   EXPECT_EQ(readFile(folder_ / "page.html"), kOldPage);
   EXPECT_EQ(openDescriptors(), descriptors);
@@ -127,12 +128,13 @@ TEST_P(PageFaultTest, BriskoKeepsTheOldPageAndSaysWhy) {
   const std::string expected = injectFault(platform);
 
   std::vector<std::string> explained;
-  EXPECT_EQ(runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); }),
+  FakeBoxes boxes;
+  EXPECT_EQ(runBrisko(platform, boxes, [&](std::string_view why) { explained.emplace_back(why); }),
             BriskoExit::Failed);
   // The system's reason, and that the earlier page is safe.
   EXPECT_EQ(explained, std::vector<std::string>{"Making the page failed (" + expected +
                                                 "). An earlier page is left as it was."});
-  EXPECT_EQ(platform.boxes,
+  EXPECT_EQ(boxes.boxes,
             (std::vector<RecordedBox>{{std::string(kSaveSettingsFirst), std::string(kBriskoTitle),
                                        MessageStyle::Exclamation}}));
   EXPECT_EQ(snapshot(folder_.path()), before);
@@ -182,7 +184,7 @@ TEST(PageFaultSymlink, AFailedRunKeepsTheLinkAndItsTarget) {
   const CompileResult result =
       compilePage(chosenValues(folder).page, kQuilloraFooterStyle, platform);
   EXPECT_EQ(result.outcome, CompileOutcome::Failed);
-  EXPECT_EQ(result.failure,
+  EXPECT_EQ(result.error,
             "cannot write \"" + (folder / "page.html") + "\": " + kInjectedWriteReason);
   EXPECT_EQ(snapshot(folder.path()), before);
   EXPECT_EQ(openDescriptors(), descriptors);
@@ -272,7 +274,8 @@ TEST(SettingsReadFault, BriskoReportsTheSettingsReadFailure) {
   platform.faults.readFailsAfter = 100;
   platform.faults.onlyPath = folder / "Quillora.cfg";
   std::vector<std::string> explained;
-  EXPECT_EQ(runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); }),
+  FakeBoxes boxes;
+  EXPECT_EQ(runBrisko(platform, boxes, [&](std::string_view why) { explained.emplace_back(why); }),
             BriskoExit::Failed);
   EXPECT_EQ(explained,
             std::vector<std::string>{"settings: cannot read \"" + (folder / "Quillora.cfg") +

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "compiler/CompilePage.h"
 #include "compiler/pages/PageMarkup.h"
+#include "compiler/readers/PlaylistReaders.h"
 #include "support/FakePlatform.h"
 #include "support/KeptPages.h"
 #include "support/ModernPageCheck.h"
@@ -45,8 +47,10 @@ std::string compiledPage(const KeptPageCase& page) {
 
   const CompileResult result = compilePage(settings, page.footer, platform);
 
-  EXPECT_EQ(result.outcome, CompileOutcome::Finished) << result.failure;
-  EXPECT_EQ(platform.boxes, (std::vector<RecordedBox>{{"Done!", "", MessageStyle::Plain}}));
+  EXPECT_EQ(result.outcome, CompileOutcome::Finished) << result.error;
+  // Counted in the pass that wrote the page, as a pass of their own counts them.
+  const std::unique_ptr<ByteSource> playlist = platform.openForReading(settings.listPath);
+  EXPECT_EQ(result.totals, countTotals(*readerFor(playlistTypeOf(settings.listPath)), *playlist));
   return readFile(settings.savePath);
 }
 

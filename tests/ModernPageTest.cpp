@@ -258,7 +258,7 @@ TEST(ModernRun, APlaylistThatChangesBetweenThePassesFailsAndKeepsThePage) {
   };
   const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
   EXPECT_EQ(result.outcome, CompileOutcome::Failed);
-  EXPECT_EQ(result.failure,
+  EXPECT_EQ(result.error,
             "the playlist changed while its page was written; compile again to see it whole");
   EXPECT_EQ(platform.files[settings.savePath], "old page");
   EXPECT_TRUE(platform.commits.empty());

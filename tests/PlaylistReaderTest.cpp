@@ -425,10 +425,10 @@ TEST(CorpusTest, EveryRealPlaylistGivesAPageOrAClearFailure) {
     const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
     if (auto it = broken.find(name); it != broken.end()) {
       EXPECT_EQ(result.outcome, CompileOutcome::Failed) << name;
-      EXPECT_EQ(result.failure, it->second) << name;
+      EXPECT_EQ(result.error, it->second) << name;
       EXPECT_EQ(folder.entries(), std::vector<std::string>{}) << name;
     } else {
-      EXPECT_EQ(result.outcome, CompileOutcome::Finished) << name << ": " << result.failure;
+      EXPECT_EQ(result.outcome, CompileOutcome::Finished) << name << ": " << result.error;
       ++pages;
     }
   }
@@ -449,7 +449,7 @@ TEST_P(CorpusRowsTest, ReadsRealPlaylist) {
   if (corpus.empty()) GTEST_SKIP() << "no playlist corpus at " << QUILLORA_CORPUS_DIR;
   settings.listPath = corpus + "/" + GetParam().file;
   const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
-  ASSERT_EQ(result.outcome, CompileOutcome::Finished) << result.failure;
+  ASSERT_EQ(result.outcome, CompileOutcome::Finished) << result.error;
   std::vector<Row> all = rows();
   EXPECT_EQ(all.size(), GetParam().rowCount);
   all.resize(std::min(all.size(), GetParam().firstRows.size()));

@@ -172,7 +172,7 @@ TEST_F(PosixFilesTest, APageThatHitsTheFileSizeLimitFailsAndKeepsTheOldPage) {
                          kQuilloraFooterStyle, platform);
   }
   EXPECT_EQ(result.outcome, CompileOutcome::Failed);
-  EXPECT_EQ(result.failure, "cannot write \"" + (folder_ / "page.html") + "\": File too large");
+  EXPECT_EQ(result.error, "cannot write \"" + (folder_ / "page.html") + "\": File too large");
   EXPECT_EQ(snapshot(folder_.path()), before);
 }
 
@@ -210,8 +210,8 @@ TEST_P(UnreadablePlaylistTest, FailsTheRunAndKeepsTheOldPage) {
   const CompileResult result = compilePage(
       chosenSettings(folder_ / "list.m3u", folder_ / "page.html"), kQuilloraFooterStyle, platform);
   EXPECT_EQ(result.outcome, CompileOutcome::Failed);
-  EXPECT_EQ(result.failure, std::string(GetParam().verb) + " \"" + (folder_ / "list.m3u") +
-                                "\": " + GetParam().reason);
+  EXPECT_EQ(result.error, std::string(GetParam().verb) + " \"" + (folder_ / "list.m3u") +
+                              "\": " + GetParam().reason);
   EXPECT_EQ(snapshot(folder_.path()), before);
 }
 
@@ -250,8 +250,7 @@ TEST_P(NulPathTest, NamesNoFileAndFailsTheRun) {
     }
   }
   EXPECT_EQ(result.outcome, CompileOutcome::Failed);
-  EXPECT_EQ(result.failure, failure);
-  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_EQ(result.error, failure);
   EXPECT_EQ(snapshot(folder_.path()), before);
 }
 

@@ -17,6 +17,7 @@
 #include "support/MemoryPlatform.h"
 #include "support/NamedCase.h"
 #include "support/PageCheck.h"
+#include "support/RecordedBoxes.h"
 #include "support/TestFiles.h"
 
 namespace quillora {
@@ -282,7 +283,7 @@ TEST(Security, BillionLaughsFailCleanlyAndKeepThePage) {
   platform.files[settings.savePath] = "old page";
   const CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
   EXPECT_EQ(result.outcome, CompileOutcome::Failed);
-  EXPECT_EQ(result.failure,
+  EXPECT_EQ(result.error,
             "playlist line 15: limit on input amplification factor (from DTD and entities) "
             "breached");
   EXPECT_EQ(platform.files[settings.savePath], "old page");
@@ -312,7 +313,8 @@ TEST(Security, BriskoEscapesAHostileSettingsFileAndPlaylist) {
 
   FakePlatform platform;
   platform.folder = folder.path();
-  ASSERT_EQ(runBrisko(platform, [](std::string_view why) { ADD_FAILURE() << why; }),
+  FakeBoxes boxes;
+  ASSERT_EQ(runBrisko(platform, boxes, [](std::string_view why) { ADD_FAILURE() << why; }),
             BriskoExit::Finished);
   const std::string page = quillora::testing::readFile(folder / "page.html");
   const auto check = check::checkPage(page, values.page, kBriskoFooterStyle, check::RowRule::M3u);

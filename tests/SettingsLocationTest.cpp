@@ -18,6 +18,7 @@
 #include "settings/SettingsLocation.h"
 #include "support/FakePlatform.h"
 #include "support/NamedCase.h"
+#include "support/RecordedBoxes.h"
 #include "support/TestFiles.h"
 
 namespace quillora {
@@ -165,20 +166,13 @@ TEST(SettingsSaveTest, BriskoReadsTheSettingsSavedInTheUserFolder) {
   writeSettings(platform, settingsFileFor(platform), values);
 
   std::vector<std::string> explained;
-  EXPECT_EQ(runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); }),
+  FakeBoxes boxes;
+  EXPECT_EQ(runBrisko(platform, boxes, [&](std::string_view why) { explained.emplace_back(why); }),
             BriskoExit::Finished);
-  EXPECT_EQ(platform.boxTexts(), std::vector<std::string>{"Done!"});
+  EXPECT_EQ(boxes.boxTexts(), std::vector<std::string>{"Done!"});
   EXPECT_TRUE(explained.empty());
   EXPECT_NE(readFile(values.page.savePath).find("Artist - Song"), std::string::npos);
 }
-
-// The real platform's answers, without relying on who runs the tests.
-class RealPlatform : public SystemPlatform {
- public:
-  MessageResult messageBox(std::string_view, std::string_view, MessageStyle) override {
-    return MessageResult::Ok;
-  }
-};
 
 struct WritableCase : NamedCase {
   const char* folder;  // "<temp>" is replaced by a fresh temporary folder
@@ -194,7 +188,8 @@ TEST_P(SystemFolderWritableTest, AnswersBySystemFolderAndAccess) {
   if (auto at = folder.find("<temp>"); at != std::string::npos) {
     folder.replace(at, 6, temp.path().string());
   }
-  RealPlatform platform;
+  // The real platform's answers, without relying on who runs the tests.
+  SystemPlatform platform;
   EXPECT_EQ(platform.folderWritable(folder), GetParam().expected) << folder;
 }
 
@@ -235,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SystemHomeFolderTest, TakesHomeElseTheUserDatabase) {
   const char* saved = std::getenv("HOME");
   const std::optional<std::string> home = saved ? std::optional<std::string>(saved) : std::nullopt;
-  RealPlatform platform;
+  SystemPlatform platform;
 
   ::setenv("HOME", "/some/where", 1);
   EXPECT_EQ(platform.homeFolder(), "/some/where");
@@ -251,7 +246,7 @@ TEST(SystemHomeFolderTest, TakesHomeElseTheUserDatabase) {
 
 TEST(SystemCreateFoldersTest, MakesEveryMissingFolderPrivate) {
   TempFolder temp;
-  RealPlatform platform;
+  SystemPlatform platform;
   const std::string deep = temp.file("a/b/c");
   const mode_t mask = ::umask(022);
   platform.createFolders(deep);

@@ -21,6 +21,7 @@
 #include "support/MemoryPlatform.h"
 #include "support/NamedCase.h"
 #include "support/PageCheck.h"
+#include "support/RecordedBoxes.h"
 #include "support/TestFiles.h"
 
 namespace quillora {
@@ -109,7 +110,7 @@ StreamRun compileStream(const PageSettings& settings,
   PeakMemory memory;
   CompileResult result = compilePage(settings, kBriskoFooterStyle, platform);
   run.outcome = result.outcome;
-  run.failure = std::move(result.failure);
+  run.failure = std::move(result.error);
   run.measured = memory.available() && !kAddressSanitizer;
   if (run.measured) run.growthMiB = memory.growthMiB();
   run.oldPageKept = platform.commits.empty() && platform.files[settings.savePath] == "old page";
@@ -390,7 +391,8 @@ TEST(HugeSettings, TenMegabytesOfRepeatedLinesReadInBoundedMemory) {
   }
 
   std::vector<std::string> explained;
-  EXPECT_EQ(runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); }),
+  FakeBoxes boxes;
+  EXPECT_EQ(runBrisko(platform, boxes, [&](std::string_view why) { explained.emplace_back(why); }),
             BriskoExit::Finished);
   EXPECT_TRUE(explained.empty());
 }
@@ -408,7 +410,8 @@ TEST(HugeSettings, OneTenMegabyteColourLineReachesThePageEscaped) {
   FakePlatform platform;
   platform.folder = folder.path();
   std::vector<std::string> explained;
-  ASSERT_EQ(runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); }),
+  FakeBoxes boxes;
+  ASSERT_EQ(runBrisko(platform, boxes, [&](std::string_view why) { explained.emplace_back(why); }),
             BriskoExit::Finished);
   SettingsValues values;
   ASSERT_TRUE(
@@ -431,7 +434,8 @@ TEST(HugeSettings, TenMegabytesOfBinaryFailCleanly) {
   FakePlatform platform;
   platform.folder = folder.path();
   std::vector<std::string> explained;
-  EXPECT_EQ(runBrisko(platform, [&](std::string_view why) { explained.emplace_back(why); }),
+  FakeBoxes boxes;
+  EXPECT_EQ(runBrisko(platform, boxes, [&](std::string_view why) { explained.emplace_back(why); }),
             BriskoExit::Failed);
   ASSERT_EQ(explained.size(), 1u);
   EXPECT_TRUE(explained[0].starts_with("settings: \"" + (folder / "Quillora.cfg") + "\", line "))

@@ -6,6 +6,7 @@
 #include "ModernPageAssets.h"
 #include "Version.h"
 #include "compiler/FileTypes.h"
+#include "compiler/PageColors.h"
 #include "compiler/pages/PageMarkup.h"
 #include "compiler/readers/PlaylistReader.h"
 #include "compiler/text/PageText.h"
@@ -14,20 +15,6 @@
 namespace quillora {
 
 namespace {
-
-struct StyleColor {
-  std::string_view property;
-  const std::string PageSettings::*field;
-  std::string_view name;  // as the programs name the colour
-};
-
-constexpr std::array<StyleColor, 5> kStyleColors{{
-    {"--bg", &PageSettings::bgColor, kBackgroundPlaceholder},
-    {"--text", &PageSettings::textColor, kTextPlaceholder},
-    {"--hl", &PageSettings::hlColor, kHighlightPlaceholder},
-    {"--hltext", &PageSettings::hltextColor, kHighlightTextPlaceholder},
-    {"--cell", &PageSettings::tableColor, kTablePlaceholder},
-}};
 
 // The column heads, in the table's order; Start only with start times.
 constexpr std::array<std::string_view, 4> kHeads{"Track", "Title", "Length", "Start"};
@@ -58,13 +45,14 @@ std::string columnWidth(std::string_view longestText, std::string_view head) {
 
 std::string modernRootStyle(const PageSettings& settings, const ColumnWidths& widths) {
   std::string style = ":root{";
-  for (const StyleColor& color : kStyleColors) {
-    const std::string& value = settings.*color.field;
+  for (const PageColor* color : kColorsInPageOrder) {
+    const std::string& value = settings.*color->field;
     if (!styleSheetColor(value)) {
-      throw ModernPageError("the " + std::string(color.name) + " colour " + excerpt(value) +
+      // The colour is named as the window's rows name it before it is chosen.
+      throw ModernPageError("the " + std::string(color->placeholder) + " colour " + excerpt(value) +
                             " cannot go into the modern page: write it as #RRGGBB");
     }
-    style += std::string(color.property) + ":" + value + ";";
+    style += std::string(color->styleProperty) + ":" + value + ";";
   }
   // A table of fixed layout takes its column widths from here instead of
   // measuring every row, which keeps a huge page quick to lay out.

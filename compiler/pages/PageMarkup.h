@@ -25,7 +25,7 @@ inline constexpr std::string_view kBriskoFooterStyle = "position:absolute;BOTTOM
 // way in, so they can never add markup of their own. A track's row is its
 // number cell (counting from 1) and title cell, closed by its length cell,
 // which shows lengthText of its seconds: empty for kUnknownLength.
-class PageWriter : public TrackSink {
+class PageWriter final : public TrackSink {
  public:
   PageWriter(LineWriter& out, const PageSettings& settings);
 

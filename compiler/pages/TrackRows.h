@@ -6,34 +6,59 @@
 // unknown one.
 #pragma once
 
-#include <optional>
+#include <cstdint>
+#include <string_view>
 
 #include "compiler/pages/RowSink.h"
 #include "compiler/readers/TrackSink.h"
+#include "compiler/text/TrackLength.h"
 
 namespace quillora {
 
-class TrackRows : public TrackSink {
+// The rows go to `Rows`, a RowSink; a final one is called directly, which
+// keeps counting beside a page's own rows cheap.
+template <typename Rows>
+class TrackRowsOf final : public TrackSink {
  public:
-  explicit TrackRows(RowSink& rows) : rows_(rows) {}
+  explicit TrackRowsOf(Rows& rows) : rows_(rows) {}
 
   void playlistTitle(std::string_view title) override { rows_.playlistTitle(title); }
-  void beginTrack(std::string_view title, std::uint64_t line) override;
-  void trackLength(std::int64_t seconds) override;
+  void beginTrack(std::string_view title, std::uint64_t) override {
+    closeOpenRow();
+    rows_.openRow(title);
+    open_ = true;
+    taken_ = waiting_;
+    waiting_ = kUnknownLength;
+  }
+  void trackLength(std::int64_t seconds) override {
+    if (!open_) {
+      waiting_ = seconds;
+      return;
+    }
+    rows_.closeRow(seconds);
+    open_ = false;
+  }
   void trackLocation(std::string_view) override {}
 
   // Closes the row that the playlist's end leaves open.
-  void finish();
+  void finish() { closeOpenRow(); }
 
  private:
-  void closeOpenRow();
+  void closeOpenRow() {
+    if (!open_) return;
+    rows_.closeRow(taken_);
+    open_ = false;
+  }
 
-  RowSink& rows_;
+  Rows& rows_;
   bool open_ = false;
-  // A length met while no track was open, waiting for the next track.
-  std::optional<std::int64_t> waiting_;
+  // A length met while no track was open, waiting for the next track;
+  // kUnknownLength while none waits.
+  std::int64_t waiting_ = kUnknownLength;
   // The waiting length that the open row took along.
-  std::optional<std::int64_t> taken_;
+  std::int64_t taken_ = kUnknownLength;
 };
+
+using TrackRows = TrackRowsOf<RowSink>;
 
 }  // namespace quillora

@@ -10,14 +10,14 @@ using namespace quillora::testing;
 namespace {
 
 // Records the main window's title at the moment each box is shown.
-class TitleWatchingPlatform : public FakePlatform {
+class TitleWatchingDesktop : public FakeDesktop {
  public:
   QWidget* window = nullptr;
   QStringList titlesAtBoxes;
   MessageResult messageBox(std::string_view text, std::string_view title,
                            MessageStyle style) override {
     titlesAtBoxes << (window != nullptr ? window->windowTitle() : QString());
-    return FakePlatform::messageBox(text, title, style);
+    return FakeDesktop::messageBox(text, title, style);
   }
 };
 
@@ -104,23 +104,21 @@ class DedicationTest : public QObject {
     QFETCH(QString, title);
     QFETCH(QStringList, boxes);
     Desk desk;
-    TitleWatchingPlatform platform;
-    platform.folder = desk.folder.path().toStdString();
     const std::string settings = colorSettings(colors);
     writeBytes(desk.settingsFile(), settings);
-    FakeDesktop desktop(platform);
-    MainWindow main(platform, desktop);
-    platform.window = &main;
+    TitleWatchingDesktop desktop;
+    MainWindow main(desk.platform, desktop);
+    desktop.window = &main;
     for (const QString& name : clicks) click(&main, name.toLatin1().constData());
     QCOMPARE(main.windowTitle(), title);
     QStringList shown;
-    for (const RecordedBox& box : platform.boxes) {
+    for (const RecordedBox& box : desktop.boxes) {
       shown << QString::fromStdString(box.text + "|" + box.title);
       QCOMPARE(box.style, MessageStyle::Plain);  // OK only, no icon
     }
     QCOMPARE(shown, boxes);
     // The title changes before the box shows.
-    for (const QString& titleAtBox : platform.titlesAtBoxes) QCOMPARE(titleAtBox, title);
+    for (const QString& titleAtBox : desktop.titlesAtBoxes) QCOMPARE(titleAtBox, title);
     // Nothing else changes: paths, colours, settings file.
     QCOMPARE(label(&main, "lblFile"), QStringLiteral("/music/list.m3u"));
     QCOMPARE(label(&main, "lblBg"), colors[0]);
@@ -140,7 +138,7 @@ class DedicationTest : public QObject {
     click(&main, "btnHl");
     for (const QString& name : kSequence) click(&main, name.toLatin1().constData());
     QCOMPARE(main.windowTitle(), kPlainTitle);
-    QCOMPARE(desk.platform.boxes.size(), std::size_t(2));
+    QCOMPARE(desk.desktop.boxes.size(), std::size_t(2));
   }
 };
 

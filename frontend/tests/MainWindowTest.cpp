@@ -186,7 +186,7 @@ class MainWindowTest : public QObject {
     }
     // The hidden button lies below the client area.
     QVERIFY(!main.rect().intersects(control<QWidget>(&main, "Command3")->geometry()));
-    QVERIFY(desk.platform.events.empty());
+    QVERIFY(desk.desktop.events.empty());
   }
 
   void startFocusAndTabOrder() {
@@ -222,7 +222,7 @@ class MainWindowTest : public QObject {
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-    QVERIFY(desk.platform.events.empty());
+    QVERIFY(desk.desktop.events.empty());
     QVERIFY(main.previewWindow() == nullptr);
     QCOMPARE(readBytes(desk.settingsFile()), std::string("<missing>"));
   }
@@ -251,7 +251,7 @@ class MainWindowTest : public QObject {
     auto* button = control<QPushButton>(&main, name.toLatin1().constData());
     button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(button, Qt::Key(key));
-    QCOMPARE(qStrings(desk.platform.events), event.isEmpty() ? QStringList() : QStringList{event});
+    QCOMPARE(qStrings(desk.desktop.events), event.isEmpty() ? QStringList() : QStringList{event});
     if (name == QLatin1String("btnSet")) QVERIFY(QFile::exists(desk.settingsFile()));
     if (name == QLatin1String("Command4")) QVERIFY(main.previewWindow() != nullptr);
   }
@@ -283,7 +283,7 @@ class MainWindowTest : public QObject {
     connect(button, &QPushButton::clicked, this, [&pressed] { pressed = true; });
     QTest::keyClick(&main, Qt::Key(key), Qt::AltModifier);
     QTRY_VERIFY(pressed);  // an access key clicks with a short animation
-    QCOMPARE(qStrings(desk.platform.events), event.isEmpty() ? QStringList() : QStringList{event});
+    QCOMPARE(qStrings(desk.desktop.events), event.isEmpty() ? QStringList() : QStringList{event});
     if (name == QLatin1String("btnSet")) QVERIFY(QFile::exists(desk.settingsFile()));
     if (name == QLatin1String("Command4")) QVERIFY(main.previewWindow() != nullptr);
   }
@@ -432,7 +432,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(colorTexts(&main), colors);
     QCOMPARE(swatchNumbers(&main), swatches);
     QCOMPARE(alignment(&main), align);
-    QVERIFY(desk.platform.events.empty());  // silent, whatever the file holds
+    QVERIFY(desk.desktop.events.empty());  // silent, whatever the file holds
   }
 
   void settingsRoundTrip_data() {
@@ -447,6 +447,11 @@ class MainWindowTest : public QObject {
     row("no alignment", settingsFor("x.pls", "", kPlaceholders, numbers, "000"));
     row("spaces and non-ASCII",
         settingsFor(" /Müsik/ä.m3u ", "/www/ß.html ", colors, kUncoloured, "001"));
+    // Paths are bytes: a name that is no UTF-8 (Latin-1 here) is kept as it is.
+    SettingsValues latin1;
+    latin1.page.listPath = "/music/caf\xE9.m3u";
+    latin1.page.savePath = "/www/caf\xE9.html";
+    row("path bytes that are not UTF-8", settingsText(latin1));
   }
 
   void settingsRoundTrip() {
@@ -460,7 +465,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(QByteArray::fromStdString(first), file);
     click(&main, "btnSet");
     QCOMPARE(readBytes(desk.settingsFile()), first);  // byte-identical second save
-    QVERIFY(desk.platform.events.empty());            // no message on success
+    QVERIFY(desk.desktop.events.empty());             // no message on success
   }
 
   void settingsSaveStartState() {
@@ -494,8 +499,8 @@ class MainWindowTest : public QObject {
     if (fault == QLatin1String("commit"))
       desk.platform.faults.write = {WriteFault::Stage::Rename, 0};
     click(&main, "btnSet");
-    QCOMPARE(desk.platform.boxes.size(), std::size_t(1));
-    const RecordedBox& box = desk.platform.boxes.front();
+    QCOMPARE(desk.desktop.boxes.size(), std::size_t(1));
+    const RecordedBox& box = desk.desktop.boxes.front();
     QCOMPARE(box.title, std::string("Quillora"));
     QCOMPARE(box.style, MessageStyle::Exclamation);
     const std::string intro = "The settings could not be saved.\n";
@@ -506,7 +511,7 @@ class MainWindowTest : public QObject {
     desk.platform.folder = desk.folder.path().toStdString();
     desk.platform.faults.write = {};
     click(&main, "btnSet");
-    QCOMPARE(desk.platform.boxes.size(), std::size_t(1));
+    QCOMPARE(desk.desktop.boxes.size(), std::size_t(1));
     QVERIFY(readBytes(desk.settingsFile()).find("ali0True") != std::string::npos);
   }
 
@@ -577,7 +582,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(label(&main, kLabels[other]), before[other]);
       QCOMPARE(swatchNumbers(&main)[other], swatchesBefore[other]);
     }
-    QVERIFY(desk.platform.boxes.empty());
+    QVERIFY(desk.desktop.boxes.empty());
   }
 
   void colorChooserShowsTheColor() {
@@ -699,11 +704,11 @@ class MainWindowTest : public QObject {
     }
     click(&main, "btnFile");
     QCOMPARE(label(&main, "lblFile"), shown.isEmpty() ? QString() : desk.path(shown));
-    QCOMPARE(qStrings(desk.platform.events), events);
+    QCOMPARE(qStrings(desk.desktop.events), events);
     QStringList texts;
     for (const QString& box : boxes) texts << box.arg(desk.folder.path());
-    QCOMPARE(qStrings(desk.platform.boxTexts()), texts);
-    for (const RecordedBox& box : desk.platform.boxes) {
+    QCOMPARE(qStrings(desk.desktop.boxTexts()), texts);
+    for (const RecordedBox& box : desk.desktop.boxes) {
       QCOMPARE(box.title, std::string("Open Playlist"));
       QCOMPARE(box.style, MessageStyle::Exclamation);
     }
@@ -796,13 +801,13 @@ class MainWindowTest : public QObject {
                                              : std::optional<std::string>(desk.stdPath(answer)));
     }
     for (const QString& reply : replies) {
-      desk.platform.answers.push_back(reply == QLatin1String("yes") ? MessageResult::Yes
-                                                                    : MessageResult::No);
+      desk.desktop.answers.push_back(reply == QLatin1String("yes") ? MessageResult::Yes
+                                                                   : MessageResult::No);
     }
     click(&main, "Command2");
     QCOMPARE(label(&main, "lblSave"), shown.isEmpty() ? QString() : desk.path(shown));
-    QCOMPARE(qStrings(desk.platform.events), events);
-    for (const RecordedBox& box : desk.platform.boxes) {
+    QCOMPARE(qStrings(desk.desktop.events), events);
+    for (const RecordedBox& box : desk.desktop.boxes) {
       QCOMPARE(box.text, desk.stdPath(answers[0]) + " already exists.\rDo you want to replace it?");
       QCOMPARE(box.title, std::string("Save As"));
       QCOMPARE(box.style, MessageStyle::YesNoExclamation);
@@ -860,14 +865,14 @@ class MainWindowTest : public QObject {
     writeBytes(desk.path(playlist), content.toStdString());
     writeBytes(desk.settingsFile(),
                settingsFor(desk.path(playlist), desk.path("page.html"), colors, numbers, align));
-    FakeDesktop desktop(platform);
+    FakeDesktop desktop;
     MainWindow main(platform, desktop);
     platform.busyWhileReading.clear();  // the settings file was read while loading
     click(&main, "btnCompile");
     QCOMPARE(differenceFromKeptPage(keptPage.toStdString(), readBytes(desk.path("page.html"))),
              std::string());
-    QCOMPARE(qStrings(platform.boxTexts()), QStringList{"Done!"});
-    QCOMPARE(platform.boxes.front().title, std::string());  // the program's title shows
+    QCOMPARE(qStrings(desktop.boxTexts()), QStringList{"Done!"});
+    QCOMPARE(desktop.boxes.front().title, std::string());  // the program's title shows
     // A busy cursor while the run reads, and none afterwards.
     QCOMPARE(platform.busyWhileReading, std::vector<bool>{true});
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
@@ -893,7 +898,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(
         differenceFromKeptPage("window-chosen-colours.html", readBytes(desk.path("songs.html"))),
         std::string());
-    QCOMPARE(qStrings(desk.platform.boxTexts()), QStringList{"Done!"});
+    QCOMPARE(qStrings(desk.desktop.boxTexts()), QStringList{"Done!"});
   }
 
   void compileProblems_data() {
@@ -943,15 +948,15 @@ class MainWindowTest : public QObject {
     MainWindow main(desk.platform, desk.desktop);
     click(&main, "btnCompile");
     QStringList shownTitles;
-    for (const RecordedBox& box : desk.platform.boxes)
+    for (const RecordedBox& box : desk.desktop.boxes)
       shownTitles << QString::fromStdString(box.title);
     QCOMPARE(shownTitles, titles);
     for (int i = 0; i < texts.size(); ++i) {
-      const QString text = QString::fromStdString(desk.platform.boxes[std::size_t(i)].text);
+      const QString text = QString::fromStdString(desk.desktop.boxes[std::size_t(i)].text);
       if (texts[i].endsWith(u'*')) {
         const QString prefix = texts[i].chopped(1);
         QVERIFY2(text.startsWith(prefix) && text.size() > prefix.size(), qPrintable(text));
-        QCOMPARE(desk.platform.boxes[std::size_t(i)].style, MessageStyle::Critical);
+        QCOMPARE(desk.desktop.boxes[std::size_t(i)].style, MessageStyle::Critical);
       } else {
         QCOMPARE(text, texts[i]);
       }
@@ -980,10 +985,10 @@ class MainWindowTest : public QObject {
     writeBytes(desk.settingsFile(),
                settingsFor(desk.path("list.m3u"), desk.path(page), colors, kUncoloured, "010"));
     MainWindow main(desk.platform, desk.desktop);
-    if (open) desk.platform.answers.push_back(MessageResult::OpenPage);
+    if (open) desk.desktop.answers.push_back(MessageResult::OpenPage);
     click(&main, "btnCompile");
-    QCOMPARE(desk.platform.boxes.size(), std::size_t(1));
-    const RecordedBox& done = desk.platform.boxes.front();
+    QCOMPARE(desk.desktop.boxes.size(), std::size_t(1));
+    const RecordedBox& done = desk.desktop.boxes.front();
     QCOMPARE(done.text, std::string("Done!"));
     QCOMPARE(done.title, std::string());
     QCOMPARE(done.style, MessageStyle::PlainOpenPage);
@@ -998,7 +1003,7 @@ class MainWindowTest : public QObject {
     writeBytes(desk.settingsFile(), settingsFor("", "", colors, kUncoloured, "010"));
     MainWindow main(desk.platform, desk.desktop);
     click(&main, "btnCompile");
-    QCOMPARE(qStrings(desk.platform.boxTexts()),
+    QCOMPARE(qStrings(desk.desktop.boxTexts()),
              QStringList{"The page could not be made.\nNo playlist is chosen. Choose one with "
                          "\"Choose List\"."});
   }

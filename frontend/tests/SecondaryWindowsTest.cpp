@@ -350,7 +350,7 @@ class SecondaryWindowsTest : public QObject {
     QCOMPARE(main.previewWindow(), preview.data());
     QCOMPARE(preview->pos(), QPoint(40, 50));
     QCOMPARE(label(&main, "lblBg"), QStringLiteral("Background"));  // settings untouched
-    QVERIFY(desk.platform.events.empty());
+    QVERIFY(desk.desktop.events.empty());
     // The close box discards it; the next click makes a new one.
     preview->close();
     deleteClosedWindows();
@@ -433,7 +433,7 @@ class SecondaryWindowsTest : public QObject {
     QVERIFY(!link->testAttribute(Qt::WA_SetCursor));
     QTest::mouseClick(link, Qt::LeftButton);
     QCOMPARE(qStrings(desk.desktop.openedUrls), QStringList{address});
-    QCOMPARE(qStrings(desk.platform.events), QStringList{"url"});
+    QCOMPARE(qStrings(desk.desktop.events), QStringList{"url"});
     // A press that ends outside the label is no click.
     QTest::mousePress(link, Qt::LeftButton);
     QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-5, -5));
@@ -598,7 +598,7 @@ class SecondaryWindowsTest : public QObject {
     click(help, "Command1");  // Back
     QCOMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/help/help.html")));
     QVERIFY(help->isVisible());
-    QVERIFY(desk.platform.events.empty());
+    QVERIFY(desk.desktop.events.empty());
   }
 
   void helpFollowBackAndClose() {
@@ -624,7 +624,7 @@ class SecondaryWindowsTest : public QObject {
     // The history lives on while the window does: Back goes past the help page.
     click(help, "Command1");
     QCOMPARE(browser->source(), QUrl(QStringLiteral("qrc:/help/help.html#brisko")));
-    QVERIFY(desk.platform.events.empty());
+    QVERIFY(desk.desktop.events.empty());
     // The close box discards the window; the next one starts afresh.
     help->close();
     deleteClosedWindows();
@@ -705,7 +705,7 @@ class SecondaryWindowsTest : public QObject {
     if (auto* help = qobject_cast<HelpWindow*>(window)) {
       QCOMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/help/help.html")));
     }
-    QVERIFY(desk.platform.events.empty());
+    QVERIFY(desk.desktop.events.empty());
   }
 
   void returnOnHelpBackGoesBack() {
@@ -925,7 +925,7 @@ class SecondaryWindowsTest : public QObject {
     deleteClosedWindows();
     QVERIFY(mainAlive == nullptr);
     for (const QPointer<QWidget>& window : windows) QVERIFY(window == nullptr);
-    QVERIFY(desk.platform.events.empty());
+    QVERIFY(desk.desktop.events.empty());
   }
 };
 

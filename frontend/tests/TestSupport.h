@@ -41,7 +41,7 @@ inline void writeBytes(const QString& path, const std::string& bytes) {
 struct Desk {
   QTemporaryDir folder;
   FakePlatform platform;
-  FakeDesktop desktop{platform};
+  FakeDesktop desktop;
 
   Desk() { platform.folder = folder.path().toStdString(); }
   QString path(const QString& name) const { return folder.filePath(name); }

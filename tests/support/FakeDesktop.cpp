@@ -14,8 +14,14 @@ std::optional<T> takeAnswer(std::deque<std::optional<T>>& answers) {
 
 }  // namespace
 
+MessageResult FakeDesktop::messageBox(std::string_view text, std::string_view title,
+                                      MessageStyle style) {
+  events.emplace_back("box");
+  return show(text, title, style);
+}
+
 std::optional<std::int32_t> FakeDesktop::chooseColor(std::string_view title, std::int32_t initial) {
-  events_.emplace_back("color");
+  events.emplace_back("color");
   ChooserCall call;
   call.kind = ChooserCall::Kind::Color;
   call.initialColor = initial;
@@ -27,7 +33,7 @@ std::optional<std::int32_t> FakeDesktop::chooseColor(std::string_view title, std
 std::optional<std::string> FakeDesktop::chooseOpenFile(std::string_view title,
                                                        std::string_view filter,
                                                        std::string_view startPath) {
-  events_.emplace_back("open");
+  events.emplace_back("open");
   chooserCalls.push_back({ChooserCall::Kind::Open, 0, std::string(title), std::string(filter),
                           std::string(startPath)});
   return takeAnswer(openAnswers);
@@ -36,19 +42,19 @@ std::optional<std::string> FakeDesktop::chooseOpenFile(std::string_view title,
 std::optional<std::string> FakeDesktop::chooseSaveFile(std::string_view title,
                                                        std::string_view filter,
                                                        std::string_view startPath) {
-  events_.emplace_back("save");
+  events.emplace_back("save");
   chooserCalls.push_back({ChooserCall::Kind::Save, 0, std::string(title), std::string(filter),
                           std::string(startPath)});
   return takeAnswer(saveAnswers);
 }
 
 void FakeDesktop::openUrl(std::string_view address) {
-  events_.emplace_back("url");
+  events.emplace_back("url");
   openedUrls.emplace_back(address);
 }
 
 void FakeDesktop::endProgram() {
-  events_.emplace_back("end");
+  events.emplace_back("end");
   ++endProgramCalls;
 }
 

@@ -1,7 +1,6 @@
-// A desktop for tests: every chooser answers from a script, and every call
-// (choosers, addresses, ending the program) is recorded in order, in the
-// event list of the FakePlatform beside it, so boxes and choosers show in
-// one order.
+// A desktop for tests: every box is written down, every question and
+// chooser answers from a script, and every call (boxes, choosers, addresses,
+// ending the program) is recorded in one list, in order.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +10,7 @@
 #include <vector>
 
 #include "platform/Desktop.h"
-#include "support/FakePlatform.h"
+#include "support/RecordedBoxes.h"
 
 namespace quillora::testing {
 
@@ -26,12 +25,10 @@ struct ChooserCall {
   bool operator==(const ChooserCall&) const = default;
 };
 
-class FakeDesktop : public Desktop {
+class FakeDesktop : public Desktop, public RecordedBoxes {
  public:
-  // Records its calls in `platform.events` ("color", "open", "save", "url",
-  // "end"), beside the platform's "box".
-  explicit FakeDesktop(FakePlatform& platform) : events_(platform.events) {}
-
+  MessageResult messageBox(std::string_view text, std::string_view title,
+                           MessageStyle style) override;
   std::optional<std::int32_t> chooseColor(std::string_view title, std::int32_t initial) override;
   std::optional<std::string> chooseOpenFile(std::string_view title, std::string_view filter,
                                             std::string_view startPath) override;
@@ -46,13 +43,11 @@ class FakeDesktop : public Desktop {
   std::deque<std::optional<std::string>> openAnswers;
   std::deque<std::optional<std::string>> saveAnswers;
 
-  // What the program did.
+  // What the program did: "box", "color", "open", "save", "url" and "end", in order.
+  std::vector<std::string> events;
   std::vector<ChooserCall> chooserCalls;
   std::vector<std::string> openedUrls;
   int endProgramCalls = 0;
-
- private:
-  std::vector<std::string>& events_;
 };
 
 }  // namespace quillora::testing

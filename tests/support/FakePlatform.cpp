@@ -5,12 +5,6 @@
 
 namespace quillora::testing {
 
-MessageResult FakePlatform::messageBox(std::string_view text, std::string_view title,
-                                       MessageStyle style) {
-  events.emplace_back("box");
-  return show(text, title, style);
-}
-
 std::unique_ptr<ByteSource> FakePlatform::openForReading(const std::string& path) {
   return faults.apply(openPosixSource(path), path);
 }

@@ -1,7 +1,6 @@
-// A platform for tests: records every message box, answers Yes/No questions
-// from a script, and makes file operations fail at chosen points. Files
-// themselves are real, so tests see real bytes on disk; the program folder,
-// the environment and the writability of folders come from the test.
+// A platform for tests that makes file operations fail at chosen points.
+// Files themselves are real, so tests see real bytes on disk; the program
+// folder, the environment and the writability of folders come from the test.
 #pragma once
 
 #include <map>
@@ -10,14 +9,11 @@
 
 #include "platform/Platform.h"
 #include "support/FileFaults.h"
-#include "support/RecordedBoxes.h"
 
 namespace quillora::testing {
 
-class FakePlatform : public Platform, public RecordedBoxes {
+class FakePlatform : public Platform {
  public:
-  MessageResult messageBox(std::string_view text, std::string_view title,
-                           MessageStyle style) override;
   std::string programFolder() override { return folder; }
   std::unique_ptr<ByteSource> openForReading(const std::string& path) override;
   std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
@@ -28,10 +24,6 @@ class FakePlatform : public Platform, public RecordedBoxes {
   std::string environment(const std::string& name) override;
   std::string homeFolder() override { return home; }
   void createFolders(const std::string& path) override;
-
-  // Every box adds "box"; a FakeDesktop adds its own calls, so the order of
-  // both shows here.
-  std::vector<std::string> events;
 
   // The machine, as the test sets it.
   std::string folder = "/nonexistent";

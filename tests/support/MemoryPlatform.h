@@ -14,16 +14,11 @@
 
 #include "platform/Platform.h"
 #include "support/FileFaults.h"
-#include "support/RecordedBoxes.h"
 
 namespace quillora::testing {
 
-class MemoryPlatform : public Platform, public RecordedBoxes {
+class MemoryPlatform : public Platform {
  public:
-  MessageResult messageBox(std::string_view text, std::string_view title,
-                           MessageStyle style) override {
-    return show(text, title, style);
-  }
   std::string programFolder() override { return folder; }
   std::unique_ptr<ByteSource> openForReading(const std::string& path) override;
   std::unique_ptr<ByteSink> openForReplacing(const std::string& path,

@@ -1,5 +1,5 @@
-// Message boxes as a fake platform shows them: written down, and Yes/No
-// questions answered from a script.
+// Message boxes as a fake shows them: written down, and Yes/No questions
+// answered from a script.
 #pragma once
 
 #include <deque>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/MessageBoxes.h"
 
 namespace quillora::testing {
 
@@ -18,7 +18,7 @@ struct RecordedBox {
   bool operator==(const RecordedBox&) const = default;
 };
 
-// Held by each fake platform, whose messageBox() calls show().
+// Held by each fake that shows boxes, whose messageBox() calls show().
 struct RecordedBoxes {
   std::vector<RecordedBox> boxes;
   // For boxes with a choice, taken from the front; then No for Yes/No, OK
@@ -41,6 +41,15 @@ struct RecordedBoxes {
     std::vector<std::string> result;
     for (const RecordedBox& box : boxes) result.push_back(box.text);
     return result;
+  }
+};
+
+// Boxes shown to no one: each is written down.
+class FakeBoxes final : public MessageBoxes, public RecordedBoxes {
+ public:
+  MessageResult messageBox(std::string_view text, std::string_view title,
+                           MessageStyle style) override {
+    return show(text, title, style);
   }
 };
 

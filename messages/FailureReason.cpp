@@ -1,4 +1,4 @@
-#include "compiler/FailureReason.h"
+#include "messages/FailureReason.h"
 
 #include <functional>
 
@@ -29,7 +29,7 @@ struct ReasonCase {
 };
 
 const ReasonCase kCases[] = {
-    {FailurePoint::OpeningPlaylist, [](const Facts& f) { return f.settings.listPath.empty(); },
+    {FailurePoint::NoPlaylistChosen, [](const Facts&) { return true; },
      [](const Facts&) { return "No playlist is chosen. Choose one with " + kChooseList + "."; }},
     {FailurePoint::OpeningPlaylist,
      [](const Facts& f) {
@@ -45,10 +45,10 @@ const ReasonCase kCases[] = {
      }},
     {FailurePoint::OpeningPlaylist, [](const Facts&) { return true; },
      [](const Facts& f) {
-       return "The playlist cannot be read (" + f.result.failure + "). Choose another one with " +
+       return "The playlist cannot be read (" + f.result.error + "). Choose another one with " +
               kChooseList + ".";
      }},
-    {FailurePoint::OpeningPage, [](const Facts& f) { return f.settings.savePath.empty(); },
+    {FailurePoint::NoPageChosen, [](const Facts&) { return true; },
      [](const Facts&) { return "No page is chosen. Choose where it goes with " + kSaveAs + "."; }},
     {FailurePoint::OpeningPage,
      [](const Facts& f) {
@@ -63,12 +63,12 @@ const ReasonCase kCases[] = {
      }},
     {FailurePoint::OpeningPage, [](const Facts&) { return true; },
      [](const Facts& f) {
-       return "The page cannot be written there (" + f.result.failure +
+       return "The page cannot be written there (" + f.result.error +
               "). Choose another place with " + kSaveAs + ".";
      }},
     {FailurePoint::PlaylistLine, [](const Facts&) { return true; },
      [](const Facts& f) {
-       return "The playlist holds a line that cannot be read (" + f.result.failure +
+       return "The playlist holds a line that cannot be read (" + f.result.error +
               "). Correct that line, or save the playlist again from your player.";
      }},
     {FailurePoint::Memory, [](const Facts&) { return true; },
@@ -78,8 +78,7 @@ const ReasonCase kCases[] = {
      }},
     {FailurePoint::Making, [](const Facts&) { return true; },
      [](const Facts& f) {
-       return "Making the page failed (" + f.result.failure +
-              "). An earlier page is left as it was.";
+       return "Making the page failed (" + f.result.error + "). An earlier page is left as it was.";
      }},
 };
 
@@ -93,7 +92,7 @@ std::string failureReason(const PageSettings& settings, const CompileResult& res
       return reasonCase.reason(facts);
     }
   }
-  return result.failure;
+  return result.error;
 }
 
 }  // namespace quillora
