@@ -78,7 +78,7 @@ class Run {
   void remake(Remake what);
   void watchFolder(const std::string& folder);
   void showProgressOf(std::size_t job, std::size_t done, std::size_t total);
-  void makeFolderFor(const std::string& pagePath);
+  void makeFolderFor(const std::string& savePath);
 
   const BriskoOptions& options_;
   RunPlatform run_;
@@ -160,12 +160,12 @@ void Run::showProgressOf(std::size_t job, std::size_t done, std::size_t total) {
   console_.progress(done, total, name, 0);
 }
 
-void Run::makeFolderFor(const std::string& pagePath) {
+void Run::makeFolderFor(const std::string& savePath) {
   if (!options_.output) return;
   // Pages under -o go into folders of the playlists' folders' names. A
   // folder that cannot be made fails the page's own writing, with the reason.
   try {
-    folders_.createFolders(folderOf(pagePath));
+    folders_.createFolders(folderOf(savePath));
   } catch (const FileError&) {
   }
 }
@@ -174,8 +174,8 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
   const PageJob& page = plan_.jobs[job];
   PageSettings settings = settings_;
   settings.listPath = page.listPath;
-  settings.savePath = page.pagePath;
-  makeFolderFor(page.pagePath);
+  settings.savePath = page.savePath;
+  makeFolderFor(page.savePath);
   showProgressOf(job, done, total);
   const CompileResult result = compilePage(settings, kBriskoFooterStyle, run_);
   run_.onRead(nullptr);
@@ -184,7 +184,7 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
     return false;
   }
   if (options_.verbose) {
-    console_.say(run_.lastPageKept() ? page.pagePath + " (unchanged)" : page.pagePath);
+    console_.say(run_.lastPageKept() ? page.savePath + " (unchanged)" : page.savePath);
   }
   // The index shows each page's totals, counted as the page was written.
   if (page.index) totals_[job] = result.totals;
@@ -210,17 +210,17 @@ void Run::writeIndexes(const std::set<std::size_t>& which) {
       entries.push_back({playlistName(*totals_[job], page.listPath), page.link, *totals_[job]});
     }
     const FolderIndex& folder = plan_.indexes[index];
-    makeFolderFor(folder.pagePath);
+    makeFolderFor(folder.savePath);
     try {
-      std::unique_ptr<ByteSink> sink = run_.openForReplacing(folder.pagePath, Durability::Normal);
+      std::unique_ptr<ByteSink> sink = run_.openForReplacing(folder.savePath, Durability::Normal);
       LineWriter out(*sink, 64 * 1024);
       writeIndexPage(out, settings_, folder.title, entries);
       out.commit();
       if (options_.verbose) {
-        console_.say(run_.lastPageKept() ? folder.pagePath + " (unchanged)" : folder.pagePath);
+        console_.say(run_.lastPageKept() ? folder.savePath + " (unchanged)" : folder.savePath);
       }
     } catch (const std::exception& error) {
-      console_.fail(folder.pagePath + ": " + error.what());
+      console_.fail(folder.savePath + ": " + error.what());
       failed_ = true;
     }
   }

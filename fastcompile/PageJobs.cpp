@@ -114,30 +114,30 @@ PagePlan planPages(Folders& folders, const std::vector<std::string>& inputs,
           pageRelative(found.relative, sameName[pageRelative(found.relative, false)] > 1);
       PageJob job{found.listPath, "", input.index, relative};
       if (outputIsPage) {
-        job.pagePath = *output;
+        job.savePath = *output;
       } else if (output) {
-        job.pagePath = joined(*output, input.index ? relative : nameOf(relative));
+        job.savePath = joined(*output, input.index ? relative : nameOf(relative));
       } else {
-        job.pagePath = input.index ? joined(plan.indexes[*input.index].folder, relative)
+        job.savePath = input.index ? joined(plan.indexes[*input.index].folder, relative)
                                    : beside(found.listPath, nameOf(relative));
       }
       plan.jobs.push_back(std::move(job));
     }
   }
   for (FolderIndex& index : plan.indexes) {
-    index.pagePath = joined(output ? *output : index.folder, "index.html");
+    index.savePath = joined(output ? *output : index.folder, "index.html");
   }
 
   std::set<std::string> pages;
   for (const FolderIndex& index : plan.indexes) {
-    if (!pages.insert(normalPath(folders, index.pagePath)).second) {
-      throw UsageError("two folders would write the same index \"" + index.pagePath +
+    if (!pages.insert(normalPath(folders, index.savePath)).second) {
+      throw UsageError("two folders would write the same index \"" + index.savePath +
                        "\": name one folder per run, or no -o");
     }
   }
   for (const PageJob& job : plan.jobs) {
-    if (!pages.insert(normalPath(folders, job.pagePath)).second) {
-      throw UsageError("two playlists would make the same page \"" + job.pagePath + "\"");
+    if (!pages.insert(normalPath(folders, job.savePath)).second) {
+      throw UsageError("two playlists would make the same page \"" + job.savePath + "\"");
     }
   }
   return plan;
@@ -148,7 +148,7 @@ PageJob folderJob(const PagePlan& plan, std::size_t index, const std::string& re
   const std::string base = output ? *output : plan.indexes[index].folder;
   std::string pageRel = pageRelative(relative, false);
   for (const PageJob& job : plan.jobs) {
-    if (job.pagePath == joined(base, pageRel)) pageRel = pageRelative(relative, true);
+    if (job.savePath == joined(base, pageRel)) pageRel = pageRelative(relative, true);
   }
   return {joined(plan.indexes[index].folder, relative), joined(base, pageRel), index, pageRel};
 }

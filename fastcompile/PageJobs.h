@@ -19,14 +19,14 @@ class UsageError : public std::runtime_error {
 
 struct PageJob {
   std::string listPath;
-  std::string pagePath;
+  std::string savePath;
   std::optional<std::size_t> index;  // the index of the folder it was found in
   std::string link;                  // the page, relative to that index
 };
 
 struct FolderIndex {
   std::string folder;    // the folder named on the command line
-  std::string pagePath;  // its index.html
+  std::string savePath;  // its index.html
   std::string title;
 };
 

@@ -52,7 +52,7 @@ class JsonTracks : public TrackSink {
     explicit Rows(JsonTracks& tracks) : tracks_(tracks) {}
     void playlistTitle(std::string_view) override {}
     void openRow(std::string_view title) override { tracks_.openRow(title); }
-    void closeRow(std::int64_t seconds) { tracks_.closeRow(seconds); }
+    void closeRow(std::int64_t seconds) override { tracks_.closeRow(seconds); }
 
    private:
     JsonTracks& tracks_;

@@ -61,20 +61,27 @@ class BriskoBoxes final : public MessageBoxes {
 
 int main(int argc, char** argv) {
   prepareProcess();
-  if (argc > 1) {
-    // With arguments brisko is a console program: no boxes, ever.
-    auto parsed = parseBriskoOptions(argc, argv, std::cout, std::cerr);
-    if (const auto* exit = std::get_if<ArgumentsExit>(&parsed)) return static_cast<int>(*exit);
-    const BriskoOptions& options = std::get<BriskoOptions>(parsed);
-    PosixFolders folders;
-    // "--json -" gives standard output to the JSON alone.
-    const bool jsonOut = options.json == "-";
-    Console console(jsonOut ? std::cerr : std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
-    return static_cast<int>(runWithArguments(options, folders, console, std::cout));
+  try {
+    if (argc > 1) {
+      // With arguments brisko is a console program: no boxes, ever.
+      auto parsed = parseBriskoOptions(argc, argv, std::cout, std::cerr);
+      if (const auto* exit = std::get_if<ArgumentsExit>(&parsed)) return static_cast<int>(*exit);
+      const BriskoOptions& options = std::get<BriskoOptions>(parsed);
+      PosixFolders folders;
+      // "--json -" gives standard output to the JSON alone.
+      const bool jsonOut = options.json == "-";
+      Console console(jsonOut ? std::cerr : std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+      return static_cast<int>(runWithArguments(options, folders, console, std::cout));
+    }
+    SystemPlatform platform;
+    BriskoBoxes boxes;
+    BriskoExit exit = runBrisko(
+        platform, boxes, [](std::string_view why) { printLine(std::cerr, "brisko: ", why); });
+    return static_cast<int>(exit);
+  } catch (const std::exception& error) {
+    // Whatever the runs did not catch themselves (memory running out
+    // outside a page, say) is still a failure with a reason, not an abort.
+    printLine(std::cerr, "brisko: ", error.what());
+    return static_cast<int>(ArgumentsExit::Failed);
   }
-  SystemPlatform platform;
-  BriskoBoxes boxes;
-  BriskoExit exit = runBrisko(platform, boxes,
-                              [](std::string_view why) { printLine(std::cerr, "brisko: ", why); });
-  return static_cast<int>(exit);
 }

@@ -136,8 +136,8 @@ QStringList clippedCaptions(const QWidget& window) {
       checkButton(*button, name, problems);
     } else if (const auto* frame = qobject_cast<const Frame*>(widget)) {
       checkFrame(*frame, name, problems);
-    } else if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
-      checkFrame(*frame, name, problems);
+    } else if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
+      checkFrame(*box, name, problems);
     }
   }
   return problems;

@@ -38,7 +38,6 @@ PaletteColor paletteColorFor(int systemIndex) {
     case 15:  // button face
       return {G::Active, R::Button};
     case 12:  // application workspace
-      return {G::Active, R::Dark};
     case 16:  // button shadow
       return {G::Active, R::Dark};
     case 17:  // grey (disabled) text

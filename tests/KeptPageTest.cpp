@@ -78,6 +78,15 @@ TEST(KeptClassicPage, StartTimesLeaveTheClassicPageAsItWas) {
             "");
 }
 
+// A case is named by its kept page's file name, in letters, digits and "_".
+std::string keptPageName(const ::testing::TestParamInfo<KeptPageCase>& kept) {
+  std::string name = kept.param.name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, KeptPageTest,
     ::testing::Values(
@@ -129,13 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         // milliseconds: the name from <title>, totals cut to seconds.
         KeptPageCase{"typical.xspf.modern.html", "typical.xspf", kQuilloraFooterStyle, "center",
                      PageStyle::Modern, true}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    keptPageName);
 
 }  // namespace
 }  // namespace quillora

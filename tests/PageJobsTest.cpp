@@ -62,10 +62,10 @@ TEST_P(PlanPagesTest, PlansThePagesAndReportsWhatItCannotRead) {
   EXPECT_EQ(c.usageError, "");
   std::vector<std::string> jobs, indexes;
   for (const PageJob& job : plan.jobs) {
-    jobs.push_back(job.listPath + " -> " + job.pagePath + " (" + job.link + ")");
+    jobs.push_back(job.listPath + " -> " + job.savePath + " (" + job.link + ")");
   }
   for (const FolderIndex& index : plan.indexes)
-    indexes.push_back(index.pagePath + ": " + index.title);
+    indexes.push_back(index.savePath + ": " + index.title);
   EXPECT_EQ(jobs, c.jobs);
   EXPECT_EQ(indexes, c.indexes);
   EXPECT_EQ(plan.folders, c.folders);

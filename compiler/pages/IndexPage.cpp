@@ -50,10 +50,10 @@ void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_v
                                  columnWidth(lengthText(longest), kHeads[2]),
                                  columnWidth(std::to_string(mostTracks), kHeads[3])});
   const std::string name = pageText(title);
-  const std::string totals =
+  const std::string grandTotal =
       pageText(countedText(entries.size(), "playlist", "playlists") + ", " + totalsText(total));
 
-  writeModernStart(out, {name, totals, style, kHeads, !entries.empty(),
+  writeModernStart(out, {name, grandTotal, style, kHeads, !entries.empty(),
                          ".least::before{content:\"\\2265\\a0\"}\n"});
   std::uint64_t number = 0;
   for (const IndexEntry& entry : entries) {

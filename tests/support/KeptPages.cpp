@@ -39,9 +39,9 @@ std::string firstDifference(const std::string& expected, const std::string& actu
   }
   auto lineOf = [lineStart](const std::string& text) {
     if (lineStart >= text.size()) return std::string("<end of page>");
-    std::string line = text.substr(lineStart, text.find('\n', lineStart) - lineStart);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    std::string shown = text.substr(lineStart, text.find('\n', lineStart) - lineStart);
+    if (!shown.empty() && shown.back() == '\r') shown.pop_back();
+    return shown;
   };
   return "line " + std::to_string(line) + " differs (byte " + std::to_string(at) +
          ")\n  kept: " + lineOf(expected) + "\n  made: " + lineOf(actual);
