@@ -16,10 +16,6 @@ std::string excerpt(std::string_view text) {
   return out + "\"";
 }
 
-std::string longerThan(std::size_t limit) {
-  return "longer than " + std::to_string(limit / kMebibyte) + " MiB";
-}
-
 void LinePlaylistReader::read(ByteSource& playlist, TrackSink& tracks) {
   PlaylistText text(playlist);
   ShownLines shown(text, tracks);

@@ -8,6 +8,7 @@
 #include "compiler/readers/PlaylistError.h"
 #include "compiler/readers/TrackSink.h"
 #include "compiler/text/LineReader.h"
+#include "compiler/text/TextLimits.h"
 #include "platform/Files.h"
 
 namespace quillora {
@@ -40,14 +41,6 @@ class LinePlaylistReader : public PlaylistReader {
   std::size_t lineBuffer_;
 };
 
-// Bounds that keep memory flat on hostile playlists: the most bytes of one
-// text that a reader keeps (a title, a name, a location), and of one piece of
-// markup (a tag with its attributes, a comment) that it holds while reading.
-inline constexpr std::size_t kMebibyte = 1024 * 1024;
-inline constexpr std::size_t kTextLimit = kMebibyte;
-inline constexpr std::size_t kMarkupLimit = 4 * kMebibyte;
-// "longer than 1 MiB": how a failure names such a bound.
-std::string longerThan(std::size_t limit);
 
 // Helpers shared by the readers.
 inline std::string_view skipBlanks(std::string_view text) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/readers/PlaylistReader.h"
+#include "compiler/text/TextLimits.h"
 
 namespace quillora {
 
