@@ -41,7 +41,6 @@ class LinePlaylistReader : public PlaylistReader {
   std::size_t lineBuffer_;
 };
 
-
 // Helpers shared by the readers.
 inline std::string_view skipBlanks(std::string_view text) {
   std::size_t i = 0;
