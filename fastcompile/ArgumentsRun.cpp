@@ -5,6 +5,7 @@
 #include <set>
 
 #include "compiler/CompilePage.h"
+#include "compiler/FileTypes.h"
 #include "compiler/PageColors.h"
 #include "compiler/PlaylistTotals.h"
 #include "compiler/check/ColorContrast.h"
@@ -45,6 +46,10 @@ class StreamSink : public ByteSink {
  private:
   std::ostream& out_;
 };
+
+// JSON files by their names: --json FILE may be a symbolic link to one only.
+bool isJsonPath(std::string_view path) { return endsWithIgnoringCase(path, ".json"); }
+constexpr FileKind kJsonFiles{isJsonPath, "does not end in .json"};
 
 // What a batch of changes asks to be made again.
 struct Remake {
@@ -177,7 +182,7 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
   settings.savePath = page.savePath;
   makeFolderFor(page.savePath);
   showProgressOf(job, done, total);
-  const CompileResult result = compilePage(settings, kBriskoFooterStyle, run_);
+  const CompileResult result = compilePage(settings, kBriskoFooterStyle, run_, page.namedBy);
   run_.onRead(nullptr);
   if (result.outcome != CompileOutcome::Finished) {
     console_.fail(consoleFailureLine(settings, result));
@@ -212,7 +217,8 @@ void Run::writeIndexes(const std::set<std::size_t>& which) {
     const FolderIndex& folder = plan_.indexes[index];
     makeFolderFor(folder.savePath);
     try {
-      std::unique_ptr<ByteSink> sink = run_.openForReplacing(folder.savePath, Durability::Normal);
+      std::unique_ptr<ByteSink> sink =
+          run_.openForReplacing(folder.savePath, Durability::Normal, {.namedBy = NamedBy::Program});
       LineWriter out(*sink, 64 * 1024);
       writeIndexPage(out, settings_, folder.title, entries);
       out.commit();
@@ -229,9 +235,10 @@ void Run::writeIndexes(const std::set<std::size_t>& which) {
 void Run::writeJson() {
   if (!options_.json) return;
   try {
-    std::unique_ptr<ByteSink> sink =
-        *options_.json == "-" ? std::make_unique<StreamSink>(out_)
-                              : run_.openForReplacing(*options_.json, Durability::Normal);
+    std::unique_ptr<ByteSink> sink = *options_.json == "-"
+                                         ? std::make_unique<StreamSink>(out_)
+                                         : run_.openForReplacing(*options_.json, Durability::Normal,
+                                                                 {NamedBy::User, kJsonFiles});
     TrackJson json(std::move(sink));
     // A playlist that cannot be read gets its "error" in the JSON; the
     // check or the page of the same run has reported it already.

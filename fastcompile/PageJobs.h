@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileAccess.h"
 #include "platform/Folders.h"
 
 namespace quillora {
@@ -20,6 +21,8 @@ class UsageError : public std::runtime_error {
 struct PageJob {
   std::string listPath;
   std::string savePath;
+  // -o FILE for one playlist names the page; every other page is named by brisko.
+  NamedBy namedBy = NamedBy::Program;
   std::optional<std::size_t> index;  // the index of the folder it was found in
   std::string link;                  // the page, relative to that index
 };

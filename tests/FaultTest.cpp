@@ -170,8 +170,8 @@ TEST(PageFaultControl, WithoutAFaultThePageIsReplacedAndNothingIsLeft) {
   EXPECT_EQ(openDescriptors(), descriptors);
 }
 
-// A page path that is a symbolic link: a failed run keeps both the link and
-// its target as they were.
+// A page path that the user chose is a symbolic link: a failed run keeps both
+// the link and its target as they were.
 TEST(PageFaultSymlink, AFailedRunKeepsTheLinkAndItsTarget) {
   TempFolder folder;
   writeFile(folder / "list.m3u", bigPlaylist());
@@ -182,7 +182,7 @@ TEST(PageFaultSymlink, AFailedRunKeepsTheLinkAndItsTarget) {
   FakePlatform platform;
   platform.faults.write = {WriteFault::Stage::Write, 100000};
   const CompileResult result =
-      compilePage(chosenValues(folder).page, kQuilloraFooterStyle, platform);
+      compilePage(chosenValues(folder).page, kQuilloraFooterStyle, platform, NamedBy::User);
   EXPECT_EQ(result.outcome, CompileOutcome::Failed);
   EXPECT_EQ(result.error,
             "cannot write \"" + (folder / "page.html") + "\": " + kInjectedWriteReason);
