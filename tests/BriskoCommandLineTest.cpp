@@ -325,6 +325,20 @@ TEST(BriskoCommandLine, AFailedPlaylistIsReportedWithItsLineAndTheOthersAreMade)
   EXPECT_TRUE(contains(index, "mix.html"));
 }
 
+// A name that holds a line break is shown escaped, so that a script reading
+// the lines sees one line per page and per failure.
+TEST(BriskoCommandLine, EveryLineAboutANameWithALineBreakIsOneLine) {
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("lists/bad\nname.m3u"), "#EXTINF:abc,Two\ntwo.mp3\n");
+  writeFile(folder.file("lists/good\nname.m3u"), kShort);
+  const Outcome run = runIn(folder, "-v lists");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "lists/good\\nname.html\nlists/mix.html\nlists/index.html\n");
+  EXPECT_EQ(run.err, "brisko: lists/bad\\nname.m3u:1: the length \"abc\" is not a number\n");
+  EXPECT_TRUE(fs::exists(folder.file("lists/good\nname.html")));
+}
+
 TEST(BriskoCommandLine, AnUnchangedPageKeepsItsTimeStamp) {
   TempFolder folder;
   arrangeLists(folder);
