@@ -83,7 +83,7 @@ class Run {
   void remake(Remake what);
   void watchFolder(const std::string& folder);
   void showProgressOf(std::size_t job, std::size_t done, std::size_t total);
-  void makeFolderFor(const std::string& savePath);
+  std::optional<std::string> makeFolderFor(const std::string& savePath);
 
   const BriskoOptions& options_;
   RunPlatform run_;
@@ -165,14 +165,18 @@ void Run::showProgressOf(std::size_t job, std::size_t done, std::size_t total) {
   console_.progress(done, total, name, 0);
 }
 
-void Run::makeFolderFor(const std::string& savePath) {
-  if (!options_.output) return;
-  // Pages under -o go into folders of the playlists' folders' names. A
-  // folder that cannot be made fails the page's own writing, with the reason.
+// Pages under -o go into folders of the playlists' folders' names. Returns
+// why the folder of `savePath` cannot be made: the page fails with that
+// reason, which its own writing would lose ("No such file or directory"
+// where the truth is a read-only file system).
+std::optional<std::string> Run::makeFolderFor(const std::string& savePath) {
+  if (!options_.output) return std::nullopt;
   try {
     folders_.createFolders(folderOf(savePath));
-  } catch (const FileError&) {
+  } catch (const FileError& error) {
+    return error.what();
   }
+  return std::nullopt;
 }
 
 bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
@@ -180,7 +184,10 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
   PageSettings settings = settings_;
   settings.listPath = page.listPath;
   settings.savePath = page.savePath;
-  makeFolderFor(page.savePath);
+  if (const std::optional<std::string> problem = makeFolderFor(page.savePath)) {
+    console_.fail(page.listPath + ": " + *problem);
+    return false;
+  }
   showProgressOf(job, done, total);
   const CompileResult result = compilePage(settings, kBriskoFooterStyle, run_, page.namedBy);
   run_.onRead(nullptr);
@@ -215,7 +222,11 @@ void Run::writeIndexes(const std::set<std::size_t>& which) {
       entries.push_back({playlistName(*totals_[job], page.listPath), page.link, *totals_[job]});
     }
     const FolderIndex& folder = plan_.indexes[index];
-    makeFolderFor(folder.savePath);
+    if (const std::optional<std::string> problem = makeFolderFor(folder.savePath)) {
+      console_.fail(folder.savePath + ": " + *problem);
+      failed_ = true;
+      continue;
+    }
     try {
       std::unique_ptr<ByteSink> sink =
           run_.openForReplacing(folder.savePath, Durability::Normal, {.namedBy = NamedBy::Program});
