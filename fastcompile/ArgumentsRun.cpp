@@ -351,11 +351,17 @@ void Run::addNewInFolders(const std::string& path, const std::string& normal,
 }
 
 void Run::addNewFolder(std::size_t index, const std::string& folder, std::set<std::size_t>& jobs) {
+  VisitedFolders& visited = plan_.indexes[index].visited;
+  // A new link to a folder watched already (lib/sub/up -> ..) adds nothing.
+  if (const std::optional<FileId> id = folders_.status(folder).id;
+      id && visited.entered(folders_, *id)) {
+    return;
+  }
   // Watched before it is looked through, so no playlist saved in between is
   // missed; looked through as the first run did.
   watchFolder(folder);
   FoundPlaylists found;
-  findPlaylists(folders_, folder, "", true, found);
+  findPlaylists(folders_, folder, "", true, found, visited);
   for (const std::string& inside : found.folders) watchFolder(inside);
   for (const std::string& problem : found.problems) console_.fail(problem);
   for (const FoundPlaylist& playlist : found.playlists) {

@@ -27,9 +27,11 @@ std::string pageRelative(const std::string& relative, bool keepExtension) {
 }  // namespace
 
 void findPlaylists(Folders& folders, const std::string& folder, const std::string& relative,
-                   bool recursive, FoundPlaylists& found) {
-  found.folders.push_back(folder);
+                   bool recursive, FoundPlaylists& found, VisitedFolders& visited) {
   FolderListing listing = folders.list(folder);
+  // Entered already, through another path: a link back up, or to itself.
+  if (listing.id && !visited.enter(folders, *listing.id, folder)) return;
+  found.folders.push_back(folder);
   if (!listing.problem.empty()) {
     found.problems.push_back("cannot read the folder " + quotedPath(folder) + ": " +
                              listing.problem);
@@ -43,7 +45,7 @@ void findPlaylists(Folders& folders, const std::string& folder, const std::strin
     if (folderEntry) {
       // Hidden folders hold other programs' things, not playlists to publish.
       if (recursive && !name.starts_with('.')) {
-        findPlaylists(folders, path, inside, recursive, found);
+        findPlaylists(folders, path, inside, recursive, found, visited);
       }
     } else if (playlistTypeOf(name) != PlaylistType::Unknown) {
       found.playlists.push_back({path, inside});
@@ -82,7 +84,7 @@ PagePlan planPages(Folders& folders, const std::vector<std::string>& inputs,
       if (title.empty() || title == ".") title = clean;
       plan.indexes.push_back({clean, "", "Playlists in " + title});
       FoundPlaylists scan;
-      findPlaylists(folders, clean, "", recursive, scan);
+      findPlaylists(folders, clean, "", recursive, scan, plan.indexes.back().visited);
       plan.folders.insert(plan.folders.end(), scan.folders.begin(), scan.folders.end());
       plan.problems.insert(plan.problems.end(), scan.problems.begin(), scan.problems.end());
       folder.found = std::move(scan.playlists);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fastcompile/VisitedFolders.h"
 #include "platform/FileAccess.h"
 #include "platform/Folders.h"
 
@@ -31,6 +32,8 @@ struct FolderIndex {
   std::string folder;    // the folder named on the command line
   std::string savePath;  // its index.html
   std::string title;
+  // The folders entered under it, so that --watch enters each once too.
+  VisitedFolders visited{};
 };
 
 struct PagePlan {
@@ -64,9 +67,10 @@ struct FoundPlaylists {
 // Every playlist of a known type in `folder` (and, with `recursive`, in its
 // sub-folders but hidden ones), sorted by path so the index and the messages
 // come in a steady order. `relative` is `folder`'s own path inside the
-// folder named.
+// folder named. A folder in `visited` is not entered again, whatever link
+// leads to it, and each folder entered joins `visited`.
 void findPlaylists(Folders& folders, const std::string& folder, const std::string& relative,
-                   bool recursive, FoundPlaylists& found);
+                   bool recursive, FoundPlaylists& found, VisitedFolders& visited);
 
 // The page that a playlist found in `folder` gets when `relative` is its
 // path inside it; for --watch, which finds playlists after the plan.

@@ -446,6 +446,59 @@ TEST(BriskoCommandLine, CheckFindsTheFaultsOfCorpusFiles) {
       << pls.out;
 }
 
+// --- Links among the folders ----------------------------------------------------
+
+// Every page under `folder`, as a path inside it, found without following a
+// link: what a run really wrote.
+std::vector<std::string> pagesUnder(const std::string& folder) {
+  std::vector<std::string> pages;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_symlink() && entry.path().extension() == ".html") {
+      pages.push_back(fs::relative(entry.path(), folder).string());
+    }
+  }
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+struct LoopCase : NamedCase {
+  std::vector<std::pair<std::string, std::string>> links;  // in "lists": name, text
+  std::string output;                                      // -o, or none
+};
+
+class BriskoFolderLoopTest : public ::testing::TestWithParam<LoopCase> {};
+
+// -r enters each folder once, by device and inode, whatever links lead back
+// to it: one page per playlist, and the run ends.
+TEST_P(BriskoFolderLoopTest, EachFolderIsEnteredOnce) {
+  const LoopCase& c = GetParam();
+  TempFolder folder;
+  arrangeLists(folder);
+  for (const auto& [name, text] : c.links) {
+    fs::create_symlink(text == "<lists>" ? folder.file("lists") : text,
+                       folder.file("lists/" + name));
+  }
+  const Outcome run =
+      runIn(folder, "-r " + (c.output.empty() ? std::string() : "-o " + c.output + " ") + "lists");
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out + run.err, "");
+  const std::string pages = folder.file(c.output.empty() ? "lists" : c.output);
+  EXPECT_EQ(pagesUnder(pages),
+            (std::vector<std::string>{"index.html", "mix.html", "sub/short.html"}));
+  const std::string index = readFile(pages + "/index.html");
+  EXPECT_EQ(index.find("up/"), std::string::npos);
+  EXPECT_EQ(index.find("self/"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, BriskoFolderLoopTest,
+    ::testing::Values(
+        LoopCase{"upAndSelf", {{"sub/up", ".."}, {"self", "."}}, ""},
+        LoopCase{"upAlone", {{"sub/up", ".."}}, ""}, LoopCase{"selfAlone", {{"self", "."}}, ""},
+        LoopCase{"absoluteLinkUp", {{"sub/up", "<lists>"}}, ""},
+        LoopCase{"upAndSelfIntoAnOutputFolder", {{"sub/up", ".."}, {"self", "."}}, "site"}),
+    caseName);
+
 // A --watch run in a folder, ended by a signal.
 class Watching {
  public:
@@ -539,6 +592,39 @@ TEST(BriskoWatch, TheWorkingFolderTakesNewPlaylistsAndFolders) {
   ASSERT_TRUE(end && end->exited);
   EXPECT_EQ(end->exitStatus, 0);
   EXPECT_EQ(readFile(logs.file("err")), "");
+}
+
+// Links back up that appear while watching are not entered either: a new
+// playlist still gets one page, and the index names no page twice.
+TEST(BriskoWatch, ANewLinkBackUpAddsNoFolder) {
+  TempFolder folder;
+  TempFolder logs;
+  arrangeLists(folder);
+  fs::create_symlink("..", folder.file("lists/sub/up"));
+  Watching watch(folder, {"--watch", "-r", "lists"}, logs.file("err"));
+  ASSERT_TRUE(pageHolds(folder.file("lists/index.html"), "sub/short.html"));
+
+  fs::create_symlink(".", folder.file("lists/self"));
+  fs::create_directories(folder.file("incoming/deep"));
+  fs::create_symlink("../..", folder.file("incoming/deep/top"));
+  writeFile(folder.file("incoming/deep/moved.m3u"), "#EXTINF:5,Moved In\nm.mp3\n");
+  fs::rename(folder.file("incoming"), folder.file("lists/incoming"));
+  ASSERT_TRUE(pageHolds(folder.file("lists/index.html"), "incoming/deep/moved.html"));
+  writeFile(folder.file("lists/sub/new.m3u"), "#EXTINF:5,Brand New\nn.mp3\n");
+  ASSERT_TRUE(pageHolds(folder.file("lists/index.html"), "sub/new.html"));
+
+  watch.child().signal(SIGTERM);
+  const std::optional<ChildEnd> end = watch.child().waitFor(10s);
+  ASSERT_TRUE(end && end->exited);
+  EXPECT_EQ(end->exitStatus, 0);
+  EXPECT_EQ(readFile(logs.file("err")), "");
+  EXPECT_EQ(pagesUnder(folder.file("lists")),
+            (std::vector<std::string>{"incoming/deep/moved.html", "index.html", "mix.html",
+                                      "sub/new.html", "sub/short.html"}));
+  const std::string index = readFile(folder.file("lists/index.html"));
+  for (const char* through : {"up/", "self/", "top/"}) {
+    EXPECT_EQ(index.find(through), std::string::npos) << through;
+  }
 }
 
 TEST(BriskoWatch, AVanishingPlaylistIsReportedAndItsPageStays) {
