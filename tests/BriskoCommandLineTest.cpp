@@ -446,6 +446,112 @@ TEST(BriskoCommandLine, CheckFindsTheFaultsOfCorpusFiles) {
       << pls.out;
 }
 
+// --- Pages whose path is a symbolic link ----------------------------------------
+
+const std::string kSecret = "SECRET\n";
+
+struct LinkedPageCase : NamedCase {
+  std::vector<std::pair<std::string, std::string>> links;  // name, text
+  std::string arguments;
+  int exitStatus;
+  std::string err;  // exact
+  // The file that holds what the run wrote through a link, with a text it
+  // holds; none when nothing may be written through one.
+  std::pair<std::string, std::string> written;
+};
+
+class BriskoLinkedPageTest : public ::testing::TestWithParam<LinkedPageCase> {};
+
+// A user who may write a folder that root's cron job runs brisko over plants
+// mix.html -> /etc/shadow: a page brisko names is never written through a
+// link, and one the user names only to a file of its kind that is there.
+TEST_P(BriskoLinkedPageTest, ALinkIsWrittenThroughOnlyWhereTheUserNamedIt) {
+  const LinkedPageCase& c = GetParam();
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("t.conf"), kSecret);
+  writeFile(folder.file("real.html"), "old page");
+  writeFile(folder.file("real.json"), "old json");
+  for (const auto& [name, text] : c.links) fs::create_symlink(text, folder.file(name));
+
+  const Outcome run = runIn(folder, c.arguments);
+
+  EXPECT_EQ(run.exitStatus, c.exitStatus);
+  EXPECT_EQ(run.err, c.err);
+  EXPECT_EQ(readFile(folder.file("t.conf")), kSecret);
+  for (const auto& [name, text] : c.links) {
+    EXPECT_EQ(fs::read_symlink(folder.file(name)), text) << name;
+  }
+  if (c.written.first.empty()) {
+    EXPECT_EQ(readFile(folder.file("real.html")), "old page");
+    EXPECT_EQ(readFile(folder.file("real.json")), "old json");
+  } else {
+    EXPECT_TRUE(contains(readFile(folder.file(c.written.first)), c.written.second));
+  }
+}
+
+constexpr const char* kNeverThroughALink =
+    "it is a symbolic link, and a file that the program names is never written through one\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, BriskoLinkedPageTest,
+    ::testing::Values(
+        LinkedPageCase{"pageBesideItsPlaylistToASecret",
+                       {{"lists/mix.html", "../t.conf"}},
+                       "lists/mix.m3u",
+                       1,
+                       "brisko: lists/mix.m3u: cannot write \"lists/mix.html\": " +
+                           std::string(kNeverThroughALink),
+                       {}},
+        LinkedPageCase{"pageBesideItsPlaylistToAPage",
+                       {{"lists/mix.html", "../real.html"}},
+                       "lists/mix.m3u",
+                       1,
+                       "brisko: lists/mix.m3u: cannot write \"lists/mix.html\": " +
+                           std::string(kNeverThroughALink),
+                       {}},
+        LinkedPageCase{"folderIndexToASecret",
+                       {{"lists/index.html", "../t.conf"}},
+                       "lists",
+                       1,
+                       "brisko: lists/index.html: cannot write \"lists/index.html\": " +
+                           std::string(kNeverThroughALink),
+                       {"lists/mix.html", "Nightjar"}},
+        LinkedPageCase{"namedPageToAPage",
+                       {{"page.html", "real.html"}},
+                       "-o page.html lists/mix.m3u",
+                       0,
+                       "",
+                       {"real.html", "Nightjar"}},
+        LinkedPageCase{"namedPageToASecret",
+                       {{"page.html", "t.conf"}},
+                       "-o page.html lists/mix.m3u",
+                       1,
+                       "brisko: lists/mix.m3u: cannot write \"page.html\": it is a symbolic link "
+                       "to \"t.conf\", which does not end in html or .htm\n",
+                       {}},
+        LinkedPageCase{"namedPageDangling",
+                       {{"page.html", "new.html"}},
+                       "-o page.html lists/mix.m3u",
+                       1,
+                       "brisko: lists/mix.m3u: cannot write \"page.html\": it is a symbolic link "
+                       "to \"new.html\", which does not exist\n",
+                       {}},
+        LinkedPageCase{"namedJsonToJson",
+                       {{"tracks.json", "real.json"}},
+                       "--json tracks.json lists/mix.m3u",
+                       0,
+                       "",
+                       {"real.json", "Nightjar"}},
+        LinkedPageCase{"namedJsonToASecret",
+                       {{"tracks.json", "t.conf"}},
+                       "--json tracks.json lists/mix.m3u",
+                       1,
+                       "brisko: JSON: cannot write \"tracks.json\": it is a symbolic link to "
+                       "\"t.conf\", which does not end in .json\n",
+                       {}}),
+    caseName);
+
 // --- Links among the folders ----------------------------------------------------
 
 // Every page under `folder`, as a path inside it, found without following a

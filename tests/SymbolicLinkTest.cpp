@@ -19,6 +19,8 @@
 
 #include "compiler/CompilePage.h"
 #include "platform/PosixReplacement.h"
+#include "settings/SettingsFile.h"
+#include "support/FakePlatform.h"
 #include "support/NamedCase.h"
 #include "support/TestFiles.h"
 
@@ -188,6 +190,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "Too many levels of symbolic links",
                  ""}),
     caseName);
+
+// quillora's settings file is a path the program names: a link there, even
+// to a settings file, is not written through.
+TEST(SymbolicLinkSettings, TheSettingsFileIsNeverWrittenThroughALink) {
+  TempFolder folder;
+  writeFile(folder / "t.conf", kSecret);
+  writeFile(folder / "other.cfg", kSecret);
+  FakePlatform platform;
+  for (const char* target : {"t.conf", "other.cfg"}) {
+    fs::create_symlink(target, folder / "Quillora.cfg");
+    try {
+      writeSettings(platform, folder / "Quillora.cfg", SettingsValues{});
+      ADD_FAILURE() << "written through a link to " << target;
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.what(),
+                "cannot write \"" + (folder / "Quillora.cfg") + "\": " + kProgramNamed);
+    }
+    EXPECT_EQ(readFile(folder / target), kSecret);
+    EXPECT_TRUE(fs::is_symlink(folder / "Quillora.cfg"));
+    fs::remove(folder / "Quillora.cfg");
+  }
+}
 
 // --- Whose link ----------------------------------------------------------------
 
