@@ -21,7 +21,7 @@ CompileResult failedAt(FailurePoint point, std::string error = {}) {
 }  // namespace
 
 CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,
-                          FileAccess& files) {
+                          FileAccess& files, NamedBy pageNamedBy) {
   for (const PageColor* color : kColorsInPageOrder) {
     if (settings.*color->field == color->placeholder) {
       CompileResult missing;
@@ -61,7 +61,7 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
     }
     reached = FailurePoint::OpeningPage;
     std::unique_ptr<ByteSink> pageFile =
-        files.openForReplacing(settings.savePath, Durability::Normal);
+        files.openForReplacing(settings.savePath, Durability::Normal, {pageNamedBy, kPageFiles});
     reached = FailurePoint::Making;
     // Every write also stamps the file's times in the file system's journal:
     // a big page costs the system less in fewer, larger writes.

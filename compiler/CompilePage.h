@@ -57,12 +57,17 @@ struct CompileResult {
   PlaylistTotals totals{};
 };
 
+// Page files by their names: a page path the user named may be a symbolic
+// link to a file of this kind only.
+inline constexpr FileKind kPageFiles{isPagePath, kNotAPagePath};
+
 // Runs one compile on `files`. The checks come before any file is opened:
 // the colours, then the playlist's type, then the page's. The page is in the
 // style `settings` choose; `footerStyle`, one per program, places the classic
 // page's credit box (the modern page keeps its credit line in the page's
-// flow).
+// flow). `pageNamedBy` says who named the page's path, which decides
+// whether a symbolic link there is followed (FileAccess.h).
 CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,
-                          FileAccess& files);
+                          FileAccess& files, NamedBy pageNamedBy = NamedBy::Program);
 
 }  // namespace quillora

@@ -6,7 +6,8 @@ namespace {
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Whether `text` ends in `ending` (lower case) in any letter case.
+}  // namespace
+
 bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
   if (text.size() < ending.size()) return false;
   text.remove_prefix(text.size() - ending.size());
@@ -15,8 +16,6 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
   }
   return true;
 }
-
-}  // namespace
 
 PlaylistType playlistTypeOf(std::string_view listPath) {
   for (const PlaylistExtension& known : kPlaylistExtensions) {

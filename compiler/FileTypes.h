@@ -39,6 +39,12 @@ std::string_view withoutExtension(std::string_view fileName);
 // letter case.
 bool isPagePath(std::string_view savePath);
 
+// Whether `text` ends in `ending` (lower case) in any letter case.
+bool endsWithIgnoringCase(std::string_view text, std::string_view ending);
+
+// What a page path that isPagePath refuses does not do.
+inline constexpr std::string_view kNotAPagePath = "does not end in html or .htm";
+
 // What a playlist of another type must be: names every ending of
 // kPlaylistExtensions. Said by the wrong-type box and by brisko's findings.
 std::string wrongPlaylistTypeText();

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "compiler/CompilePage.h"
+#include "compiler/FileTypes.h"
 #include "compiler/PageColors.h"
 #include "compiler/PlaylistTotals.h"
 #include "compiler/check/ColorContrast.h"
@@ -46,6 +47,10 @@ class StreamSink : public ByteSink {
   std::ostream& out_;
 };
 
+// JSON files by their names: --json FILE may be a symbolic link to one only.
+bool isJsonPath(std::string_view path) { return endsWithIgnoringCase(path, ".json"); }
+constexpr FileKind kJsonFiles{isJsonPath, "does not end in .json"};
+
 // What a batch of changes asks to be made again.
 struct Remake {
   std::set<std::size_t> jobs;
@@ -78,7 +83,7 @@ class Run {
   void remake(Remake what);
   void watchFolder(const std::string& folder);
   void showProgressOf(std::size_t job, std::size_t done, std::size_t total);
-  void makeFolderFor(const std::string& savePath);
+  std::optional<std::string> makeFolderFor(const std::string& savePath);
 
   const BriskoOptions& options_;
   RunPlatform run_;
@@ -160,14 +165,18 @@ void Run::showProgressOf(std::size_t job, std::size_t done, std::size_t total) {
   console_.progress(done, total, name, 0);
 }
 
-void Run::makeFolderFor(const std::string& savePath) {
-  if (!options_.output) return;
-  // Pages under -o go into folders of the playlists' folders' names. A
-  // folder that cannot be made fails the page's own writing, with the reason.
+// Pages under -o go into folders of the playlists' folders' names. Returns
+// why the folder of `savePath` cannot be made: the page fails with that
+// reason, which its own writing would lose ("No such file or directory"
+// where the truth is a read-only file system).
+std::optional<std::string> Run::makeFolderFor(const std::string& savePath) {
+  if (!options_.output) return std::nullopt;
   try {
     folders_.createFolders(folderOf(savePath));
-  } catch (const FileError&) {
+  } catch (const FileError& error) {
+    return error.what();
   }
+  return std::nullopt;
 }
 
 bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
@@ -175,9 +184,12 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
   PageSettings settings = settings_;
   settings.listPath = page.listPath;
   settings.savePath = page.savePath;
-  makeFolderFor(page.savePath);
+  if (const std::optional<std::string> problem = makeFolderFor(page.savePath)) {
+    console_.fail(page.listPath + ": " + *problem);
+    return false;
+  }
   showProgressOf(job, done, total);
-  const CompileResult result = compilePage(settings, kBriskoFooterStyle, run_);
+  const CompileResult result = compilePage(settings, kBriskoFooterStyle, run_, page.namedBy);
   run_.onRead(nullptr);
   if (result.outcome != CompileOutcome::Finished) {
     console_.fail(consoleFailureLine(settings, result));
@@ -210,9 +222,14 @@ void Run::writeIndexes(const std::set<std::size_t>& which) {
       entries.push_back({playlistName(*totals_[job], page.listPath), page.link, *totals_[job]});
     }
     const FolderIndex& folder = plan_.indexes[index];
-    makeFolderFor(folder.savePath);
+    if (const std::optional<std::string> problem = makeFolderFor(folder.savePath)) {
+      console_.fail(folder.savePath + ": " + *problem);
+      failed_ = true;
+      continue;
+    }
     try {
-      std::unique_ptr<ByteSink> sink = run_.openForReplacing(folder.savePath, Durability::Normal);
+      std::unique_ptr<ByteSink> sink =
+          run_.openForReplacing(folder.savePath, Durability::Normal, {.namedBy = NamedBy::Program});
       LineWriter out(*sink, 64 * 1024);
       writeIndexPage(out, settings_, folder.title, entries);
       out.commit();
@@ -229,9 +246,10 @@ void Run::writeIndexes(const std::set<std::size_t>& which) {
 void Run::writeJson() {
   if (!options_.json) return;
   try {
-    std::unique_ptr<ByteSink> sink =
-        *options_.json == "-" ? std::make_unique<StreamSink>(out_)
-                              : run_.openForReplacing(*options_.json, Durability::Normal);
+    std::unique_ptr<ByteSink> sink = *options_.json == "-"
+                                         ? std::make_unique<StreamSink>(out_)
+                                         : run_.openForReplacing(*options_.json, Durability::Normal,
+                                                                 {NamedBy::User, kJsonFiles});
     TrackJson json(std::move(sink));
     // A playlist that cannot be read gets its "error" in the JSON; the
     // check or the page of the same run has reported it already.
@@ -333,11 +351,17 @@ void Run::addNewInFolders(const std::string& path, const std::string& normal,
 }
 
 void Run::addNewFolder(std::size_t index, const std::string& folder, std::set<std::size_t>& jobs) {
+  VisitedFolders& visited = plan_.indexes[index].visited;
+  // A new link to a folder watched already (lib/sub/up -> ..) adds nothing.
+  if (const std::optional<FileId> id = folders_.status(folder).id;
+      id && visited.entered(folders_, *id)) {
+    return;
+  }
   // Watched before it is looked through, so no playlist saved in between is
   // missed; looked through as the first run did.
   watchFolder(folder);
   FoundPlaylists found;
-  findPlaylists(folders_, folder, "", true, found);
+  findPlaylists(folders_, folder, "", true, found, visited);
   for (const std::string& inside : found.folders) watchFolder(inside);
   for (const std::string& problem : found.problems) console_.fail(problem);
   for (const FoundPlaylist& playlist : found.playlists) {

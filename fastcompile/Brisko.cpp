@@ -35,7 +35,9 @@ BriskoExit runBrisko(Platform& platform, MessageBoxes& boxes,
     return BriskoExit::Failed;
   }
 
-  const CompileResult result = compilePage(values.page, kBriskoFooterStyle, platform);
+  // The page is the one the user chose in quillora.
+  const CompileResult result =
+      compilePage(values.page, kBriskoFooterStyle, platform, NamedBy::User);
   say(briskoRunMessages(values.page, result, platform), boxes, explain);
   return result.outcome == CompileOutcome::Finished ? BriskoExit::Finished : BriskoExit::Failed;
 }

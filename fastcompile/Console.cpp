@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/PathText.h"
+
 namespace quillora {
 
 namespace {
@@ -18,7 +20,8 @@ Console::~Console() { clearProgress(); }
 
 void Console::write(std::ostream& stream, std::string_view prefix, std::string_view line) {
   clearProgress();
-  stream << prefix << line << '\n';
+  // Names may hold line breaks; each line stays one line.
+  stream << prefix << escapedControls(line) << '\n';
   stream.flush();
   // A line that cannot be written (a closed pipe) is lost; the run goes on.
   stream.clear();
@@ -37,7 +40,7 @@ void Console::progress(std::size_t done, std::size_t total, std::string_view nam
   if (name.size() > kShownName) name = name.substr(name.size() - kShownName);
   std::string line = "\r\033[Kbrisko: ";
   if (total > 1) line += std::to_string(done + 1) + " of " + std::to_string(total) + ", ";
-  line += std::string(name) + " " +
+  line += escapedControls(name) + " " +
           std::to_string(static_cast<int>(std::floor(std::min(fraction, 1.0) * 100))) + "%";
   err_ << line;
   err_.flush();

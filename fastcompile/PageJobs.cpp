@@ -27,11 +27,14 @@ std::string pageRelative(const std::string& relative, bool keepExtension) {
 }  // namespace
 
 void findPlaylists(Folders& folders, const std::string& folder, const std::string& relative,
-                   bool recursive, FoundPlaylists& found) {
-  found.folders.push_back(folder);
+                   bool recursive, FoundPlaylists& found, VisitedFolders& visited) {
   FolderListing listing = folders.list(folder);
+  // Entered already, through another path: a link back up, or to itself.
+  if (listing.id && !visited.enter(folders, *listing.id, folder)) return;
+  found.folders.push_back(folder);
   if (!listing.problem.empty()) {
-    found.problems.push_back("cannot read the folder \"" + folder + "\": " + listing.problem);
+    found.problems.push_back("cannot read the folder " + quotedPath(folder) + ": " +
+                             listing.problem);
   }
   // Names in one folder differ, so the order is the names' alone.
   std::sort(listing.entries.begin(), listing.entries.end(),
@@ -42,7 +45,7 @@ void findPlaylists(Folders& folders, const std::string& folder, const std::strin
     if (folderEntry) {
       // Hidden folders hold other programs' things, not playlists to publish.
       if (recursive && !name.starts_with('.')) {
-        findPlaylists(folders, path, inside, recursive, found);
+        findPlaylists(folders, path, inside, recursive, found, visited);
       }
     } else if (playlistTypeOf(name) != PlaylistType::Unknown) {
       found.playlists.push_back({path, inside});
@@ -67,7 +70,7 @@ PagePlan planPages(Folders& folders, const std::vector<std::string>& inputs,
     const PathStatus status = folders.status(input);
     if (status.kind == PathKind::Missing) {
       // Gone since the script was written: a failed page, not a wrong command line.
-      plan.problems.push_back(input + ": cannot open \"" + input + "\": " + status.reason);
+      plan.problems.push_back(input + ": cannot open " + quotedPath(input) + ": " + status.reason);
       continue;
     }
     if (status.kind == PathKind::Folder) {
@@ -81,15 +84,15 @@ PagePlan planPages(Folders& folders, const std::vector<std::string>& inputs,
       if (title.empty() || title == ".") title = clean;
       plan.indexes.push_back({clean, "", "Playlists in " + title});
       FoundPlaylists scan;
-      findPlaylists(folders, clean, "", recursive, scan);
+      findPlaylists(folders, clean, "", recursive, scan, plan.indexes.back().visited);
       plan.folders.insert(plan.folders.end(), scan.folders.begin(), scan.folders.end());
       plan.problems.insert(plan.problems.end(), scan.problems.begin(), scan.problems.end());
       folder.found = std::move(scan.playlists);
       planned.push_back(std::move(folder));
     } else {
       if (playlistTypeOf(input) == PlaylistType::Unknown) {
-        throw UsageError("\"" + input +
-                         "\" is of no type that is read: " + wrongPlaylistTypeText());
+        throw UsageError(quotedPath(input) +
+                         " is of no type that is read: " + wrongPlaylistTypeText());
       }
       plan.folders.push_back(folderOf(input));
       planned.push_back({{{input, nameOf(input)}}, std::nullopt});
@@ -100,7 +103,7 @@ PagePlan planPages(Folders& folders, const std::vector<std::string>& inputs,
   const bool outputIsPage = output && inputs.size() == 1 && !anyFolder && !output->ends_with('/') &&
                             !isFolder(folders, *output);
   if (outputIsPage && !isPagePath(*output)) {
-    throw UsageError("the page \"" + *output + "\" does not end in html or .htm");
+    throw UsageError("the page " + quotedPath(*output) + " " + std::string(kNotAPagePath));
   }
 
   for (Input& input : planned) {
@@ -112,9 +115,10 @@ PagePlan planPages(Folders& folders, const std::vector<std::string>& inputs,
     for (const FoundPlaylist& found : input.found) {
       const std::string relative =
           pageRelative(found.relative, sameName[pageRelative(found.relative, false)] > 1);
-      PageJob job{found.listPath, "", input.index, relative};
+      PageJob job{found.listPath, "", NamedBy::Program, input.index, relative};
       if (outputIsPage) {
         job.savePath = *output;
+        job.namedBy = NamedBy::User;
       } else if (output) {
         job.savePath = joined(*output, input.index ? relative : nameOf(relative));
       } else {
@@ -131,13 +135,13 @@ PagePlan planPages(Folders& folders, const std::vector<std::string>& inputs,
   std::set<std::string> pages;
   for (const FolderIndex& index : plan.indexes) {
     if (!pages.insert(normalPath(folders, index.savePath)).second) {
-      throw UsageError("two folders would write the same index \"" + index.savePath +
-                       "\": name one folder per run, or no -o");
+      throw UsageError("two folders would write the same index " + quotedPath(index.savePath) +
+                       ": name one folder per run, or no -o");
     }
   }
   for (const PageJob& job : plan.jobs) {
     if (!pages.insert(normalPath(folders, job.savePath)).second) {
-      throw UsageError("two playlists would make the same page \"" + job.savePath + "\"");
+      throw UsageError("two playlists would make the same page " + quotedPath(job.savePath));
     }
   }
   return plan;
@@ -150,7 +154,8 @@ PageJob folderJob(const PagePlan& plan, std::size_t index, const std::string& re
   for (const PageJob& job : plan.jobs) {
     if (job.savePath == joined(base, pageRel)) pageRel = pageRelative(relative, true);
   }
-  return {joined(plan.indexes[index].folder, relative), joined(base, pageRel), index, pageRel};
+  return {joined(plan.indexes[index].folder, relative), joined(base, pageRel), NamedBy::Program,
+          index, pageRel};
 }
 
 }  // namespace quillora

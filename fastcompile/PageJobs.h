@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "fastcompile/VisitedFolders.h"
+#include "platform/FileAccess.h"
 #include "platform/Folders.h"
 
 namespace quillora {
@@ -20,6 +22,8 @@ class UsageError : public std::runtime_error {
 struct PageJob {
   std::string listPath;
   std::string savePath;
+  // -o FILE for one playlist names the page; every other page is named by brisko.
+  NamedBy namedBy = NamedBy::Program;
   std::optional<std::size_t> index;  // the index of the folder it was found in
   std::string link;                  // the page, relative to that index
 };
@@ -28,6 +32,8 @@ struct FolderIndex {
   std::string folder;    // the folder named on the command line
   std::string savePath;  // its index.html
   std::string title;
+  // The folders entered under it, so that --watch enters each once too.
+  VisitedFolders visited{};
 };
 
 struct PagePlan {
@@ -61,9 +67,10 @@ struct FoundPlaylists {
 // Every playlist of a known type in `folder` (and, with `recursive`, in its
 // sub-folders but hidden ones), sorted by path so the index and the messages
 // come in a steady order. `relative` is `folder`'s own path inside the
-// folder named.
+// folder named. A folder in `visited` is not entered again, whatever link
+// leads to it, and each folder entered joins `visited`.
 void findPlaylists(Folders& folders, const std::string& folder, const std::string& relative,
-                   bool recursive, FoundPlaylists& found);
+                   bool recursive, FoundPlaylists& found, VisitedFolders& visited);
 
 // The page that a playlist found in `folder` gets when `relative` is its
 // path inside it; for --watch, which finds playlists after the plan.

@@ -42,15 +42,13 @@ std::unique_ptr<ByteSource> RunPlatform::openForReading(const std::string& path)
 }
 
 std::unique_ptr<ByteSink> RunPlatform::openForReplacing(const std::string& path,
-                                                        Durability durability) {
+                                                        Durability durability,
+                                                        const LinkRule& links) {
   lastPageKept_ = false;
-  std::unique_ptr<ByteSink> replacement = SystemPlatform::openForReplacing(path, durability);
-  std::unique_ptr<ByteSource> old;
-  try {
-    old = SystemPlatform::openForReading(path);
-  } catch (const FileError&) {
-    // No old page to compare with: it is made new.
-  }
+  std::unique_ptr<PosixReplacement> replacement = startReplacing(path, durability, links);
+  // The very file the replacement decided on, not whatever the path leads to
+  // now; none (a new page) is made new.
+  std::unique_ptr<ByteSource> old = replacement->openReplaced();
   return std::make_unique<KeptPageSink>(
       std::make_unique<UnchangedFileSink>(std::move(replacement), std::move(old)), *this);
 }

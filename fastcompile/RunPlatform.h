@@ -20,8 +20,8 @@ class RunPlatform final : public SystemPlatform {
   void resetBytesRead() { bytesRead_ = 0; }
 
   std::unique_ptr<ByteSource> openForReading(const std::string& path) override;
-  std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
-                                             Durability durability) override;
+  std::unique_ptr<ByteSink> openForReplacing(const std::string& path, Durability durability,
+                                             const LinkRule& links) override;
 
  private:
   friend class CountedSource;

@@ -17,6 +17,7 @@
 #include "fastcompile/Console.h"
 #include "fastcompile/DesktopBoxes.h"
 #include "messages/RunMessages.h"
+#include "platform/PathText.h"
 #include "platform/PosixFolders.h"
 #include "platform/ProcessStart.h"
 #include "platform/SystemPlatform.h"
@@ -27,8 +28,10 @@ using namespace quillora;
 
 // A line that cannot be written (a closed pipe, a full disk) is lost, and the
 // run goes on; the next line is tried again.
+// Control characters (a NUL or a line break in a path) are shown escaped, so
+// each message is one line.
 void printLine(std::ostream& out, std::string_view prefix, std::string_view text) {
-  out << prefix << text << std::endl;
+  out << prefix << escapedControls(text) << std::endl;
   out.clear();
 }
 

@@ -416,7 +416,7 @@ void MainWindow::compile() {
   CompileResult result;
   {
     BusyCursor busy;
-    result = compilePage(settings, kQuilloraFooterStyle, platform_);
+    result = compilePage(settings, kQuilloraFooterStyle, platform_, NamedBy::User);
   }
   const BoxMessage box = quilloraRunBox(settings, result, platform_);
   const MessageResult answer = desktop_.messageBox(box.text, box.title, box.style);

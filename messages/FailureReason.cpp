@@ -12,8 +12,6 @@ namespace {
 const std::string kChooseList = "\"Choose List\"";
 const std::string kSaveAs = "\"Save As\"";
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
 struct Facts {
   const PageSettings& settings;
   const CompileResult& result;
@@ -38,7 +36,7 @@ const ReasonCase kCases[] = {
               !f.platform.fileExists(f.settings.listPath);
      },
      [](const Facts& f) {
-       return "The playlist " + quoted(f.settings.listPath) +
+       return "The playlist " + quotedPath(f.settings.listPath) +
               " is not there: it may have been moved, renamed or deleted. Choose it again "
               "with " +
               kChooseList + ".";
@@ -58,7 +56,7 @@ const ReasonCase kCases[] = {
        return folder.find('\0') == std::string::npos && !f.platform.fileExists(folder);
      },
      [](const Facts& f) {
-       return "The folder of the page, " + quoted(folderOf(f.settings.savePath)) +
+       return "The folder of the page, " + quotedPath(folderOf(f.settings.savePath)) +
               ", does not exist. Create it, or choose another place with " + kSaveAs + ".";
      }},
     {FailurePoint::OpeningPage, [](const Facts&) { return true; },

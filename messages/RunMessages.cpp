@@ -2,6 +2,7 @@
 
 #include "compiler/FileTypes.h"
 #include "messages/FailureReason.h"
+#include "platform/PathText.h"
 
 namespace quillora {
 
@@ -28,9 +29,9 @@ BoxMessage checkBox(const CompileResult& result) {
 // The path of a refused type, named.
 std::string wrongTypeCause(const PageSettings& settings, const CompileResult& result) {
   if (result.wrongType == WrongTypePath::Playlist) {
-    return "the playlist \"" + settings.listPath + "\" is of no type that is read";
+    return "the playlist " + quotedPath(settings.listPath) + " is of no type that is read";
   }
-  return "the page \"" + settings.savePath + "\" does not end in html or .htm";
+  return "the page " + quotedPath(settings.savePath) + " " + std::string(kNotAPagePath);
 }
 
 // Why a run stopped, in a few plain words after the file's path.

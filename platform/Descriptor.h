@@ -11,6 +11,11 @@ class Descriptor {
   explicit Descriptor(int fd = -1) : fd_(fd) {}
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) adopt(other.release());
+    return *this;
+  }
   ~Descriptor() { reset(); }
   int get() const { return fd_; }
   // Closes now and reports the result, for callers that must know it.

@@ -3,7 +3,9 @@
 // root, and folders for pages to go into.
 #pragma once
 
+#include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,19 @@ namespace quillora {
 
 enum class PathKind { Missing, Folder, File, Other };
 
+// What a file or folder is, however many paths lead to it: its device and
+// inode.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  auto operator<=>(const FileId&) const = default;
+};
+
 struct PathStatus {
   PathKind kind = PathKind::Missing;
-  std::uint64_t size = 0;  // of a File
-  std::string reason;      // why it is Missing, in the system's words
+  std::uint64_t size = 0;      // of a File
+  std::string reason;          // why it is Missing, in the system's words
+  std::optional<FileId> id{};  // of what the path leads to, when the system tells
 };
 
 struct FolderEntry {
@@ -29,6 +40,8 @@ struct FolderListing {
   // The system's reason when the folder could not be read, or not to its end
   // (`entries` then holds what was read before); empty when all was read.
   std::string problem;
+  // The folder that was read, when the system tells.
+  std::optional<FileId> id{};
 };
 
 class Folders {

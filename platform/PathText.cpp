@@ -30,4 +30,29 @@ std::string relativePath(const std::string& path, const std::string& base) {
   return std::filesystem::path(path).lexically_relative(base).string();
 }
 
+std::string escapedControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      shown += c;
+    } else if (c == '\0') {
+      shown += "\\0";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else {
+      shown.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 0xF]);
+    }
+  }
+  return shown;
+}
+
+std::string quotedPath(std::string_view path) { return "\"" + escapedControls(path) + "\""; }
+
 }  // namespace quillora

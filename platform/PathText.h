@@ -27,4 +27,12 @@ std::string lexicallyNormal(const std::string& path);
 // no such path can be written, as from a relative base to an absolute path.
 std::string relativePath(const std::string& path, const std::string& base);
 
+// `text` with each control character written as an escape: \0, \t, \n, \r,
+// else \xHH (DEL too), so that a message stays one line and shows every
+// byte of a name. Other bytes, a backslash among them, stay as they are.
+std::string escapedControls(std::string_view text);
+
+// A path as messages show it: in double quotes, its control characters escaped.
+std::string quotedPath(std::string_view path);
+
 }  // namespace quillora

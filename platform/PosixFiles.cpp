@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/Descriptor.h"
-#include "platform/PosixReplacement.h"
 
 namespace quillora {
 
@@ -24,18 +23,6 @@ std::string systemReason(int error) {
   } else {
     return result == 0 ? text : "error " + std::to_string(error);
   }
-}
-
-std::string quotedPath(std::string_view path) {
-  std::string text = "\"";
-  for (char c : path) {
-    if (c == '\0') {
-      text += "\\0";
-    } else {
-      text += c;
-    }
-  }
-  return text + "\"";
 }
 
 namespace {
@@ -82,12 +69,8 @@ std::unique_ptr<ByteSource> openPosixSource(const std::string& path) {
   return std::make_unique<PosixSource>(guard.release(), path);
 }
 
-std::unique_ptr<ByteSink> openPosixReplacement(const std::string& path, bool syncOnCommit,
-                                               TemporaryFile temporary,
-                                               TemporaryFileSweeps* sweeps) {
-  if (path.empty()) throw FileError("cannot create \"\": " + systemReason(ENOENT));
-  if (holdsNul(path)) throw FileError("cannot create " + quotedPath(path) + ": " + kNulInPath);
-  return std::make_unique<PosixReplacement>(path, syncOnCommit, temporary, sweeps);
+std::unique_ptr<ByteSource> posixSource(int fd, std::string path) {
+  return std::make_unique<PosixSource>(fd, std::move(path));
 }
 
 std::string executableFolder() {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/Files.h"
-#include "platform/StaleTemporaryFiles.h"
+#include "platform/PathText.h"
 
 namespace quillora {
 
@@ -14,23 +14,9 @@ namespace quillora {
 // FileError with the system's reason.
 std::unique_ptr<ByteSource> openPosixSource(const std::string& path);
 
-// Where a replaced file's new bytes wait for the commit.
-enum class TemporaryFile {
-  // In a file without a name (O_TMPFILE) where the file system allows it, so
-  // that a process killed before its commit leaves nothing; elsewhere Named.
-  Unnamed,
-  // In a hidden file, named at once: removed on a failure and on the signals
-  // that end the process (when prepareProcess() was called), and by a later
-  // replacement of the same file once no process holds it.
-  Named,
-};
-
-// Starts replacing `path` through a temporary file in the same folder. A
-// symbolic link is followed, so its target is replaced. `syncOnCommit` makes
-// commit() wait until the data is on disk.
-std::unique_ptr<ByteSink> openPosixReplacement(const std::string& path, bool syncOnCommit,
-                                               TemporaryFile temporary = TemporaryFile::Unnamed,
-                                               TemporaryFileSweeps* sweeps = nullptr);
+// A source that reads the regular file open as `fd`, which it closes;
+// `path` names it in messages.
+std::unique_ptr<ByteSource> posixSource(int fd, std::string path);
 
 // Folder of the running executable. Throws FileError when the system cannot
 // tell, as for a path longer than PATH_MAX.
@@ -38,9 +24,6 @@ std::string executableFolder();
 
 // The system's text for an errno value.
 std::string systemReason(int error);
-
-// A path as messages show it: in quotes, a NUL byte as \0.
-std::string quotedPath(std::string_view path);
 
 // Why a FIFO, a device or a socket is refused: it may never end (or, for a
 // FIFO without a writer, never start), so it is no playlist, settings file

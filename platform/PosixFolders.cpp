@@ -92,9 +92,12 @@ PathStatus PosixFolders::status(const std::string& path) {
   if (holdsNul(path)) return {PathKind::Missing, 0, kNulInPath};
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return {PathKind::Missing, 0, systemReason(errno)};
-  if (S_ISDIR(info.st_mode)) return {PathKind::Folder, 0, {}};
-  if (S_ISREG(info.st_mode)) return {PathKind::File, static_cast<std::uint64_t>(info.st_size), {}};
-  return {PathKind::Other, 0, {}};
+  const FileId id{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  if (S_ISDIR(info.st_mode)) return {PathKind::Folder, 0, {}, id};
+  if (S_ISREG(info.st_mode)) {
+    return {PathKind::File, static_cast<std::uint64_t>(info.st_size), {}, id};
+  }
+  return {PathKind::Other, 0, {}, id};
 }
 
 FolderListing PosixFolders::list(const std::string& folder) {
@@ -107,6 +110,11 @@ FolderListing PosixFolders::list(const std::string& folder) {
   if (!dir) {
     listing.problem = systemReason(errno);
     return listing;
+  }
+  // The folder that is read, whatever its path leads to by now.
+  if (struct stat info; ::fstat(::dirfd(dir.get()), &info) == 0) {
+    listing.id =
+        FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
   }
   for (;;) {
     errno = 0;

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <vector>
 
+#include "platform/PosixFiles.h"
+#include "platform/ReplacementTarget.h"
 #include "platform/StaleTemporaryFiles.h"
 #include "platform/TemporaryName.h"
 
@@ -18,34 +18,6 @@ namespace {
 
 // How often a clash with an existing name is met with a fresh random name.
 constexpr int kNameAttempts = 100;
-
-// The folder is only ever a base for names: O_PATH needs no right to read it.
-#ifdef O_PATH
-constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-#else
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-#endif
-
-// Resolves a chain of symbolic links so that the link's target is replaced,
-// not the link. A path that is no link, or a link that leads nowhere yet,
-// gives the path to create.
-std::string replacementTarget(const std::string& path) {
-  std::string current = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat info;
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-    std::vector<char> target(PATH_MAX + 1);
-    ssize_t length = ::readlink(current.c_str(), target.data(), target.size() - 1);
-    if (length < 0) return current;
-    std::string next(target.data(), static_cast<std::size_t>(length));
-    if (!next.empty() && next.front() != '/') {
-      auto slash = current.rfind('/');
-      if (slash != std::string::npos) next = current.substr(0, slash + 1) + next;
-    }
-    current = next;
-  }
-  throw FileError("cannot write " + quotedPath(path) + ": " + systemReason(ELOOP));
-}
 
 // linkat() reaches a file without a name through /proc; without /proc only a
 // privileged process could (AT_EMPTY_PATH).
@@ -60,32 +32,24 @@ void holdAsLive(int fd) {
 
 }  // namespace
 
-PosixReplacement::PosixReplacement(const std::string& path, bool syncOnCommit,
-                                   TemporaryFile temporary, TemporaryFileSweeps* sweeps)
-    : path_(path), sync_(syncOnCommit) {
-  const std::string target = replacementTarget(path);
-  const auto slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  name_ = slash == std::string::npos ? target : target.substr(slash + 1);
-  folder_.adopt(::open(folder.c_str(), kFolderFlags));
-  if (folder_.get() < 0) fail("cannot create", errno);
-  if (name_.empty()) fail("cannot write", EISDIR);
-
-  struct stat old;
-  const bool exists = ::fstatat(folder_.get(), name_.c_str(), &old, 0) == 0;
-  if (exists && S_ISDIR(old.st_mode)) fail("cannot write", EISDIR);
-  // A FIFO or a device would be swapped for a regular file by the rename.
-  if (exists && !S_ISREG(old.st_mode)) fail("cannot write", kNotRegular);
+PosixReplacement::PosixReplacement(const std::string& path, const ReplacementOptions& options)
+    : path_(path), sync_(options.syncOnCommit) {
+  ReplacementTarget target =
+      findReplacementTarget(path, options.links, options.runningUser.value_or(::geteuid()));
+  folder_ = std::move(target.folder);
+  name_ = std::move(target.name);
+  replaced_ = target.existing;
+  if (options.afterDecision) options.afterDecision();
   // A new file gets what the umask (and the folder's default ACL) allow; a
   // replaced one its old mode, once it is whole.
-  const mode_t mode = exists ? 0600 : 0666;
-  if (sweeps) {
-    sweeps->removeStale(folder_.get(), name_);
+  const mode_t mode = replaced_ ? 0600 : 0666;
+  if (options.sweeps) {
+    options.sweeps->removeStale(folder_.get(), name_);
   } else {
     removeStaleTemporaryFiles(folder_.get(), name_);
   }
-  if (temporary == TemporaryFile::Named || !createUnnamed(mode)) createNamed(mode);
-  if (exists) keepOwnerAndMode(old);
+  if (options.temporary == TemporaryFile::Named || !createUnnamed(mode)) createNamed(mode);
+  if (replaced_) keepOwnerAndMode(*replaced_);
 }
 
 PosixReplacement::~PosixReplacement() {
@@ -164,6 +128,20 @@ void PosixReplacement::keepOwnerAndMode(const struct stat& old) {
   ::fchmod(file_.get(), old.st_mode & 07777);
 }
 
+std::unique_ptr<ByteSource> PosixReplacement::openReplaced() const {
+  if (!replaced_) return nullptr;
+  // O_NONBLOCK: whatever took the name since must not stop the run.
+  Descriptor file(::openat(folder_.get(), name_.c_str(),
+                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat info;
+  if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || info.st_dev != replaced_->st_dev ||
+      info.st_ino != replaced_->st_ino) {
+    return nullptr;
+  }
+  ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+  return posixSource(file.release(), path_);
+}
+
 void PosixReplacement::write(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t count = ::write(file_.get(), bytes.data(), bytes.size());
@@ -194,6 +172,13 @@ void PosixReplacement::fail(const char* what, int error) const { fail(what, syst
 
 void PosixReplacement::fail(const char* what, const std::string& reason) const {
   throw FileError(std::string(what) + " " + quotedPath(path_) + ": " + reason);
+}
+
+std::unique_ptr<PosixReplacement> openPosixReplacement(const std::string& path,
+                                                       const ReplacementOptions& options) {
+  if (path.empty()) throw FileError("cannot create \"\": " + systemReason(ENOENT));
+  if (holdsNul(path)) throw FileError("cannot create " + quotedPath(path) + ": " + kNulInPath);
+  return std::make_unique<PosixReplacement>(path, options);
 }
 
 }  // namespace quillora

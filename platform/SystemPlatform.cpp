@@ -12,9 +12,18 @@ std::unique_ptr<ByteSource> SystemPlatform::openForReading(const std::string& pa
 }
 
 std::unique_ptr<ByteSink> SystemPlatform::openForReplacing(const std::string& path,
-                                                           Durability durability) {
-  return openPosixReplacement(path, durability == Durability::Synced, TemporaryFile::Unnamed,
-                              &sweeps_);
+                                                           Durability durability,
+                                                           const LinkRule& links) {
+  return startReplacing(path, durability, links);
+}
+
+std::unique_ptr<PosixReplacement> SystemPlatform::startReplacing(const std::string& path,
+                                                                 Durability durability,
+                                                                 const LinkRule& links) {
+  return openPosixReplacement(path, {.syncOnCommit = durability == Durability::Synced,
+                                     .temporary = TemporaryFile::Unnamed,
+                                     .sweeps = &sweeps_,
+                                     .links = links});
 }
 
 bool SystemPlatform::fileExists(const std::string& path) { return posixPathExists(path); }

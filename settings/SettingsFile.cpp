@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "compiler/text/LineReader.h"
+#include "platform/PathText.h"
 #include "settings/SettingsLocation.h"
 
 namespace quillora {
@@ -44,7 +45,8 @@ std::string settingsText(const SettingsValues& values) {
 
 void writeSettings(Platform& platform, const std::string& path, const SettingsValues& values) {
   prepareSettingsFolder(platform, path);
-  auto file = platform.openForReplacing(path, Durability::Synced);
+  // The program names its settings file: it is never written through a link.
+  auto file = platform.openForReplacing(path, Durability::Synced, {.namedBy = NamedBy::Program});
   file->write(settingsText(values));
   file->commit();
 }
@@ -195,7 +197,7 @@ SettingsReadResult readSettings(FileAccess& files, const std::string& path, Sett
   }
   SettingsReadResult result = readSettings(*source, values, swatchLines);
   if (!result.complete() && result.status != SettingsReadStatus::ReadFailed) {
-    result.message = "\"" + path + "\", " + result.message;
+    result.message = quotedPath(path) + ", " + result.message;
   }
   return result;
 }

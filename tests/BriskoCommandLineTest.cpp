@@ -325,6 +325,20 @@ TEST(BriskoCommandLine, AFailedPlaylistIsReportedWithItsLineAndTheOthersAreMade)
   EXPECT_TRUE(contains(index, "mix.html"));
 }
 
+// A name that holds a line break is shown escaped, so that a script reading
+// the lines sees one line per page and per failure.
+TEST(BriskoCommandLine, EveryLineAboutANameWithALineBreakIsOneLine) {
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("lists/bad\nname.m3u"), "#EXTINF:abc,Two\ntwo.mp3\n");
+  writeFile(folder.file("lists/good\nname.m3u"), kShort);
+  const Outcome run = runIn(folder, "-v lists");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "lists/good\\nname.html\nlists/mix.html\nlists/index.html\n");
+  EXPECT_EQ(run.err, "brisko: lists/bad\\nname.m3u:1: the length \"abc\" is not a number\n");
+  EXPECT_TRUE(fs::exists(folder.file("lists/good\nname.html")));
+}
+
 TEST(BriskoCommandLine, AnUnchangedPageKeepsItsTimeStamp) {
   TempFolder folder;
   arrangeLists(folder);
@@ -432,6 +446,165 @@ TEST(BriskoCommandLine, CheckFindsTheFaultsOfCorpusFiles) {
       << pls.out;
 }
 
+// --- Pages whose path is a symbolic link ----------------------------------------
+
+const std::string kSecret = "SECRET\n";
+
+struct LinkedPageCase : NamedCase {
+  std::vector<std::pair<std::string, std::string>> links;  // name, text
+  std::string arguments;
+  int exitStatus;
+  std::string err;  // exact
+  // The file that holds what the run wrote through a link, with a text it
+  // holds; none when nothing may be written through one.
+  std::pair<std::string, std::string> written;
+};
+
+class BriskoLinkedPageTest : public ::testing::TestWithParam<LinkedPageCase> {};
+
+// A user who may write a folder that root's cron job runs brisko over plants
+// mix.html -> /etc/shadow: a page brisko names is never written through a
+// link, and one the user names only to a file of its kind that is there.
+TEST_P(BriskoLinkedPageTest, ALinkIsWrittenThroughOnlyWhereTheUserNamedIt) {
+  const LinkedPageCase& c = GetParam();
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("t.conf"), kSecret);
+  writeFile(folder.file("real.html"), "old page");
+  writeFile(folder.file("real.json"), "old json");
+  for (const auto& [name, text] : c.links) fs::create_symlink(text, folder.file(name));
+
+  const Outcome run = runIn(folder, c.arguments);
+
+  EXPECT_EQ(run.exitStatus, c.exitStatus);
+  EXPECT_EQ(run.err, c.err);
+  EXPECT_EQ(readFile(folder.file("t.conf")), kSecret);
+  for (const auto& [name, text] : c.links) {
+    EXPECT_EQ(fs::read_symlink(folder.file(name)), text) << name;
+  }
+  if (c.written.first.empty()) {
+    EXPECT_EQ(readFile(folder.file("real.html")), "old page");
+    EXPECT_EQ(readFile(folder.file("real.json")), "old json");
+  } else {
+    EXPECT_TRUE(contains(readFile(folder.file(c.written.first)), c.written.second));
+  }
+}
+
+constexpr const char* kNeverThroughALink =
+    "it is a symbolic link, and a file that the program names is never written through one\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, BriskoLinkedPageTest,
+    ::testing::Values(
+        LinkedPageCase{"pageBesideItsPlaylistToASecret",
+                       {{"lists/mix.html", "../t.conf"}},
+                       "lists/mix.m3u",
+                       1,
+                       "brisko: lists/mix.m3u: cannot write \"lists/mix.html\": " +
+                           std::string(kNeverThroughALink),
+                       {}},
+        LinkedPageCase{"pageBesideItsPlaylistToAPage",
+                       {{"lists/mix.html", "../real.html"}},
+                       "lists/mix.m3u",
+                       1,
+                       "brisko: lists/mix.m3u: cannot write \"lists/mix.html\": " +
+                           std::string(kNeverThroughALink),
+                       {}},
+        LinkedPageCase{"folderIndexToASecret",
+                       {{"lists/index.html", "../t.conf"}},
+                       "lists",
+                       1,
+                       "brisko: lists/index.html: cannot write \"lists/index.html\": " +
+                           std::string(kNeverThroughALink),
+                       {"lists/mix.html", "Nightjar"}},
+        LinkedPageCase{"namedPageToAPage",
+                       {{"page.html", "real.html"}},
+                       "-o page.html lists/mix.m3u",
+                       0,
+                       "",
+                       {"real.html", "Nightjar"}},
+        LinkedPageCase{"namedPageToASecret",
+                       {{"page.html", "t.conf"}},
+                       "-o page.html lists/mix.m3u",
+                       1,
+                       "brisko: lists/mix.m3u: cannot write \"page.html\": it is a symbolic link "
+                       "to \"t.conf\", which does not end in html or .htm\n",
+                       {}},
+        LinkedPageCase{"namedPageDangling",
+                       {{"page.html", "new.html"}},
+                       "-o page.html lists/mix.m3u",
+                       1,
+                       "brisko: lists/mix.m3u: cannot write \"page.html\": it is a symbolic link "
+                       "to \"new.html\", which does not exist\n",
+                       {}},
+        LinkedPageCase{"namedJsonToJson",
+                       {{"tracks.json", "real.json"}},
+                       "--json tracks.json lists/mix.m3u",
+                       0,
+                       "",
+                       {"real.json", "Nightjar"}},
+        LinkedPageCase{"namedJsonToASecret",
+                       {{"tracks.json", "t.conf"}},
+                       "--json tracks.json lists/mix.m3u",
+                       1,
+                       "brisko: JSON: cannot write \"tracks.json\": it is a symbolic link to "
+                       "\"t.conf\", which does not end in .json\n",
+                       {}}),
+    caseName);
+
+// --- Links among the folders ----------------------------------------------------
+
+// Every page under `folder`, as a path inside it, found without following a
+// link: what a run really wrote.
+std::vector<std::string> pagesUnder(const std::string& folder) {
+  std::vector<std::string> pages;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_symlink() && entry.path().extension() == ".html") {
+      pages.push_back(fs::relative(entry.path(), folder).string());
+    }
+  }
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+struct LoopCase : NamedCase {
+  std::vector<std::pair<std::string, std::string>> links;  // in "lists": name, text
+  std::string output;                                      // -o, or none
+};
+
+class BriskoFolderLoopTest : public ::testing::TestWithParam<LoopCase> {};
+
+// -r enters each folder once, by device and inode, whatever links lead back
+// to it: one page per playlist, and the run ends.
+TEST_P(BriskoFolderLoopTest, EachFolderIsEnteredOnce) {
+  const LoopCase& c = GetParam();
+  TempFolder folder;
+  arrangeLists(folder);
+  for (const auto& [name, text] : c.links) {
+    fs::create_symlink(text == "<lists>" ? folder.file("lists") : text,
+                       folder.file("lists/" + name));
+  }
+  const Outcome run =
+      runIn(folder, "-r " + (c.output.empty() ? std::string() : "-o " + c.output + " ") + "lists");
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out + run.err, "");
+  const std::string pages = folder.file(c.output.empty() ? "lists" : c.output);
+  EXPECT_EQ(pagesUnder(pages),
+            (std::vector<std::string>{"index.html", "mix.html", "sub/short.html"}));
+  const std::string index = readFile(pages + "/index.html");
+  EXPECT_EQ(index.find("up/"), std::string::npos);
+  EXPECT_EQ(index.find("self/"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, BriskoFolderLoopTest,
+    ::testing::Values(
+        LoopCase{"upAndSelf", {{"sub/up", ".."}, {"self", "."}}, ""},
+        LoopCase{"upAlone", {{"sub/up", ".."}}, ""}, LoopCase{"selfAlone", {{"self", "."}}, ""},
+        LoopCase{"absoluteLinkUp", {{"sub/up", "<lists>"}}, ""},
+        LoopCase{"upAndSelfIntoAnOutputFolder", {{"sub/up", ".."}, {"self", "."}}, "site"}),
+    caseName);
+
 // A --watch run in a folder, ended by a signal.
 class Watching {
  public:
@@ -525,6 +698,39 @@ TEST(BriskoWatch, TheWorkingFolderTakesNewPlaylistsAndFolders) {
   ASSERT_TRUE(end && end->exited);
   EXPECT_EQ(end->exitStatus, 0);
   EXPECT_EQ(readFile(logs.file("err")), "");
+}
+
+// Links back up that appear while watching are not entered either: a new
+// playlist still gets one page, and the index names no page twice.
+TEST(BriskoWatch, ANewLinkBackUpAddsNoFolder) {
+  TempFolder folder;
+  TempFolder logs;
+  arrangeLists(folder);
+  fs::create_symlink("..", folder.file("lists/sub/up"));
+  Watching watch(folder, {"--watch", "-r", "lists"}, logs.file("err"));
+  ASSERT_TRUE(pageHolds(folder.file("lists/index.html"), "sub/short.html"));
+
+  fs::create_symlink(".", folder.file("lists/self"));
+  fs::create_directories(folder.file("incoming/deep"));
+  fs::create_symlink("../..", folder.file("incoming/deep/top"));
+  writeFile(folder.file("incoming/deep/moved.m3u"), "#EXTINF:5,Moved In\nm.mp3\n");
+  fs::rename(folder.file("incoming"), folder.file("lists/incoming"));
+  ASSERT_TRUE(pageHolds(folder.file("lists/index.html"), "incoming/deep/moved.html"));
+  writeFile(folder.file("lists/sub/new.m3u"), "#EXTINF:5,Brand New\nn.mp3\n");
+  ASSERT_TRUE(pageHolds(folder.file("lists/index.html"), "sub/new.html"));
+
+  watch.child().signal(SIGTERM);
+  const std::optional<ChildEnd> end = watch.child().waitFor(10s);
+  ASSERT_TRUE(end && end->exited);
+  EXPECT_EQ(end->exitStatus, 0);
+  EXPECT_EQ(readFile(logs.file("err")), "");
+  EXPECT_EQ(pagesUnder(folder.file("lists")),
+            (std::vector<std::string>{"incoming/deep/moved.html", "index.html", "mix.html",
+                                      "sub/new.html", "sub/short.html"}));
+  const std::string index = readFile(folder.file("lists/index.html"));
+  for (const char* through : {"up/", "self/", "top/"}) {
+    EXPECT_EQ(index.find(through), std::string::npos) << through;
+  }
 }
 
 TEST(BriskoWatch, AVanishingPlaylistIsReportedAndItsPageStays) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "compiler/CompilePage.h"
+#include "compiler/FileTypes.h"
 #include "compiler/pages/PageMarkup.h"
 #include "fastcompile/Brisko.h"
 #include "messages/RunMessages.h"
@@ -270,6 +271,22 @@ TEST_F(BriskoProcessTest, APathWithANulCharacterFailsTheRun) {
                        (folder_ / "list.m3u") +
                        "\\0.pls\": a path cannot hold a NUL character). Choose another one with "
                        "\"Choose List\".\n");
+  EXPECT_EQ(snapshot(folder_.path()), before);
+}
+
+// The settings' playlist of a wrong type, its name cut by a NUL byte: the
+// message names it with the byte escaped, never a raw NUL on the terminal.
+TEST_F(BriskoProcessTest, ASettingsMessageShowsANulByteEscaped) {
+  arrange(playlistOf(3), std::string("list.m3u\0.txt", 13));
+  const auto before = snapshot(folder_.path());
+
+  const ChildEnd end = runChild(setup());
+
+  EXPECT_EQ(end.exitStatus, 1);
+  EXPECT_EQ(err(), "brisko: " + wrongPlaylistTypeText() + "\n" + kSettingsLine +
+                       "brisko: settings: the playlist \"" + (folder_ / "list.m3u") +
+                       "\\0.txt\" is of no type that is read\n");
+  EXPECT_EQ(err().find('\0'), std::string::npos);
   EXPECT_EQ(snapshot(folder_.path()), before);
 }
 

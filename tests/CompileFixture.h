@@ -1,4 +1,5 @@
-// A compile run in a temporary folder with a recording platform.
+// A compile run in a temporary folder with a recording platform, as quillora
+// runs it: on a page path the user chose.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ class CompileFixture : public ::testing::Test {
   CompileOutcome compile(const std::string& playlist, const std::string& listName = "list.m3u") {
     settings.listPath = folder.file(listName);
     writeFile(settings.listPath, playlist);
-    CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform);
+    CompileResult result = compilePage(settings, kQuilloraFooterStyle, platform, NamedBy::User);
     failure = std::move(result.error);
     return result.outcome;
   }

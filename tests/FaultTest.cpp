@@ -5,13 +5,18 @@
 // its reason, and leave no file descriptor open.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <string>
 #include <vector>
 
 #include "compiler/CompilePage.h"
 #include "compiler/pages/PageMarkup.h"
+#include "fastcompile/ArgumentsRun.h"
 #include "fastcompile/Brisko.h"
+#include "fastcompile/Console.h"
 #include "messages/RunMessages.h"
+#include "platform/PosixFolders.h"
 #include "settings/SettingsFile.h"
 #include "support/FakePlatform.h"
 #include "support/NamedCase.h"
@@ -170,8 +175,8 @@ TEST(PageFaultControl, WithoutAFaultThePageIsReplacedAndNothingIsLeft) {
   EXPECT_EQ(openDescriptors(), descriptors);
 }
 
-// A page path that is a symbolic link: a failed run keeps both the link and
-// its target as they were.
+// A page path that the user chose is a symbolic link: a failed run keeps both
+// the link and its target as they were.
 TEST(PageFaultSymlink, AFailedRunKeepsTheLinkAndItsTarget) {
   TempFolder folder;
   writeFile(folder / "list.m3u", bigPlaylist());
@@ -182,7 +187,7 @@ TEST(PageFaultSymlink, AFailedRunKeepsTheLinkAndItsTarget) {
   FakePlatform platform;
   platform.faults.write = {WriteFault::Stage::Write, 100000};
   const CompileResult result =
-      compilePage(chosenValues(folder).page, kQuilloraFooterStyle, platform);
+      compilePage(chosenValues(folder).page, kQuilloraFooterStyle, platform, NamedBy::User);
   EXPECT_EQ(result.outcome, CompileOutcome::Failed);
   EXPECT_EQ(result.error,
             "cannot write \"" + (folder / "page.html") + "\": " + kInjectedWriteReason);
@@ -282,6 +287,37 @@ TEST(SettingsReadFault, BriskoReportsTheSettingsReadFailure) {
                                      "\": " + kInjectedReadReason});
   EXPECT_EQ(snapshot(folder.path()), before);
   EXPECT_EQ(openDescriptors(), descriptors);
+}
+
+// --- A folder for -o that cannot be made ----------------------------------------
+
+// The real folders, on a file system mounted read-only (a user cannot mount
+// one in a test): making a folder fails as mkdir(2) does there.
+class ReadOnlyFolders : public PosixFolders {
+ public:
+  void createFolders(const std::string& folder) override {
+    throw FileError("cannot create folder " + quotedPath(folder) + ": Read-only file system");
+  }
+};
+
+// The page fails with the folder's own reason, not the "No such file or
+// directory" that opening a page in the missing folder would give.
+TEST(OutputFolderFault, APageFailsWithTheReasonItsFolderCannotBeMade) {
+  TempFolder folder;
+  writeFile(folder / "mix.m3u", "#EXTINF:1,x\na.mp3\n");
+  BriskoOptions options;
+  options.inputs = {folder / "mix.m3u"};
+  options.output = folder / "site/";
+  ReadOnlyFolders folders;
+  std::ostringstream out;
+  std::ostringstream err;
+  Console console(out, err, false);
+
+  EXPECT_EQ(runWithArguments(options, folders, console, out), ArgumentsExit::Failed);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "brisko: " + (folder / "mix.m3u") + ": cannot create folder \"" +
+                           (folder / "site") + "\": Read-only file system\n");
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"mix.m3u"});
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/PosixFolders.h"
 #include "support/MemoryFolders.h"
 #include "support/NamedCase.h"
+#include "support/TestFiles.h"
 
 namespace quillora {
 namespace {
@@ -131,6 +135,29 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "two playlists would make the same page \"./music/a.html\""}),
     caseName);
+
+// A folder is entered once whatever path leads to it, as long as the path it
+// was entered through still does: a folder that went away may leave its
+// inode to a new one, which is entered.
+TEST(VisitedFolders, AFolderIsEnteredOnceWhileItsFirstPathLeadsToIt) {
+  TempFolder folder;
+  PosixFolders folders;
+  std::filesystem::create_directory(folder / "a");
+  std::filesystem::create_directory_symlink("a", folder / "link");
+  const std::optional<FileId> id = folders.status(folder / "a").id;
+  ASSERT_TRUE(id);
+  EXPECT_EQ(folders.status(folder / "link").id, id);
+
+  VisitedFolders visited;
+  EXPECT_FALSE(visited.entered(folders, *id));
+  EXPECT_TRUE(visited.enter(folders, *id, folder / "a"));
+  EXPECT_TRUE(visited.entered(folders, *id));
+  EXPECT_FALSE(visited.enter(folders, *id, folder / "link"));
+  std::filesystem::rename(folder / "a", folder / "b");
+  EXPECT_FALSE(visited.entered(folders, *id));
+  EXPECT_TRUE(visited.enter(folders, *id, folder / "b"));
+  EXPECT_FALSE(visited.enter(folders, *id, folder / "b"));
+}
 
 }  // namespace
 }  // namespace quillora

@@ -1,8 +1,9 @@
 // The real POSIX file layer, driven into failures that need no special
 // rights (the tests may run as root, so file permissions prove nothing): a
-// missing folder, a folder where a file should be, dangling and looping
-// symbolic links, a rename over a folder, a file size limit, a read error of
-// the kernel's own, and files that are no regular files.
+// missing folder, a folder where a file should be, looping symbolic links
+// (SymbolicLinkTest.cpp has the other links), a rename over a folder, a file
+// size limit, a read error of the kernel's own, and files that are no
+// regular files.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 #include "compiler/pages/PageMarkup.h"
 #include "platform/PosixFiles.h"
 #include "platform/PosixFolders.h"
+#include "platform/PosixReplacement.h"
 #include "settings/SettingsFile.h"
 #include "support/FakePlatform.h"
 #include "support/NamedCase.h"
@@ -37,7 +39,7 @@ std::string failureOf(const std::function<void()>& action) {
 
 // Replaces `path` with `bytes` through the real layer.
 void replaceWith(const std::string& path, const std::string& bytes) {
-  auto sink = openPosixReplacement(path, false);
+  auto sink = openPosixReplacement(path);
   sink->write(bytes);
   sink->commit();
 }
@@ -82,27 +84,13 @@ TEST_F(PosixFilesTest, AReplacementOfAFolderFails) {
   EXPECT_EQ(readFile(folder_ / "page.html/inside"), "kept");
 }
 
-TEST_F(PosixFilesTest, ADanglingLinkGetsItsTargetCreated) {
-  std::filesystem::create_symlink("target.html", folder_ / "page.html");
-  replaceWith(folder_ / "page.html", "new page\r\n");
-  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "page.html"));
-  EXPECT_EQ(readFile(folder_ / "target.html"), "new page\r\n");
-  EXPECT_EQ(snapshot(folder_.path()).size(), 2u);
-}
-
-TEST_F(PosixFilesTest, ADanglingLinkIntoAMissingFolderFails) {
-  std::filesystem::create_symlink("nowhere/target.html", folder_ / "page.html");
-  const auto before = snapshot(folder_.path());
-  EXPECT_EQ(failureOf([&] { replaceWith(folder_ / "page.html", "x"); }),
-            "cannot create \"" + (folder_ / "page.html") + "\": No such file or directory");
-  EXPECT_EQ(snapshot(folder_.path()), before);
-}
-
 TEST_F(PosixFilesTest, ALinkLoopFails) {
   std::filesystem::create_symlink("b.html", folder_ / "a.html");
   std::filesystem::create_symlink("a.html", folder_ / "b.html");
   const auto before = snapshot(folder_.path());
-  EXPECT_EQ(failureOf([&] { replaceWith(folder_ / "a.html", "x"); }),
+  EXPECT_EQ(failureOf([&] {
+              openPosixReplacement(folder_ / "a.html", {.links = {NamedBy::User, kPageFiles}});
+            }),
             "cannot write \"" + (folder_ / "a.html") + "\": Too many levels of symbolic links");
   EXPECT_EQ(failureOf([&] { openPosixSource(folder_ / "a.html"); }),
             "cannot open \"" + (folder_ / "a.html") + "\": Too many levels of symbolic links");
@@ -114,7 +102,7 @@ TEST_F(PosixFilesTest, ALinkLoopFails) {
 TEST_F(PosixFilesTest, ARenameThatFailsRemovesTheTemporaryFile) {
   const std::string path = folder_ / "page.html";
   {
-    auto sink = openPosixReplacement(path, true);
+    auto sink = openPosixReplacement(path, {.syncOnCommit = true});
     sink->write("a page that never arrives\r\n");
     std::filesystem::create_directory(path);
     writeFile(path + "/inside", "kept");
@@ -130,7 +118,7 @@ TEST_F(PosixFilesTest, AReplacementAbandonedWithoutCommitLeavesTheOldFile) {
   const std::string path = folder_ / "page.html";
   writeFile(path, "old");
   {
-    auto sink = openPosixReplacement(path, false);
+    auto sink = openPosixReplacement(path);
     sink->write(std::string(200000, 'x'));
   }
   EXPECT_EQ(snapshot(folder_.path()),

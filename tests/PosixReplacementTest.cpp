@@ -38,7 +38,7 @@ using namespace quillora::testing;
 using namespace std::chrono_literals;
 
 void replaceWith(const std::string& path, const std::string& bytes, TemporaryFile kind) {
-  auto sink = openPosixReplacement(path, false, kind);
+  auto sink = openPosixReplacement(path, {.temporary = kind});
   sink->write(bytes);
   sink->commit();
 }
@@ -62,7 +62,7 @@ class WritingChild {
       ::setrlimit(RLIMIT_CORE, &noCore);
       try {
         prepareProcess();
-        auto sink = openPosixReplacement(path, false, kind);
+        auto sink = openPosixReplacement(path, {.temporary = kind});
         sink->write(bytes);
         char byte = 'r';
         if (::write(ready[1], &byte, 1) == 1 && ::read(go[0], &byte, 1) == 1) {
@@ -206,7 +206,7 @@ TEST_P(PosixReplacementTest, SweepsReadAFolderOnceAndClearEachPagesFiles) {
   writeFile(folder_ / ".b.html.quillora-XyZ123", "stale");
   TemporaryFileSweeps sweeps;
   const auto replace = [&](const std::string& name) {
-    auto sink = openPosixReplacement(folder_ / name, false, kind(), &sweeps);
+    auto sink = openPosixReplacement(folder_ / name, {.temporary = kind(), .sweeps = &sweeps});
     sink->write(name);
     sink->commit();
   };
@@ -285,7 +285,7 @@ TEST_P(PosixReplacementTest, AUserKeepsTheGroupOfAnotherUsersFile) {
 // an unnamed one.
 std::string temporaryNameWhileWriting(const TempFolder& folder, const std::string& name,
                                       TemporaryFile kind, const std::string& bytes) {
-  auto sink = openPosixReplacement(folder / name, false, kind);
+  auto sink = openPosixReplacement(folder / name, {.temporary = kind});
   sink->write(bytes);
   std::string seen;
   for (const std::string& entry : folder.entries()) {
@@ -365,14 +365,14 @@ TEST_P(PosixReplacementTest, AnAbandonedOrFailedReplacementLeavesNothing) {
   const std::string page = folder_ / "page.html";
   writeFile(page, "old");
   {
-    auto sink = openPosixReplacement(page, true, kind());
+    auto sink = openPosixReplacement(page, {.syncOnCommit = true, .temporary = kind()});
     sink->write(std::string(200000, 'x'));
   }
   EXPECT_EQ(snapshot(folder_.path()),
             (std::map<std::string, std::string>{{"page.html", "file: old"}}));
   std::filesystem::remove(page);
   {
-    auto sink = openPosixReplacement(page, true, kind());
+    auto sink = openPosixReplacement(page, {.syncOnCommit = true, .temporary = kind()});
     sink->write("a page that never arrives\r\n");
     std::filesystem::create_directory(page);
     EXPECT_THROW(sink->commit(), FileError);

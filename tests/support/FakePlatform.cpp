@@ -2,6 +2,7 @@
 
 #include "platform/PosixFiles.h"
 #include "platform/PosixFolders.h"
+#include "platform/PosixReplacement.h"
 
 namespace quillora::testing {
 
@@ -10,8 +11,11 @@ std::unique_ptr<ByteSource> FakePlatform::openForReading(const std::string& path
 }
 
 std::unique_ptr<ByteSink> FakePlatform::openForReplacing(const std::string& path,
-                                                         Durability durability) {
-  return faults.apply(openPosixReplacement(path, durability == Durability::Synced), path);
+                                                         Durability durability,
+                                                         const LinkRule& links) {
+  return faults.apply(openPosixReplacement(
+                          path, {.syncOnCommit = durability == Durability::Synced, .links = links}),
+                      path);
 }
 
 bool FakePlatform::fileExists(const std::string& path) { return posixPathExists(path); }

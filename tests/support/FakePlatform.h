@@ -16,8 +16,8 @@ class FakePlatform : public Platform {
  public:
   std::string programFolder() override { return folder; }
   std::unique_ptr<ByteSource> openForReading(const std::string& path) override;
-  std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
-                                             Durability durability) override;
+  std::unique_ptr<ByteSink> openForReplacing(const std::string& path, Durability durability,
+                                             const LinkRule& links) override;
   // Existence and folder creation are the real file system's answers.
   bool fileExists(const std::string& path) override;
   bool folderWritable(const std::string&) override { return foldersWritable; }

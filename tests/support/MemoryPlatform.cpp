@@ -57,7 +57,8 @@ std::unique_ptr<ByteSource> MemoryPlatform::openForReading(const std::string& pa
   return faults.apply(std::make_unique<CountedSource>(std::move(source), readChunk, open_), path);
 }
 
-std::unique_ptr<ByteSink> MemoryPlatform::openForReplacing(const std::string& path, Durability) {
+std::unique_ptr<ByteSink> MemoryPlatform::openForReplacing(const std::string& path, Durability,
+                                                           const LinkRule&) {
   if (path.empty()) throw FileError("cannot create \"\": No such file or directory");
   auto sink = std::make_unique<CountedSink>(open_);
   sink->keep = keepWrites;

@@ -21,8 +21,9 @@ class MemoryPlatform : public Platform {
  public:
   std::string programFolder() override { return folder; }
   std::unique_ptr<ByteSource> openForReading(const std::string& path) override;
-  std::unique_ptr<ByteSink> openForReplacing(const std::string& path,
-                                             Durability durability) override;
+  // Links are not modelled: every path is a file of its own.
+  std::unique_ptr<ByteSink> openForReplacing(const std::string& path, Durability durability,
+                                             const LinkRule& links) override;
 
   // Where the settings live: answered from the files in memory alone (no
   // environment, no home folder, every folder writable).
