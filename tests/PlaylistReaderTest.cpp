@@ -212,6 +212,8 @@ class NotedReports : public TrackSink {
   }
   void trackLength(std::int64_t seconds) override { note("length ", std::to_string(seconds)); }
   void trackLocation(std::string_view location) override { note("location ", location); }
+  void moreTitle(std::string_view piece) override { note("more title ", piece); }
+  void moreLocation(std::string_view piece) override { note("more location ", piece); }
   bool looksForFaults() const override { return looksForFaults_; }
   void textLine(std::string_view line, std::uint64_t number) override {
     if (notesLines_) note("line " + std::to_string(number) + ": ", line);

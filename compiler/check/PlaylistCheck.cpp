@@ -1,9 +1,11 @@
 #include "compiler/check/PlaylistCheck.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -31,8 +33,8 @@ std::string quoted(std::string_view text) {
 
 // FNV-1a: 64 bits keep a false "duplicate" among a million tracks below one
 // chance in ten million, at 16 bytes a track instead of the whole location.
-std::uint64_t locationHash(std::string_view text) {
-  std::uint64_t hash = 0xcbf29ce484222325;
+constexpr std::uint64_t kHashStart = 0xcbf29ce484222325;
+std::uint64_t locationHash(std::string_view text, std::uint64_t hash = kHashStart) {
   for (char c : text) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 0x100000001b3;
@@ -167,6 +169,18 @@ class LocationCheck {
     if (missing) findings.add(line, "missing file " + quoted(resolved.text));
   }
 
+  // A location too long to hold (it came in pieces), by the hash of its
+  // bytes as written: no file has such a path.
+  void checkLong(std::uint64_t hash, std::string_view start, std::uint64_t line,
+                 OrderedFindings& findings) {
+    const auto [first, isNew] = firstLines_.try_emplace(hash, line);
+    if (!isNew) {
+      findings.add(line, "duplicate of line " + std::to_string(first->second));
+      return;
+    }
+    if (!schemeOf(start)) findings.add(line, "missing file " + excerpt(start));
+  }
+
  private:
   Platform& platform_;
   std::string listPath_;
@@ -184,6 +198,8 @@ class EntryCount : public TrackSink {
   void beginTrack(std::string_view, std::uint64_t) override {}
   void trackLength(std::int64_t) override {}
   void trackLocation(std::string_view) override {}
+  void moreTitle(std::string_view) override {}
+  void moreLocation(std::string_view) override {}
   bool passOverLength(const PlaylistError&) override { return true; }
   bool passOverLine(const PlaylistError&) override { return true; }
   void listedEntry(std::string_view, std::uint64_t) override { ++entries; }
@@ -204,44 +220,71 @@ class CheckedPlaylist : public TrackSink {
 
   bool looksForFaults() const override { return true; }
   void textLine(std::string_view line, std::uint64_t number) override {
-    if (!isValidUtf8(line)) {
+    // A long line comes in pieces: one finding for it.
+    if (number != invalidLine_ && !isValidUtf8(line)) {
+      invalidLine_ = number;
       findings_.add(number, "bytes that are not valid UTF-8 (read as Windows-1252)");
     }
   }
 
   void playlistTitle(std::string_view) override {}
+  void moreTitle(std::string_view) override {}
 
   void beginTrack(std::string_view, std::uint64_t line) override {
+    settleLocation();
     // Tracks come in line order: nothing the reader reports later is before this line.
     findings_.releaseBefore(line);
     trackLine_ = line;
     lengthLine_ = 0;
   }
 
-  void lengthLine(std::uint64_t number) override { lengthLine_ = number; }
+  void lengthLine(std::uint64_t number) override {
+    settleLocation();
+    lengthLine_ = number;
+  }
 
   void trackLength(std::int64_t seconds) override {
+    settleLocation();
     const std::uint64_t line = std::exchange(lengthLine_, 0);
     if (seconds == kUnknownLength) findings_.add(line != 0 ? line : trackLine_, "unknown length");
   }
 
   // Every malformed length is found; the reader goes on without it.
   bool passOverLength(const PlaylistError& fault) override {
+    settleLocation();
     lengthLine_ = 0;
     findings_.add(fault.lineNumber(), fault.reason());
     return true;
   }
 
-  void trackLocation(std::string_view location) override {
-    locations_.check(location, trackLine_, findings_);
-  }
-
+  // A location is checked once no more of it can come.
+  void trackLocation(std::string_view location) override { holdLocation(location, trackLine_); }
   void listedEntry(std::string_view location, std::uint64_t line) override {
-    locations_.check(location, line, findings_);
+    holdLocation(location, line);
+  }
+  void moreLocation(std::string_view piece) override {
+    if (!location_) return;
+    if (!location_->pieces) {
+      location_->pieces = true;
+      location_->hash = locationHash(location_->text);
+      location_->text.resize(std::min<std::size_t>(location_->text.size(), 64));
+    }
+    location_->hash = locationHash(piece, location_->hash);
+  }
+  // Checks the location held; call when the playlist has been read.
+  void settleLocation() {
+    if (!location_) return;
+    if (location_->pieces) {
+      locations_.checkLong(location_->hash, location_->text, location_->line, findings_);
+    } else {
+      locations_.check(location_->text, location_->line, findings_);
+    }
+    location_.reset();
   }
 
   void declaredEntries(std::string_view written, std::optional<std::uint64_t> count,
                        std::uint64_t line) override {
+    settleLocation();
     // The count may come before the entries: they are counted by a read of their own.
     if (!entries_) entries_ = countEntries();
     if (count == *entries_) return;
@@ -251,6 +294,7 @@ class CheckedPlaylist : public TrackSink {
   }
 
   void streamingTag(std::string_view tag, std::uint64_t line) override {
+    settleLocation();
     if (streamingSeen_) return;
     streamingSeen_ = true;
     findings_.add(line, "this is an HLS streaming manifest (" + std::string(tag) +
@@ -258,6 +302,19 @@ class CheckedPlaylist : public TrackSink {
   }
 
  private:
+  // The location reported last, until no more of it can come: the start of
+  // one that comes in pieces, with the hash of all its bytes.
+  struct HeldLocation {
+    std::string text;
+    std::uint64_t line;
+    bool pieces = false;
+    std::uint64_t hash = 0;
+  };
+  void holdLocation(std::string_view location, std::uint64_t line) {
+    settleLocation();
+    location_.emplace(HeldLocation{std::string(location), line});
+  }
+
   std::uint64_t countEntries() {
     EntryCount count;
     const std::unique_ptr<ByteSource> raw = platform_.openForReading(listPath_);
@@ -274,6 +331,8 @@ class CheckedPlaylist : public TrackSink {
   std::uint64_t lengthLine_ = 0;  // of the length reported next, when it has a line of its own
   std::optional<std::uint64_t> entries_;
   bool streamingSeen_ = false;
+  std::uint64_t invalidLine_ = 0;  // the line last found not valid UTF-8
+  std::optional<HeldLocation> location_;
 };
 
 }  // namespace
@@ -288,14 +347,18 @@ std::uint64_t checkPlaylist(Platform& platform, const std::string& listPath,
     findings.releaseAll();
     return findings.count();
   }
+  CheckedPlaylist checked(platform, listPath, type, reader->tracksShareFiles(), findings);
   try {
     const std::unique_ptr<ByteSource> raw = platform.openForReading(listPath);
-    CheckedPlaylist checked(platform, listPath, type, reader->tracksShareFiles(), findings);
     reader->read(*raw, checked);
+    checked.settleLocation();
   } catch (const PlaylistError& error) {
+    checked.settleLocation();
     findings.add(error.lineNumber(), error.reason());
   } catch (const FileError& error) {
     findings.add(0, error.what());
+  } catch (const std::bad_alloc&) {
+    findings.add(0, "not enough memory to check the playlist");
   }
   findings.releaseAll();
   return findings.count();

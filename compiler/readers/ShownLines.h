@@ -12,6 +12,7 @@
 
 #include "compiler/readers/TrackSink.h"
 #include "compiler/text/LineReader.h"
+#include "compiler/text/TextLimits.h"
 #include "platform/Files.h"
 
 namespace quillora {
