@@ -69,11 +69,21 @@ class JsonTracks : public TrackSink {
 
   enum class Location { None, Held, Written };
 
-  // A JSON string's text without its quotes. A piece ends between UTF-8
-  // characters (LineReader), so pieces escape as the whole text would.
+  // A JSON string's text without its quotes, converted a slice at a time (a
+  // conversion takes several times its input). A piece ends between UTF-8
+  // characters (LineReader), and so does each slice: they escape as the
+  // whole text would.
   void putInside(std::string_view text) {
-    const std::string quoted = TrackJson::quoted(text);
-    put_(std::string_view(quoted).substr(1, quoted.size() - 2));
+    constexpr std::size_t kSlice = 16 * 1024;
+    while (!text.empty()) {
+      std::string_view slice = text.substr(0, kSlice);
+      if (slice.size() < text.size()) {
+        slice.remove_suffix(std::min(cutCharacterAtEnd(slice), slice.size() - 1));
+      }
+      const std::string quoted = TrackJson::quoted(slice);
+      put_(std::string_view(quoted).substr(1, quoted.size() - 2));
+      text.remove_prefix(slice.size());
+    }
   }
 
   void openRow(std::string_view title) {

@@ -1,6 +1,8 @@
 #include "compiler/text/LineReader.h"
 
 #include <cstring>
+
+#include "compiler/text/PageText.h"
 #if __has_include(<experimental/simd>)
 #include <experimental/simd>
 #define QUILLORA_HAS_SIMD 1
@@ -114,16 +116,7 @@ bool LineReader::nextSlow(std::string_view& line) {
 }
 
 void LineReader::handOutPiece(std::string_view& piece) {
-  // At most three bytes of a character of four: a lead byte and the
-  // continuation bytes after it, fewer than it announces.
-  std::size_t cut = 0;
-  for (std::size_t back = 1; back <= 3 && back <= long_.size(); ++back) {
-    const auto byte = static_cast<unsigned char>(long_[long_.size() - back]);
-    if ((byte & 0xC0) == 0x80) continue;
-    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-    if (back < length) cut = back;
-    break;
-  }
+  const std::size_t cut = cutCharacterAtEnd(long_);
   kept_.assign(long_, long_.size() - cut, cut);
   long_.resize(long_.size() - cut);
   piece = long_;
