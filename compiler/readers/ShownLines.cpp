@@ -5,7 +5,10 @@
 namespace quillora {
 
 ShownLines::ShownLines(ByteSource& text, TrackSink& tracks) : text_(text), tracks_(tracks) {
-  if (tracks.looksForFaults()) lines_.emplace(text, 64 * 1024, kLineHold);
+  // The sink takes a long line in pieces, so only a buffer of it is held
+  // here; the reader holds what it needs.
+  constexpr std::size_t kBuffer = 64 * 1024;
+  if (tracks.looksForFaults()) lines_.emplace(text, kBuffer, kBuffer);
 }
 
 std::size_t ShownLines::read(char* buffer, std::size_t size) {

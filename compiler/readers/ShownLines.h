@@ -12,7 +12,6 @@
 
 #include "compiler/readers/TrackSink.h"
 #include "compiler/text/LineReader.h"
-#include "compiler/text/TextLimits.h"
 #include "platform/Files.h"
 
 namespace quillora {
