@@ -1,6 +1,7 @@
 #include "compiler/check/PlaylistCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <iterator>
@@ -8,8 +9,8 @@
 #include <new>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "compiler/FileTypes.h"
 #include "compiler/readers/M3uReader.h"
@@ -32,7 +33,8 @@ std::string quoted(std::string_view text) {
 }
 
 // FNV-1a: 64 bits keep a false "duplicate" among a million tracks below one
-// chance in ten million, at 16 bytes a track instead of the whole location.
+// chance in ten million, with the line at 16 bytes a track (FirstLines)
+// instead of the whole location.
 constexpr std::uint64_t kHashStart = 0xcbf29ce484222325;
 std::uint64_t locationHash(std::string_view text, std::uint64_t hash = kHashStart) {
   for (char c : text) {
@@ -41,6 +43,61 @@ std::uint64_t locationHash(std::string_view text, std::uint64_t hash = kHashStar
   }
   return hash;
 }
+
+// The line that first gave each location hash: 16 bytes a location in an
+// open table cut into 256 parts by the hash, each grown by a quarter on its
+// own once 85% full, so about 20 bytes a location (a map of nodes took 42),
+// and no growth holds more than a part twice.
+class FirstLines {
+ public:
+  // The line that gave `hash` first, or nothing when none did (this one is
+  // then kept).
+  std::optional<std::uint64_t> firstLine(std::uint64_t hash, std::uint64_t line) {
+    // FNV-1a leaves its bits poorly mixed for an index.
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccd;
+    hash ^= hash >> 33;
+    Part& part = parts_[hash >> 56];
+    if (20 * (part.used + 1) > 17 * part.slots.size()) grow(part);
+    Slot& slot = find(part, hash);
+    if (slot.line != kEmpty) return slot.line;
+    slot = {hash, line};
+    ++part.used;
+    return std::nullopt;
+  }
+
+ private:
+  static constexpr std::uint64_t kEmpty = UINT64_MAX;
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint64_t line = kEmpty;
+  };
+  struct Part {
+    std::vector<Slot> slots;
+    std::size_t used = 0;
+  };
+
+  // The slot that holds `hash`, or the empty one where it goes.
+  static Slot& find(Part& part, std::uint64_t hash) {
+    const std::size_t size = part.slots.size();
+    // The hash's low 32 bits scaled to the part's size (a part holds far
+    // fewer than 2^32 slots).
+    auto at = static_cast<std::size_t>(((hash & 0xFFFFFFFF) * size) >> 32);
+    for (;; at = at + 1 == size ? 0 : at + 1) {
+      Slot& slot = part.slots[at];
+      if (slot.line == kEmpty || slot.hash == hash) return slot;
+    }
+  }
+  static void grow(Part& part) {
+    std::vector<Slot> old(std::max<std::size_t>(16, part.slots.size() + part.slots.size() / 4));
+    old.swap(part.slots);
+    for (const Slot& slot : old) {
+      if (slot.line != kEmpty) find(part, slot.hash) = slot;
+    }
+  }
+
+  std::array<Part, 256> parts_;
+};
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -158,9 +215,8 @@ class LocationCheck {
       if (resolved.text == previous_) return;
       previous_ = resolved.text;
     }
-    const auto [first, isNew] = firstLines_.try_emplace(locationHash(resolved.text), line);
-    if (!isNew) {
-      findings.add(line, "duplicate of line " + std::to_string(first->second));
+    if (const auto first = firstLines_.firstLine(locationHash(resolved.text), line)) {
+      findings.add(line, "duplicate of line " + std::to_string(*first));
       return;
     }
     const bool missing =
@@ -173,9 +229,8 @@ class LocationCheck {
   // bytes as written: no file has such a path.
   void checkLong(std::uint64_t hash, std::string_view start, std::uint64_t line,
                  OrderedFindings& findings) {
-    const auto [first, isNew] = firstLines_.try_emplace(hash, line);
-    if (!isNew) {
-      findings.add(line, "duplicate of line " + std::to_string(first->second));
+    if (const auto first = firstLines_.firstLine(hash, line)) {
+      findings.add(line, "duplicate of line " + std::to_string(*first));
       return;
     }
     if (!schemeOf(start)) findings.add(line, "missing file " + excerpt(start));
@@ -186,7 +241,7 @@ class LocationCheck {
   std::string listPath_;
   bool tracksShareFiles_;
   std::string previous_;
-  std::unordered_map<std::uint64_t, std::uint64_t> firstLines_;  // location hash -> first line
+  FirstLines firstLines_;
 };
 
 // The entries that a playlist lists apart from its tracks, counted by one
