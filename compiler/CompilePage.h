@@ -11,6 +11,7 @@
 #include "compiler/PageColors.h"
 #include "compiler/PageSettings.h"
 #include "compiler/PlaylistTotals.h"
+#include "compiler/tags/TagReader.h"
 #include "platform/FileAccess.h"
 
 namespace quillora {
@@ -61,8 +62,10 @@ struct CompileResult {
 // the colours, then the playlist's type, then the page's. The page is in the
 // style `settings` choose; `footerStyle`, one per program, places the classic
 // page's credit box (the modern page keeps its credit line in the page's
-// flow).
+// flow). When the settings ask for the music files' tags, `tags` reads them
+// (without it, none are read); a file that cannot be read keeps what the
+// playlist says and never fails the run.
 CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,
-                          FileAccess& files);
+                          FileAccess& files, TagReader* tags = nullptr);
 
 }  // namespace quillora

@@ -8,6 +8,7 @@
 #include "compiler/pages/ModernPageWriter.h"
 #include "compiler/pages/TrackRows.h"
 #include "compiler/readers/PlaylistReaders.h"
+#include "compiler/tags/TaggedTracks.h"
 #include "compiler/text/PageText.h"
 #include "compiler/text/TrackLength.h"
 
@@ -38,13 +39,54 @@ class JsonTracks : public TrackSink {
   }
   const PlaylistTotals& totals() const { return totals_; }
 
+  // What the tags did for the track that begins next.
+  void origin(const TrackOrigin& origin) {
+    Origin& next = nextOrigin_.emplace();
+    next.title = origin.title;
+    next.length = origin.length;
+    if (origin.tags != nullptr) next.tags = *origin.tags;
+  }
+
  private:
+  struct Origin {
+    ValueSource title;
+    ValueSource length;
+    std::optional<MediaTags> tags;
+  };
   struct Track {
     std::string title;
     std::uint64_t line;
     std::int64_t seconds = kUnknownLength;
     std::optional<std::string> location;
+    std::optional<Origin> origin;
   };
+
+  static std::string sourceText(ValueSource source) {
+    switch (source) {
+      case ValueSource::Playlist:
+        return "\"playlist\"";
+      case ValueSource::FileName:
+        return "\"file name\"";
+      case ValueSource::Tags:
+        return "\"tags\"";
+      case ValueSource::None:
+        break;
+    }
+    return "null";
+  }
+
+  static std::string tagText(const std::optional<MediaTags>& tags, std::string MediaTags::*field) {
+    return tags && !(*tags.*field).empty() ? TrackJson::quoted(*tags.*field) : "null";
+  }
+
+  static std::string originFields(const Origin& origin) {
+    const std::optional<MediaTags>& tags = origin.tags;
+    return ",\"artist\":" + tagText(tags, &MediaTags::artist) +
+           ",\"album\":" + tagText(tags, &MediaTags::album) + ",\"trackNumber\":" +
+           (tags && tags->track != 0 ? std::to_string(tags->track) : std::string("null")) +
+           ",\"titleFrom\":" + sourceText(origin.title) +
+           ",\"lengthFrom\":" + sourceText(origin.length);
+  }
 
   // The rows as the page has them, with the lengths TrackRows gives them.
   class Rows : public RowSink {
@@ -61,7 +103,8 @@ class JsonTracks : public TrackSink {
   void openRow(std::string_view title) {
     flush();
     totals_.openRow(title);
-    pending_ = Track{std::string(title), line_, kUnknownLength, std::nullopt};
+    pending_ = Track{std::string(title), line_, kUnknownLength, std::nullopt,
+                     std::exchange(nextOrigin_, std::nullopt)};
   }
   void closeRow(std::int64_t seconds) {
     totals_.closeRow(seconds);
@@ -76,7 +119,8 @@ class JsonTracks : public TrackSink {
             (pending_->seconds < 0 ? std::string("null") : std::to_string(pending_->seconds)) +
             ",\"location\":" +
             (pending_->location ? TrackJson::quoted(*pending_->location) : std::string("null")) +
-            ",\"line\":" + std::to_string(pending_->line) + "}";
+            ",\"line\":" + std::to_string(pending_->line) +
+            (pending_->origin ? originFields(*pending_->origin) : std::string()) + "}";
     put_(text);
     pending_.reset();
   }
@@ -86,13 +130,15 @@ class JsonTracks : public TrackSink {
   TrackRows rows_{adapter_};
   PlaylistTotals totals_;
   std::optional<Track> pending_;
+  std::optional<Origin> nextOrigin_;
   std::uint64_t line_ = 0;
   std::uint64_t number_ = 0;
 };
 
 }  // namespace
 
-TrackJson::TrackJson(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {
+TrackJson::TrackJson(std::unique_ptr<ByteSink> sink, TagReader* tags)
+    : sink_(std::move(sink)), tags_(tags) {
   put("{\"playlists\":[");
 }
 
@@ -117,15 +163,23 @@ std::string TrackJson::addPlaylist(FileAccess& files, const std::string& listPat
   put(",\"tracks\":[");
   const std::function<void(std::string_view)> putText = [this](std::string_view t) { put(t); };
   JsonTracks tracks(putText);
+  // With tags, every local file is read, for its artist and album.
+  std::optional<TaggedTracks> tagged;
+  if (tags_ != nullptr) {
+    tagged.emplace(*tags_, listPath, tracks, TaggedTracks::Reading::Every,
+                   [&tracks](const TrackOrigin& origin) { tracks.origin(origin); });
+  }
   std::string failure;
   try {
     const std::unique_ptr<PlaylistReader> reader = readerFor(playlistTypeOf(listPath));
     if (!reader) throw FileError("the playlist \"" + listPath + "\" is of no type that is read");
     const std::unique_ptr<ByteSource> playlist = files.openForReading(listPath);
-    reader->read(*playlist, tracks);
+    reader->read(*playlist, tagged ? static_cast<TrackSink&>(*tagged) : tracks);
   } catch (const std::exception& error) {
     failure = error.what();
   }
+  // The tracks held when a failure stopped the reading are written too.
+  if (tagged) tagged->finish();
   tracks.finish();
   const PlaylistTotals& totals = tracks.totals();
   put("\n],\"name\":" + quoted(playlistName(totals, listPath)) +

@@ -1,0 +1,207 @@
+#include "compiler/tags/TagCache.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace quillora {
+
+namespace {
+
+// How long a run waits for another program's write to the cache.
+constexpr int kBusyMilliseconds = 5000;
+
+// The layout of the cache's table, in its user_version.
+constexpr int kCacheVersion = 1;
+
+constexpr const char* kCreate =
+    "CREATE TABLE IF NOT EXISTS tags ("
+    " path BLOB PRIMARY KEY NOT NULL, size INTEGER NOT NULL, modified INTEGER NOT NULL,"
+    " readable INTEGER NOT NULL, artist TEXT NOT NULL, title TEXT NOT NULL,"
+    " album TEXT NOT NULL, seconds INTEGER NOT NULL, track INTEGER NOT NULL"
+    ") WITHOUT ROWID";
+constexpr const char* kSelect =
+    "SELECT size, modified, readable, artist, title, album, seconds, track FROM tags"
+    " WHERE path = ?";
+constexpr const char* kInsert = "INSERT OR REPLACE INTO tags VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+bool isDamage(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  if (text == nullptr) return {};
+  return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+void bindText(sqlite3_stmt* statement, int column, const std::string& text) {
+  sqlite3_bind_text(statement, column, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+}  // namespace
+
+TagCache::TagCache(std::string path) : path_(std::move(path)) { open(); }
+
+TagCache::~TagCache() { close(); }
+
+void TagCache::close() {
+  sqlite3_finalize(select_);
+  sqlite3_finalize(insert_);
+  sqlite3_close_v2(db_);
+  select_ = insert_ = nullptr;
+  db_ = nullptr;
+}
+
+void TagCache::warn(std::string text) {
+  if (warned_) return;
+  warned_ = true;
+  warning_ = std::move(text);
+}
+
+std::optional<std::string> TagCache::takeWarning() { return std::exchange(warning_, std::nullopt); }
+
+bool TagCache::trouble(int code, const std::string& doing) {
+  const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+  close();
+  if (isDamage(code) && !setAside_) {
+    // Kept for a look rather than deleted; the next run begins a new cache.
+    setAside_ = true;
+    const std::string damaged = path_ + ".damaged";
+    std::error_code ignored;
+    std::filesystem::rename(path_, damaged, ignored);
+    std::filesystem::remove(path_ + "-wal", ignored);
+    std::filesystem::remove(path_ + "-shm", ignored);
+    if (open()) {
+      warn("the tag cache " + path_ + " was damaged (" + reason + "); it was set aside as " +
+           damaged + " and begun anew");
+      return false;
+    }
+  }
+  warn("the tag cache " + path_ + " cannot be used (" + doing + ": " + reason +
+       "); the tags are read from the files");
+  return false;
+}
+
+bool TagCache::open() {
+  std::error_code ignored;
+  const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  int code = sqlite3_open_v2(path_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+  if (code != SQLITE_OK) return trouble(code, "opening it");
+  sqlite3_busy_timeout(db_, kBusyMilliseconds);
+  sqlite3_extended_result_codes(db_, 1);
+
+  // The version first: it is the first read, and tells a file that is no
+  // database at all.
+  sqlite3_stmt* version = nullptr;
+  code = sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &version, nullptr);
+  if (code == SQLITE_OK) code = sqlite3_step(version);
+  const int found = code == SQLITE_ROW ? sqlite3_column_int(version, 0) : 0;
+  sqlite3_finalize(version);
+  if (code != SQLITE_ROW) return trouble(code, "reading it");
+  if (found > kCacheVersion) {
+    // A newer Quillora's cache: left alone for it.
+    close();
+    warn("the tag cache " + path_ + " was made by a newer version; the tags are read from the files");
+    return false;
+  }
+
+  // WAL lets readers go on while another program writes; a cache may lose
+  // its last writes when the power fails, never its consistency.
+  const std::string setup = std::string("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;") +
+                            kCreate + "; PRAGMA user_version = " + std::to_string(kCacheVersion);
+  code = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
+  if ((code & 0xFF) == SQLITE_READONLY) {
+    // A cache that may be read but not written still saves reading files.
+    storing_ = false;
+    warn("the tag cache " + path_ + " is read-only; new tags are not kept");
+  } else if (code != SQLITE_OK) {
+    return trouble(code, "setting it up");
+  }
+  code = sqlite3_prepare_v2(db_, kSelect, -1, &select_, nullptr);
+  if (code == SQLITE_OK) code = sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr);
+  if (code != SQLITE_OK) return trouble(code, "reading it");
+  return true;
+}
+
+void TagCache::lookUp(std::span<CacheEntry> entries) {
+  if (db_ == nullptr) return;
+  int code = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) {
+    trouble(code, "reading it");
+    return;
+  }
+  for (CacheEntry& entry : entries) {
+    if (entry.path.empty()) continue;
+    sqlite3_bind_blob(select_, 1, entry.path.data(), static_cast<int>(entry.path.size()),
+                      SQLITE_STATIC);
+    code = sqlite3_step(select_);
+    if (code == SQLITE_ROW) {
+      const FileStamp stamp{static_cast<std::uint64_t>(sqlite3_column_int64(select_, 0)),
+                            sqlite3_column_int64(select_, 1)};
+      if (stamp == entry.stamp) {
+        CachedTags cached;
+        if (sqlite3_column_int(select_, 2) != 0) {
+          MediaTags tags;
+          tags.artist = columnText(select_, 3);
+          tags.title = columnText(select_, 4);
+          tags.album = columnText(select_, 5);
+          tags.seconds = sqlite3_column_int64(select_, 6);
+          tags.track = static_cast<std::uint32_t>(sqlite3_column_int64(select_, 7));
+          cached.tags = std::move(tags);
+        }
+        entry.cached = std::move(cached);
+      }
+    }
+    sqlite3_reset(select_);
+    if (code != SQLITE_ROW && code != SQLITE_DONE) {
+      trouble(code, "reading it");
+      return;
+    }
+  }
+  code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) trouble(code, "reading it");
+}
+
+void TagCache::store(std::span<const CacheEntry> entries) {
+  if (db_ == nullptr || !storing_ || entries.empty()) return;
+  // IMMEDIATE takes the write lock at once, so a busy cache is waited for
+  // before anything is written.
+  int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (std::size_t i = 0; code == SQLITE_OK && i < entries.size(); ++i) {
+    const CacheEntry& entry = entries[i];
+    if (!entry.fresh || !entry.cached) continue;
+    static const MediaTags kNone;
+    const MediaTags& tags = entry.cached->tags ? *entry.cached->tags : kNone;
+    sqlite3_bind_blob(insert_, 1, entry.path.data(), static_cast<int>(entry.path.size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_int64(insert_, 2, static_cast<sqlite3_int64>(entry.stamp.size));
+    sqlite3_bind_int64(insert_, 3, entry.stamp.modifiedNanoseconds);
+    sqlite3_bind_int(insert_, 4, entry.cached->tags ? 1 : 0);
+    bindText(insert_, 5, tags.artist);
+    bindText(insert_, 6, tags.title);
+    bindText(insert_, 7, tags.album);
+    sqlite3_bind_int64(insert_, 8, tags.seconds);
+    sqlite3_bind_int64(insert_, 9, tags.track);
+    code = sqlite3_step(insert_) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+    sqlite3_reset(insert_);
+  }
+  if (code == SQLITE_OK) code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (code == SQLITE_OK) return;
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if ((code & 0xFF) == SQLITE_READONLY) {
+    storing_ = false;
+    warn("the tag cache " + path_ + " is read-only; new tags are not kept");
+    return;
+  }
+  trouble(code, "writing it");
+}
+
+}  // namespace quillora

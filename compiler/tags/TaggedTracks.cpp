@@ -1,0 +1,147 @@
+#include "compiler/tags/TaggedTracks.h"
+
+#include <utility>
+
+#include "compiler/MediaLocation.h"
+#include "compiler/readers/M3uReader.h"
+#include "compiler/text/FoldedText.h"
+
+namespace quillora {
+
+namespace {
+
+// The window of tracks in flight: enough files for the threads to share,
+// few enough (and at most kHeldBytes of text) to keep memory flat.
+constexpr std::size_t kWindow = 256;
+constexpr std::size_t kHeldBytes = 4 * 1024 * 1024;
+
+// Whether `title` is no more than the name of the file at `location`, as a
+// reader makes it for a track that has none, or as a player writes it.
+bool isFileNameTitle(std::string_view title, std::string_view location) {
+  if (title.empty()) return true;
+  if (location.empty()) return false;
+  const std::string_view name = location.substr(location.find_last_of("/\\") + 1);
+  return title == name || title == mediaFileName(location) ||
+         title == titleFromMediaLine(location) || title == folded(titleFromMediaLine(location));
+}
+
+}  // namespace
+
+TaggedTracks::TaggedTracks(TagReader& reader, const std::string& listPath, TrackSink& out,
+                           Reading reading, std::function<void(const TrackOrigin&)> origins)
+    : reader_(reader),
+      listPath_(listPath),
+      out_(out),
+      reading_(reading),
+      origins_(std::move(origins)) {}
+
+void TaggedTracks::playlistTitle(std::string_view title) {
+  Held name;
+  name.isTrack = false;
+  name.title = title;
+  heldBytes_ += title.size();
+  held_.push_back(std::move(name));
+}
+
+void TaggedTracks::beginTrack(std::string_view title, std::uint64_t line) {
+  closeHeld();
+  if (held_.size() >= kWindow || heldBytes_ >= kHeldBytes) passOn();
+  Held track;
+  track.title = title;
+  track.line = line;
+  track.taken = std::exchange(waiting_, kUnknownLength);
+  heldBytes_ += title.size();
+  held_.push_back(std::move(track));
+  last_ = held_.size() - 1;
+  open_ = true;
+}
+
+void TaggedTracks::trackLength(std::int64_t seconds) {
+  if (!open_) {
+    // A PLS length before its title: the next track's, unless it brings its own.
+    waiting_ = seconds;
+    return;
+  }
+  held_[last_].seconds = seconds;
+  held_[last_].ownLength = true;
+  open_ = false;
+}
+
+void TaggedTracks::trackLocation(std::string_view location) {
+  if (last_ == SIZE_MAX) return;
+  heldBytes_ += location.size();
+  held_[last_].location = location;
+}
+
+void TaggedTracks::closeHeld() {
+  if (last_ == SIZE_MAX) return;
+  Held& track = held_[last_];
+  last_ = SIZE_MAX;
+  open_ = false;
+  if (!track.ownLength) track.seconds = track.taken;
+  if (track.location.empty()) return;
+  const bool wanted = reading_ == Reading::Every || track.seconds < 0 ||
+                      isFileNameTitle(track.title, track.location);
+  if (!wanted) return;
+  MediaLocation media = resolveMediaLocation(track.location, listPath_);
+  if (media.kind != MediaLocation::Kind::Local) return;
+  track.request = requests_.size();
+  requests_.emplace_back().path = std::move(media.text);
+}
+
+void TaggedTracks::passOn() {
+  if (!requests_.empty()) reader_.read(requests_);
+  for (Held& item : held_) {
+    if (!item.isTrack) {
+      out_.playlistTitle(item.title);
+      continue;
+    }
+    TrackOrigin origin;
+    origin.line = item.line;
+    const bool fileName = isFileNameTitle(item.title, item.location);
+    origin.title = fileName ? ValueSource::FileName : ValueSource::Playlist;
+    origin.length = item.seconds >= 0 ? ValueSource::Playlist : ValueSource::None;
+    if (item.request != SIZE_MAX) {
+      const TagRequest& request = requests_[item.request];
+      origin.path = &request.path;
+      origin.exists = request.exists;
+      if (request.tags) {
+        const MediaTags& tags = *request.tags;
+        origin.tags = &tags;
+        if (fileName && !tags.title.empty()) {
+          item.title = tags.artist.empty() ? tags.title : tags.artist + " - " + tags.title;
+          origin.title = ValueSource::Tags;
+        }
+        if (item.seconds < 0 && tags.seconds >= 0) {
+          item.seconds = tags.seconds;
+          origin.length = ValueSource::Tags;
+        }
+      }
+    }
+    if (origins_) origins_(origin);
+    out_.beginTrack(item.title, item.line);
+    out_.trackLength(item.seconds);
+    if (!item.location.empty()) out_.trackLocation(item.location);
+  }
+  held_.clear();
+  requests_.clear();
+  heldBytes_ = 0;
+}
+
+void TaggedTracks::finish() {
+  closeHeld();
+  passOn();
+}
+
+void readTracks(PlaylistReader& reader, ByteSource& playlist, TrackSink& out, TagReader* tags,
+                const std::string& listPath) {
+  if (tags == nullptr) {
+    reader.read(playlist, out);
+    return;
+  }
+  TaggedTracks tagged(*tags, listPath, out);
+  reader.read(playlist, tagged);
+  tagged.finish();
+}
+
+}  // namespace quillora

@@ -1,0 +1,96 @@
+// Titles and lengths from the music files, between a playlist's reader and
+// whatever takes its tracks (a page, its totals, JSON). What the playlist
+// says wins where it says it; the file's tags fill a missing or file-name
+// title and an unknown length. Tracks are held in a bounded window while
+// their files are read on a few threads (TagReader), then passed on in the
+// playlist's order, so memory stays flat however long the playlist. Only
+// local files are read: relative paths from the playlist's folder, file://
+// locations decoded (MediaLocation); URLs are never fetched.
+#pragma once
+
+#include <cstdint>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compiler/readers/PlaylistReader.h"
+#include "compiler/readers/TrackSink.h"
+#include "compiler/tags/TagReader.h"
+
+namespace quillora {
+
+// Where a value of a track came from.
+enum class ValueSource {
+  Playlist,  // the playlist gives it
+  FileName,  // the title is the file's name (the playlist gives none)
+  Tags,      // the music file's tags
+  None,      // known nowhere: an unknown length
+};
+
+// What the tags did for one track, told just before the track is passed on.
+struct TrackOrigin {
+  ValueSource title = ValueSource::Playlist;
+  ValueSource length = ValueSource::Playlist;
+  std::uint64_t line = 0;           // the playlist's line of the track
+  const std::string* path = nullptr;  // the local file looked at; null for none
+  bool exists = false;              // that file is a regular file
+  const MediaTags* tags = nullptr;  // its tags; null when none were read
+};
+
+class TaggedTracks final : public TrackSink {
+ public:
+  // Which tracks' files are read.
+  enum class Reading {
+    Missing,  // those that lack a title or a length: the page's
+    Every,    // every local one: for its artist and album, or to check it
+  };
+
+  // Passes the tracks of the playlist at `listPath` on to `out`;
+  // `origins`, when set, hears of each track first.
+  TaggedTracks(TagReader& reader, const std::string& listPath, TrackSink& out,
+               Reading reading = Reading::Missing,
+               std::function<void(const TrackOrigin&)> origins = {});
+
+  void playlistTitle(std::string_view title) override;
+  void beginTrack(std::string_view title, std::uint64_t line) override;
+  void trackLength(std::int64_t seconds) override;
+  void trackLocation(std::string_view location) override;
+
+  // Passes on the tracks still held; call at the playlist's end.
+  void finish();
+
+ private:
+  struct Held {
+    bool isTrack = true;  // else a playlist title in `title`
+    std::string title;
+    std::uint64_t line = 0;
+    std::int64_t seconds = kUnknownLength;
+    bool ownLength = false;  // the playlist gave this track a length
+    std::int64_t taken = kUnknownLength;  // a length given before the track (PLS)
+    std::string location;
+    std::size_t request = SIZE_MAX;  // its file's entry in requests_
+  };
+
+  void closeHeld();
+  void passOn();
+
+  TagReader& reader_;
+  std::string listPath_;
+  TrackSink& out_;
+  Reading reading_;
+  std::function<void(const TrackOrigin&)> origins_;
+  std::vector<Held> held_;
+  std::vector<TagRequest> requests_;
+  std::size_t heldBytes_ = 0;
+  std::size_t last_ = SIZE_MAX;  // the track held last, which may still get its location
+  bool open_ = false;            // it may still get its length
+  std::int64_t waiting_ = kUnknownLength;  // a length met while no track was open
+};
+
+// Reads the playlist into `out`, through TaggedTracks when `tags` is given.
+void readTracks(PlaylistReader& reader, ByteSource& playlist, TrackSink& out, TagReader* tags,
+                const std::string& listPath);
+
+}  // namespace quillora
