@@ -163,15 +163,17 @@ std::string TrackJson::addPlaylist(FileAccess& files, const std::string& listPat
   put(",\"tracks\":[");
   const std::function<void(std::string_view)> putText = [this](std::string_view t) { put(t); };
   JsonTracks tracks(putText);
+  const std::unique_ptr<PlaylistReader> reader = readerFor(playlistTypeOf(listPath));
   // With tags, every local file is read, for its artist and album.
   std::optional<TaggedTracks> tagged;
-  if (tags_ != nullptr) {
-    tagged.emplace(*tags_, listPath, tracks, TaggedTracks::Reading::Every,
+  if (tags_ != nullptr && reader) {
+    tagged.emplace(*tags_, listPath, tracks,
+                   reader->tracksShareFiles() ? TaggedTracks::Reading::EveryWithoutFilling
+                                              : TaggedTracks::Reading::Every,
                    [&tracks](const TrackOrigin& origin) { tracks.origin(origin); });
   }
   std::string failure;
   try {
-    const std::unique_ptr<PlaylistReader> reader = readerFor(playlistTypeOf(listPath));
     if (!reader) throw FileError("the playlist \"" + listPath + "\" is of no type that is read");
     const std::unique_ptr<ByteSource> playlist = files.openForReading(listPath);
     reader->read(*playlist, tagged ? static_cast<TrackSink&>(*tagged) : tracks);

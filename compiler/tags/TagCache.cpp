@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace quillora {
@@ -117,7 +119,13 @@ bool TagCache::open() {
   // its last writes when the power fails, never its consistency.
   const std::string setup = std::string("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;") +
                             kCreate + "; PRAGMA user_version = " + std::to_string(kCacheVersion);
-  code = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
+  // Turning a new cache to WAL takes it whole: while another program does
+  // the same, SQLite says "busy" at once rather than wait, so this waits.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
+  while ((code = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK &&
+         (code & 0xFF) == SQLITE_BUSY && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   if ((code & 0xFF) == SQLITE_READONLY) {
     // A cache that may be read but not written still saves reading files.
     storing_ = false;

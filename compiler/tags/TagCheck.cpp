@@ -36,7 +36,7 @@ std::deque<Finding> unreadableFiles(Platform& platform, const std::string& listP
   if (!reader) return found;
   std::string previous;
   NoTracks none;
-  TaggedTracks tagged(tags, listPath, none, TaggedTracks::Reading::Every,
+  TaggedTracks tagged(tags, listPath, none, TaggedTracks::Reading::EveryWithoutFilling,
                       [&](const TrackOrigin& origin) {
                         if (origin.path == nullptr || !origin.exists || origin.tags != nullptr) {
                           return;

@@ -37,7 +37,7 @@ TaggedTracks::TaggedTracks(TagReader& reader, const std::string& listPath, Track
 
 void TaggedTracks::playlistTitle(std::string_view title) {
   Held name;
-  name.isTrack = false;
+  name.kind = Held::Kind::PlaylistTitle;
   name.title = title;
   heldBytes_ += title.size();
   held_.push_back(std::move(name));
@@ -60,6 +60,10 @@ void TaggedTracks::trackLength(std::int64_t seconds) {
   if (!open_) {
     // A PLS length before its title: the next track's, unless it brings its own.
     waiting_ = seconds;
+    Held lone;
+    lone.kind = Held::Kind::LoneLength;
+    lone.seconds = seconds;
+    held_.push_back(std::move(lone));
     return;
   }
   held_[last_].seconds = seconds;
@@ -78,9 +82,9 @@ void TaggedTracks::closeHeld() {
   Held& track = held_[last_];
   last_ = SIZE_MAX;
   open_ = false;
-  if (!track.ownLength) track.seconds = track.taken;
   if (track.location.empty()) return;
-  const bool wanted = reading_ == Reading::Every || track.seconds < 0 ||
+  const std::int64_t seconds = track.ownLength ? track.seconds : track.taken;
+  const bool wanted = reading_ != Reading::Missing || seconds < 0 ||
                       isFileNameTitle(track.title, track.location);
   if (!wanted) return;
   MediaLocation media = resolveMediaLocation(track.location, listPath_);
@@ -92,35 +96,44 @@ void TaggedTracks::closeHeld() {
 void TaggedTracks::passOn() {
   if (!requests_.empty()) reader_.read(requests_);
   for (Held& item : held_) {
-    if (!item.isTrack) {
+    if (item.kind == Held::Kind::PlaylistTitle) {
       out_.playlistTitle(item.title);
+      continue;
+    }
+    if (item.kind == Held::Kind::LoneLength) {
+      out_.trackLength(item.seconds);
       continue;
     }
     TrackOrigin origin;
     origin.line = item.line;
     const bool fileName = isFileNameTitle(item.title, item.location);
     origin.title = fileName ? ValueSource::FileName : ValueSource::Playlist;
-    origin.length = item.seconds >= 0 ? ValueSource::Playlist : ValueSource::None;
+    const std::int64_t seconds = item.ownLength ? item.seconds : item.taken;
+    origin.length = seconds >= 0 ? ValueSource::Playlist : ValueSource::None;
     if (item.request != SIZE_MAX) {
       const TagRequest& request = requests_[item.request];
       origin.path = &request.path;
       origin.exists = request.exists;
       if (request.tags) {
+        origin.tags = &*request.tags;
+      }
+      if (request.tags && reading_ != Reading::EveryWithoutFilling) {
         const MediaTags& tags = *request.tags;
-        origin.tags = &tags;
         if (fileName && !tags.title.empty()) {
           item.title = tags.artist.empty() ? tags.title : tags.artist + " - " + tags.title;
           origin.title = ValueSource::Tags;
         }
-        if (item.seconds < 0 && tags.seconds >= 0) {
+        if (seconds < 0 && tags.seconds >= 0) {
+          // Given as the track's own, so it wins over a lone unknown length before it.
           item.seconds = tags.seconds;
+          item.ownLength = true;
           origin.length = ValueSource::Tags;
         }
       }
     }
     if (origins_) origins_(origin);
     out_.beginTrack(item.title, item.line);
-    out_.trackLength(item.seconds);
+    if (item.ownLength) out_.trackLength(item.seconds);
     if (!item.location.empty()) out_.trackLocation(item.location);
   }
   held_.clear();
@@ -135,7 +148,7 @@ void TaggedTracks::finish() {
 
 void readTracks(PlaylistReader& reader, ByteSource& playlist, TrackSink& out, TagReader* tags,
                 const std::string& listPath) {
-  if (tags == nullptr) {
+  if (tags == nullptr || reader.tracksShareFiles()) {
     reader.read(playlist, out);
     return;
   }

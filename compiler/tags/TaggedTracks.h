@@ -45,6 +45,9 @@ class TaggedTracks final : public TrackSink {
   enum class Reading {
     Missing,  // those that lack a title or a length: the page's
     Every,    // every local one: for its artist and album, or to check it
+    // Every local one, filling nothing: the tracks of a CUE sheet share one
+    // file, whose tags and length are the whole album's.
+    EveryWithoutFilling,
   };
 
   // Passes the tracks of the playlist at `listPath` on to `out`;
@@ -62,13 +65,15 @@ class TaggedTracks final : public TrackSink {
   void finish();
 
  private:
+  // What the reader reported, held in its order: a page of the classic
+  // style writes a length that comes before its track where it comes.
   struct Held {
-    bool isTrack = true;  // else a playlist title in `title`
-    std::string title;
+    enum class Kind { Track, PlaylistTitle, LoneLength } kind = Kind::Track;
+    std::string title;  // of a track, or the playlist's own
     std::uint64_t line = 0;
-    std::int64_t seconds = kUnknownLength;
-    bool ownLength = false;  // the playlist gave this track a length
-    std::int64_t taken = kUnknownLength;  // a length given before the track (PLS)
+    std::int64_t seconds = kUnknownLength;  // the track's own, or a lone length
+    bool ownLength = false;                 // the playlist gave the track a length
+    std::int64_t taken = kUnknownLength;    // a lone length before it, which it takes
     std::string location;
     std::size_t request = SIZE_MAX;  // its file's entry in requests_
   };
@@ -89,7 +94,8 @@ class TaggedTracks final : public TrackSink {
   std::int64_t waiting_ = kUnknownLength;  // a length met while no track was open
 };
 
-// Reads the playlist into `out`, through TaggedTracks when `tags` is given.
+// Reads the playlist into `out`, through TaggedTracks when `tags` is given
+// and the playlist's tracks have files of their own.
 void readTracks(PlaylistReader& reader, ByteSource& playlist, TrackSink& out, TagReader* tags,
                 const std::string& listPath);
 
