@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
       tags.album = "Album " + std::to_string(i / 12);
       tags.track = static_cast<std::uint32_t>(i % 12 + 1);
       if (i < kMusicFormats.size()) {
-        makeMusicFile(path.string(), format.format, 2 + static_cast<int>(i % 3), tags);
+        makeMusicFile(path.string(), format.format, 1 + static_cast<int>(i % 2), tags);
       } else {
         const std::filesystem::path model =
             folder / files[i % kMusicFormats.size()];

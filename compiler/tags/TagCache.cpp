@@ -117,8 +117,13 @@ bool TagCache::open() {
 
   // WAL lets readers go on while another program writes; a cache may lose
   // its last writes when the power fails, never its consistency.
-  const std::string setup = std::string("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;") +
-                            kCreate + "; PRAGMA user_version = " + std::to_string(kCacheVersion);
+  // A cache made already is only read at the start: WAL mode stays with the
+  // file, the synchronous setting is the connection's own.
+  const std::string setup =
+      found == kCacheVersion ? std::string("PRAGMA synchronous = NORMAL")
+                             : std::string("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;") +
+                                   kCreate + "; PRAGMA user_version = " +
+                                   std::to_string(kCacheVersion);
   // Turning a new cache to WAL takes it whole: while another program does
   // the same, SQLite says "busy" at once rather than wait, so this waits.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);

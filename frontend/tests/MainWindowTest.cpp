@@ -196,11 +196,13 @@ class MainWindowTest : public QObject {
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QCOMPARE(QApplication::focusWidget(), control<QWidget>(&main, "Command3"));
-    // The page style's row comes last; Start times is off for the classic page.
+    // The page style's row and the tags' box come last; Start times is off
+    // for the classic page.
     const QStringList expected = {"btnFile",  "Command2",   "btnBg",      "btnTxt",
                                   "btnTable", "btnHl",      "btnHltext",  "optTable_1",
                                   "Command1", "btnHelp",    "btnAbout",   "Command4",
-                                  "btnSet",   "btnCompile", "optStyle_0", "Command3"};
+                                  "btnSet",   "btnCompile", "optStyle_0", "chkTags",
+                                  "Command3"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -325,6 +327,14 @@ class MainWindowTest : public QObject {
         << QByteArray();
     QTest::newRow("by keys: Alt+M, Alt+T") << QByteArray() << QStringList{"Alt+M", "Alt+T"} << true
                                            << true << QByteArray("stylmodern\r\nstrtTrue\r\n");
+    QTest::newRow("tags from the file") << QByteArray("tagsTrue\r\n") << QStringList{} << false
+                                        << false << QByteArray("tagsTrue\r\n");
+    QTest::newRow("tags chosen, classic page")
+        << QByteArray() << QStringList{"chkTags"} << false << false << QByteArray("tagsTrue\r\n");
+    QTest::newRow("tags by key: Alt+F")
+        << QByteArray() << QStringList{"Alt+F"} << false << false << QByteArray("tagsTrue\r\n");
+    QTest::newRow("tags chosen again: off, no line")
+        << QByteArray("tagsTrue\r\n") << QStringList{"chkTags"} << false << false << QByteArray();
   }
 
   void pageStyleRow() {

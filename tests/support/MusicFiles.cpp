@@ -42,7 +42,7 @@ std::string_view extensionOf(MusicFormat format) {
 void makeMusicFile(const std::string& path, MusicFormat format, int seconds,
                    const MediaTags& tags) {
   const std::string wav = path + ".source.wav";
-  run("sox -n -r 22050 -c 1 -b 16 " + shellQuoted(wav) + " trim 0 " + std::to_string(seconds));
+  run("sox -n -r 8000 -c 1 -b 16 " + shellQuoted(wav) + " trim 0 " + std::to_string(seconds));
   const std::string in = shellQuoted(wav);
   const std::string out = shellQuoted(path);
   switch (format) {
