@@ -21,8 +21,15 @@ bool isFileNameTitle(std::string_view title, std::string_view location) {
   if (title.empty()) return true;
   if (location.empty()) return false;
   const std::string_view name = location.substr(location.find_last_of("/\\") + 1);
-  return title == name || title == mediaFileName(location) ||
-         title == titleFromMediaLine(location) || title == folded(titleFromMediaLine(location));
+  const std::string_view base = mediaFileName(location);
+  if (title == name || title == base) return true;
+  // Only a name with escapes or odd white space reads otherwise once decoded
+  // and folded: only then is a copy made.
+  const bool plain = location.find('%') == std::string_view::npos && !isWhiteSpace(base.front()) &&
+                     !isWhiteSpace(base.back()) && base.find("  ") == std::string_view::npos &&
+                     base.find_first_of("\t\r\n") == std::string_view::npos;
+  if (plain) return false;
+  return title == titleFromMediaLine(location) || title == folded(titleFromMediaLine(location));
 }
 
 }  // namespace
@@ -84,8 +91,8 @@ void TaggedTracks::closeHeld() {
   open_ = false;
   if (track.location.empty()) return;
   const std::int64_t seconds = track.ownLength ? track.seconds : track.taken;
-  const bool wanted = reading_ != Reading::Missing || seconds < 0 ||
-                      isFileNameTitle(track.title, track.location);
+  track.fileName = isFileNameTitle(track.title, track.location);
+  const bool wanted = reading_ != Reading::Missing || seconds < 0 || track.fileName;
   if (!wanted) return;
   MediaLocation media = resolveMediaLocation(track.location, listPath_);
   if (media.kind != MediaLocation::Kind::Local) return;
@@ -106,7 +113,7 @@ void TaggedTracks::passOn() {
     }
     TrackOrigin origin;
     origin.line = item.line;
-    const bool fileName = isFileNameTitle(item.title, item.location);
+    const bool fileName = item.title.empty() || item.fileName;
     origin.title = fileName ? ValueSource::FileName : ValueSource::Playlist;
     const std::int64_t seconds = item.ownLength ? item.seconds : item.taken;
     origin.length = seconds >= 0 ? ValueSource::Playlist : ValueSource::None;

@@ -75,6 +75,7 @@ class TaggedTracks final : public TrackSink {
     bool ownLength = false;                 // the playlist gave the track a length
     std::int64_t taken = kUnknownLength;    // a lone length before it, which it takes
     std::string location;
+    bool fileName = false;           // the title is the file's name
     std::size_t request = SIZE_MAX;  // its file's entry in requests_
   };
 
