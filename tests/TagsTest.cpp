@@ -2,12 +2,14 @@
 // playlist keeps, files that cannot be read, and the cache between runs
 // (changed files, two processes at once, a damaged or unusable cache).
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -247,6 +249,63 @@ TEST_F(TagsTest, ModernTotalsCountTheLengthsOfTheTags) {
   EXPECT_EQ(result.totals.knownSeconds(), 2 * kSeconds);
   EXPECT_EQ(result.totals.unknownLengths(), 1u);
   EXPECT_NE(testing::readFile(settings.savePath).find("Artist flac - Title flac"),
+            std::string::npos);
+}
+
+// The built brisko in `folder` with `arguments`; its standard output.
+std::string briskoIn(const TempFolder& folder, const std::string& arguments, int& status) {
+  const std::string out = folder.file(".out");
+  const std::string command = "cd '" + folder.path().string() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
+                              folder.file(".config") + "' " + QUILLORA_BIN_DIR "/brisko " +
+                              arguments + " >" + out + " 2>&1 </dev/null";
+  const int result = std::system(command.c_str());
+  status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return testing::readFile(out);
+}
+
+// brisko --tags in a page, in --json and in --check; without it, the JSON
+// has none of the tag fields.
+TEST_F(TagsTest, BriskoTakesTagsIntoPageJsonAndCheck) {
+  TempFolder folder;
+  std::filesystem::copy_file(in("tagged.mp3"), folder.file("tagged.mp3"));
+  std::filesystem::copy_file(in("garbage.mp3"), folder.file("garbage.mp3"));
+  writeFile(folder.file("list.m3u"), "tagged.mp3\ngarbage.mp3\n#EXTINF:10,Radio\nhttp://127.0.0.1:9/x\n");
+  int status = -1;
+
+  nlohmann::json json =
+      nlohmann::json::parse(briskoIn(folder, "--tags --no-cache --json - list.m3u", status));
+  EXPECT_EQ(status, 0);
+  const nlohmann::json& tracks = json["playlists"][0]["tracks"];
+  EXPECT_EQ(tracks[0]["title"], "Artist mp3 - Title mp3");
+  EXPECT_EQ(tracks[0]["length"], kSeconds);
+  EXPECT_EQ(tracks[0]["artist"], "Artist mp3");
+  EXPECT_EQ(tracks[0]["album"], "Album");
+  EXPECT_EQ(tracks[0]["trackNumber"], 7);
+  EXPECT_EQ(tracks[0]["titleFrom"], "tags");
+  EXPECT_EQ(tracks[0]["lengthFrom"], "tags");
+  EXPECT_EQ(tracks[1]["title"], "garbage");
+  EXPECT_TRUE(tracks[1]["artist"].is_null());
+  EXPECT_EQ(tracks[1]["titleFrom"], "file name");
+  EXPECT_TRUE(tracks[1]["lengthFrom"].is_null());
+  EXPECT_EQ(tracks[2]["titleFrom"], "playlist");
+  EXPECT_EQ(tracks[2]["lengthFrom"], "playlist");
+  EXPECT_EQ(json["playlists"][0]["totalSeconds"], kSeconds + 10);
+
+  json = nlohmann::json::parse(briskoIn(folder, "--json - list.m3u", status));
+  EXPECT_FALSE(json["playlists"][0]["tracks"][0].contains("artist"));
+  EXPECT_TRUE(json["playlists"][0]["tracks"][0]["length"].is_null());
+
+  const std::string check = briskoIn(folder, "--tags --no-cache --check list.m3u", status);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(check.find("list.m3u:2: tags cannot be read from \"garbage.mp3\"\n"),
+            std::string::npos)
+      << check;
+  EXPECT_EQ(check.find("tagged.mp3"), std::string::npos) << check;
+
+  EXPECT_EQ(briskoIn(folder, "--tags --no-cache list.m3u", status), "");
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(testing::readFile(folder.file("list.html")).find("Artist mp3 - Title mp3"),
             std::string::npos);
 }
 
