@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     for (std::size_t i = 0; i < count; ++i) {
       const MusicFormatInfo& format = kMusicFormats[i % kMusicFormats.size()];
-      const std::string name = "music/" + std::to_string(i / 1000) + "/track-" +
-                               std::to_string(i) + "." + std::string(format.extension);
+      const std::string name = "music/" + std::to_string(i / 1000) + "/track-" + std::to_string(i) +
+                               "." + std::string(format.extension);
       const std::filesystem::path path = folder / name;
       std::filesystem::create_directories(path.parent_path());
       MediaTags tags;
@@ -52,8 +52,7 @@ int main(int argc, char** argv) {
       if (i < kMusicFormats.size()) {
         makeMusicFile(path.string(), format.format, 1 + static_cast<int>(i % 2), tags);
       } else {
-        const std::filesystem::path model =
-            folder / files[i % kMusicFormats.size()];
+        const std::filesystem::path model = folder / files[i % kMusicFormats.size()];
         std::filesystem::copy_file(model, path, std::filesystem::copy_options::overwrite_existing);
         tagMusicFile(path.string(), tags);
       }

@@ -97,7 +97,7 @@ class Run {
   std::set<std::size_t> gone_;  // jobs whose playlist has vanished
   bool failed_ = false;
   std::unique_ptr<FileChanges> changes_;
-  std::set<std::string> watched_;  // normal paths of the folders watched
+  std::set<std::string> watched_;    // normal paths of the folders watched
   std::unique_ptr<TagReader> tags_;  // opened when the first page asks for tags
 };
 

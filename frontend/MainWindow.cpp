@@ -283,11 +283,12 @@ void MainWindow::arrangeTabOrder() {
       colorRows_[1].button, colorRows_[2].button,  colorRows_[3].button, colorRows_[4].button,
       alignmentOptions_[0], alignmentOptions_[1],  alignmentOptions_[2], exitButton_,
       helpButton_,          aboutButton_,          previewButton_,       saveSettingsButton_,
-      compileButton_,       pageStyleOptions_[0],  pageStyleOptions_[1], startTimesBox_,
-      tagsBox_};
+      compileButton_,       pageStyleOptions_[0],  pageStyleOptions_[1], startTimesBox_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
   }
+  // The tags' row lies below the page style's.
+  QWidget::setTabOrder(startTimesBox_, tagsBox_);
 }
 
 void MainWindow::connectHandlers() {
@@ -316,7 +317,8 @@ void MainWindow::connectHandlers() {
     choices_.page.startTimes = checked;
     followInPreview();
   });
-  connect(tagsBox_, &QCheckBox::toggled, this, [this](bool checked) { choices_.page.tags = checked; });
+  connect(tagsBox_, &QCheckBox::toggled, this,
+          [this](bool checked) { choices_.page.tags = checked; });
   connect(helpButton_, &QPushButton::clicked, this, [this] { showHelp(); });
   connect(aboutButton_, &QPushButton::clicked, this, [this] { showAbout(); });
   // The hidden dedication.

@@ -22,9 +22,9 @@ using namespace quillora;
 using quillora::fuzz::require;
 
 // The extensions TagLib knows; fuzz/run's seeds begin with their index.
-constexpr std::array<std::string_view, 16> kExtensions{
-    "mp3", "flac", "ogg", "opus", "wav", "aiff", "m4a", "wma",
-    "ape", "mpc",  "wv",  "spx",  "tta", "oga",  "dsf", "xm"};
+constexpr std::array<std::string_view, 16> kExtensions{"mp3", "flac", "ogg", "opus", "wav", "aiff",
+                                                       "m4a", "wma",  "ape", "mpc",  "wv",  "spx",
+                                                       "tta", "oga",  "dsf", "xm"};
 
 void checkText(const std::string& text, std::string_view field, std::string_view input) {
   require(text.size() <= kTagTextLimit, "a tag text passes its limit", field);

@@ -241,8 +241,8 @@ TEST(BriskoCommandLine, HelpListsEveryOptionAndTheExitStatuses) {
   for (const char* option :
        {"--output", "--settings", "--background", "--text", "--table", "--highlight",
         "--highlight-text", "--align", "--style", "--start-times", "--tags", "--no-cache",
-        "--recursive", "--watch",
-        "--check", "--json", "--verbose", "Exit status:", "2  the command line is wrong"}) {
+        "--recursive", "--watch", "--check", "--json", "--verbose",
+        "Exit status:", "2  the command line is wrong"}) {
     EXPECT_TRUE(contains(run.out, option)) << option;
   }
 }

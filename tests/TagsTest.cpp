@@ -2,11 +2,11 @@
 // playlist keeps, files that cannot be read, and the cache between runs
 // (changed files, two processes at once, a damaged or unusable cache).
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cstdlib>
@@ -114,8 +114,7 @@ TEST_F(TagsTest, EachFormatFillsTitleAndLength) {
     const std::string file = "tagged." + std::string(info.extension);
     const MediaTags tags = tagsFor(info.extension);
     EXPECT_EQ(tagged("one.m3u", file + "\n"),
-              (std::vector<RecordedTrack>{
-                  {tags.artist + " - " + tags.title, 1, kSeconds, file}}))
+              (std::vector<RecordedTrack>{{tags.artist + " - " + tags.title, 1, kSeconds, file}}))
         << file;
   }
 }
@@ -144,40 +143,40 @@ TEST_P(TagFillTest, PlaylistWinsWhereItSpeaks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TagFillTest,
-    ::testing::Values(
-        FillCase{{"curatedTitleAndLengthKept"},
-                 "a.m3u",
-                 "#EXTINF:200,Curated\ntagged.mp3\n",
-                 {"Curated", 1, 200, "tagged.mp3"}},
-        FillCase{{"curatedTitleKeptUnknownLengthFilled"},
-                 "a.m3u",
-                 "#EXTINF:-1,Curated\ntagged.mp3\n",
-                 {"Curated", 1, kSeconds, "tagged.mp3"}},
-        FillCase{{"fileNameTitleReplaced"},
-                 "a.m3u",
-                 "#EXTINF:200,tagged\ntagged.ogg\n",
-                 {"Artist ogg - Title ogg", 1, 200, "tagged.ogg"}},
-        FillCase{{"fileNameWithExtensionReplaced"},
-                 "a.m3u",
-                 "#EXTINF:200,tagged.opus\ntagged.opus\n",
-                 {"Artist opus - Title opus", 1, 200, "tagged.opus"}},
-        FillCase{{"untaggedKeepsFileNameGetsLength"},
-                 "a.m3u",
-                 "untagged.mp3\n",
-                 {"untagged", 1, kSeconds, "untagged.mp3"}},
-        FillCase{{"fileUrlDecoded"},
-                 "a.m3u",
-                 "file://localhost%s/t%61gged.flac\n",
-                 {"Artist flac - Title flac", 1, kSeconds, "file://localhost%s/t%61gged.flac"}},
-        FillCase{{"urlNeverFetched"},
-                 "a.m3u",
-                 "http://127.0.0.1:9/tagged.mp3\n",
-                 {"tagged", 1, kUnknownLength, "http://127.0.0.1:9/tagged.mp3"}},
-        FillCase{{"xspfTrackWithoutTitle"},
-                 "a.xspf",
-                 "<playlist xmlns='http://xspf.org/ns/0/'><trackList><track>"
-                 "<location>tagged.wav</location></track></trackList></playlist>",
-                 {"Artist wav - Title wav", 1, kSeconds, "tagged.wav"}}),
+    ::testing::Values(FillCase{{"curatedTitleAndLengthKept"},
+                               "a.m3u",
+                               "#EXTINF:200,Curated\ntagged.mp3\n",
+                               {"Curated", 1, 200, "tagged.mp3"}},
+                      FillCase{{"curatedTitleKeptUnknownLengthFilled"},
+                               "a.m3u",
+                               "#EXTINF:-1,Curated\ntagged.mp3\n",
+                               {"Curated", 1, kSeconds, "tagged.mp3"}},
+                      FillCase{{"fileNameTitleReplaced"},
+                               "a.m3u",
+                               "#EXTINF:200,tagged\ntagged.ogg\n",
+                               {"Artist ogg - Title ogg", 1, 200, "tagged.ogg"}},
+                      FillCase{{"fileNameWithExtensionReplaced"},
+                               "a.m3u",
+                               "#EXTINF:200,tagged.opus\ntagged.opus\n",
+                               {"Artist opus - Title opus", 1, 200, "tagged.opus"}},
+                      FillCase{{"untaggedKeepsFileNameGetsLength"},
+                               "a.m3u",
+                               "untagged.mp3\n",
+                               {"untagged", 1, kSeconds, "untagged.mp3"}},
+                      FillCase{{"fileUrlDecoded"},
+                               "a.m3u",
+                               "file://localhost%s/t%61gged.flac\n",
+                               {"Artist flac - Title flac", 1, kSeconds,
+                                "file://localhost%s/t%61gged.flac"}},
+                      FillCase{{"urlNeverFetched"},
+                               "a.m3u",
+                               "http://127.0.0.1:9/tagged.mp3\n",
+                               {"tagged", 1, kUnknownLength, "http://127.0.0.1:9/tagged.mp3"}},
+                      FillCase{{"xspfTrackWithoutTitle"},
+                               "a.xspf",
+                               "<playlist xmlns='http://xspf.org/ns/0/'><trackList><track>"
+                               "<location>tagged.wav</location></track></trackList></playlist>",
+                               {"Artist wav - Title wav", 1, kSeconds, "tagged.wav"}}),
     testing::caseName);
 
 // The tracks of a CUE sheet share one file, whose tags and length are the
@@ -194,8 +193,8 @@ TEST_F(TagsTest, CueSheetTracksKeepTheirOwnData) {
 // A file that cannot be read leaves the playlist's data as it was and never
 // fails the run; a pipe is never opened (it would wait for a writer).
 TEST_F(TagsTest, UnreadableFilesKeepThePlaylistsData) {
-  for (const char* file : {"garbage.mp3", "empty.ogg", "truncated.flac", "folder.mp3", "pipe.mp3",
-                           "missing.mp3"}) {
+  for (const char* file :
+       {"garbage.mp3", "empty.ogg", "truncated.flac", "folder.mp3", "pipe.mp3", "missing.mp3"}) {
     const std::string name = std::filesystem::path(file).stem().string();
     EXPECT_EQ(tagged("bad.m3u", std::string("#EXTINF:-1,") + name + "\n" + file + "\n"),
               (std::vector<RecordedTrack>{{name, 1, kUnknownLength, file}}))
@@ -270,7 +269,8 @@ TEST_F(TagsTest, BriskoTakesTagsIntoPageJsonAndCheck) {
   TempFolder folder;
   std::filesystem::copy_file(in("tagged.mp3"), folder.file("tagged.mp3"));
   std::filesystem::copy_file(in("garbage.mp3"), folder.file("garbage.mp3"));
-  writeFile(folder.file("list.m3u"), "tagged.mp3\ngarbage.mp3\n#EXTINF:10,Radio\nhttp://127.0.0.1:9/x\n");
+  writeFile(folder.file("list.m3u"),
+            "tagged.mp3\ngarbage.mp3\n#EXTINF:10,Radio\nhttp://127.0.0.1:9/x\n");
   int status = -1;
 
   nlohmann::json json =
@@ -298,8 +298,7 @@ TEST_F(TagsTest, BriskoTakesTagsIntoPageJsonAndCheck) {
 
   const std::string check = briskoIn(folder, "--tags --no-cache --check list.m3u", status);
   EXPECT_EQ(status, 1);
-  EXPECT_NE(check.find("list.m3u:2: tags cannot be read from \"garbage.mp3\"\n"),
-            std::string::npos)
+  EXPECT_NE(check.find("list.m3u:2: tags cannot be read from \"garbage.mp3\"\n"), std::string::npos)
       << check;
   EXPECT_EQ(check.find("tagged.mp3"), std::string::npos) << check;
 
@@ -448,22 +447,23 @@ TEST_P(DamagedCacheTest, IsSetAsideAndBegunAnew) {
   expectRightTags(requests);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DamagedCacheTest,
-    ::testing::Values(
-        DamageCase{{"noDatabaseAtAll"},
-                   [](const std::string& path) {
-                     writeFile(path, std::string(8192, 'x'));
-                   }},
-        DamageCase{{"tablePagesOverwritten"},
-                   [](const std::string& path) {
-                     std::string bytes = testing::readFile(path);
-                     ASSERT_GE(bytes.size(), 8192u);
-                     // The first page (the header and the schema) stays.
-                     for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = '\xA5';
-                     writeFile(path, bytes);
-                   }}),
-    testing::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedCacheTest,
+                         ::testing::Values(DamageCase{{"noDatabaseAtAll"},
+                                                      [](const std::string& path) {
+                                                        writeFile(path, std::string(8192, 'x'));
+                                                      }},
+                                           DamageCase{{"tablePagesOverwritten"},
+                                                      [](const std::string& path) {
+                                                        std::string bytes = testing::readFile(path);
+                                                        ASSERT_GE(bytes.size(), 8192u);
+                                                        // The first page (the header and the
+                                                        // schema) stays.
+                                                        for (std::size_t i = 4096; i < bytes.size();
+                                                             ++i)
+                                                          bytes[i] = '\xA5';
+                                                        writeFile(path, bytes);
+                                                      }}),
+                         testing::caseName);
 
 // A cache that cannot be made: the files are read, once warned.
 TEST_F(TagCacheTest, UnusableCacheIsSkippedWithOneWarning) {

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <taglib/fileref.h>
+#include <taglib/tag.h>
 #include <taglib/tbytevectorstream.h>
 #include <taglib/tdebuglistener.h>
 #include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
-#include <taglib/tag.h>
 
 #include <cerrno>
 #include <mutex>
@@ -94,9 +94,9 @@ class NamedByteStream final : public TagLib::ByteVectorStream {
 };
 
 FileStamp stampOf(const struct stat& status) {
-  return {static_cast<std::uint64_t>(status.st_size),
-          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
-              status.st_mtim.tv_nsec};
+  return {
+      static_cast<std::uint64_t>(status.st_size),
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
 class SystemMediaFiles final : public MediaFiles {
@@ -140,8 +140,8 @@ std::unique_ptr<MediaFiles> systemMediaFiles() { return std::make_unique<SystemM
 
 std::optional<MediaTags> tagsOfBytes(std::string_view bytes, const std::string& name) {
   silenceTagLib();
-  NamedByteStream stream(
-      TagLib::ByteVector(bytes.data(), static_cast<unsigned int>(bytes.size())), name);
+  NamedByteStream stream(TagLib::ByteVector(bytes.data(), static_cast<unsigned int>(bytes.size())),
+                         name);
   return tagsOf(stream);
 }
 

@@ -93,9 +93,9 @@ bool TagCache::open() {
   std::error_code ignored;
   const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-  int code = sqlite3_open_v2(path_.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+  int code =
+      sqlite3_open_v2(path_.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) return trouble(code, "opening it");
   sqlite3_busy_timeout(db_, kBusyMilliseconds);
   sqlite3_extended_result_codes(db_, 1);
@@ -111,7 +111,8 @@ bool TagCache::open() {
   if (found > kCacheVersion) {
     // A newer Quillora's cache: left alone for it.
     close();
-    warn("the tag cache " + path_ + " was made by a newer version; the tags are read from the files");
+    warn("the tag cache " + path_ +
+         " was made by a newer version; the tags are read from the files");
     return false;
   }
 
@@ -120,13 +121,14 @@ bool TagCache::open() {
   // A cache made already is only read at the start: WAL mode stays with the
   // file, the synchronous setting is the connection's own.
   const std::string setup =
-      found == kCacheVersion ? std::string("PRAGMA synchronous = NORMAL")
-                             : std::string("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;") +
-                                   kCreate + "; PRAGMA user_version = " +
-                                   std::to_string(kCacheVersion);
+      found == kCacheVersion
+          ? std::string("PRAGMA synchronous = NORMAL")
+          : std::string("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;") + kCreate +
+                "; PRAGMA user_version = " + std::to_string(kCacheVersion);
   // Turning a new cache to WAL takes it whole: while another program does
   // the same, SQLite says "busy" at once rather than wait, so this waits.
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
+  const auto giveUp =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
   while ((code = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK &&
          (code & 0xFF) == SQLITE_BUSY && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -68,8 +68,8 @@ class TagCache {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
-  bool storing_ = true;     // false once the cache turned out read-only
-  bool setAside_ = false;   // a damaged cache is set aside once a run
+  bool storing_ = true;    // false once the cache turned out read-only
+  bool setAside_ = false;  // a damaged cache is set aside once a run
   std::optional<std::string> warning_;
   bool warned_ = false;
 };

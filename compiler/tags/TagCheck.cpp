@@ -36,16 +36,16 @@ std::deque<Finding> unreadableFiles(Platform& platform, const std::string& listP
   if (!reader) return found;
   std::string previous;
   NoTracks none;
-  TaggedTracks tagged(tags, listPath, none, TaggedTracks::Reading::EveryWithoutFilling,
-                      [&](const TrackOrigin& origin) {
-                        if (origin.path == nullptr || !origin.exists || origin.tags != nullptr) {
-                          return;
-                        }
-                        if (*origin.path == previous) return;
-                        previous = *origin.path;
-                        found.push_back(
-                            {origin.line, "tags cannot be read from " + quoted(*origin.path)});
-                      });
+  TaggedTracks tagged(
+      tags, listPath, none, TaggedTracks::Reading::EveryWithoutFilling,
+      [&](const TrackOrigin& origin) {
+        if (origin.path == nullptr || !origin.exists || origin.tags != nullptr) {
+          return;
+        }
+        if (*origin.path == previous) return;
+        previous = *origin.path;
+        found.push_back({origin.line, "tags cannot be read from " + quoted(*origin.path)});
+      });
   try {
     const std::unique_ptr<ByteSource> raw = platform.openForReading(listPath);
     reader->read(*raw, tagged);

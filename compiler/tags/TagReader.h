@@ -19,8 +19,8 @@ namespace quillora {
 // One file asked about: a local path in, what is known of it out.
 struct TagRequest {
   std::string path;
-  bool exists = false;              // a regular file is there
-  std::optional<MediaTags> tags;    // its tags, when it exists and they can be read
+  bool exists = false;            // a regular file is there
+  std::optional<MediaTags> tags;  // its tags, when it exists and they can be read
 };
 
 class TagReader {

@@ -8,8 +8,8 @@
 // locations decoded (MediaLocation); URLs are never fetched.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,10 +33,10 @@ enum class ValueSource {
 struct TrackOrigin {
   ValueSource title = ValueSource::Playlist;
   ValueSource length = ValueSource::Playlist;
-  std::uint64_t line = 0;           // the playlist's line of the track
+  std::uint64_t line = 0;             // the playlist's line of the track
   const std::string* path = nullptr;  // the local file looked at; null for none
-  bool exists = false;              // that file is a regular file
-  const MediaTags* tags = nullptr;  // its tags; null when none were read
+  bool exists = false;                // that file is a regular file
+  const MediaTags* tags = nullptr;    // its tags; null when none were read
 };
 
 class TaggedTracks final : public TrackSink {
@@ -90,8 +90,8 @@ class TaggedTracks final : public TrackSink {
   std::vector<Held> held_;
   std::vector<TagRequest> requests_;
   std::size_t heldBytes_ = 0;
-  std::size_t last_ = SIZE_MAX;  // the track held last, which may still get its location
-  bool open_ = false;            // it may still get its length
+  std::size_t last_ = SIZE_MAX;            // the track held last, which may still get its location
+  bool open_ = false;                      // it may still get its length
   std::int64_t waiting_ = kUnknownLength;  // a length met while no track was open
 };
 

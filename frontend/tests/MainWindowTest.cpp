@@ -198,11 +198,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), control<QWidget>(&main, "Command3"));
     // The page style's row and the tags' box come last; Start times is off
     // for the classic page.
-    const QStringList expected = {"btnFile",  "Command2",   "btnBg",      "btnTxt",
-                                  "btnTable", "btnHl",      "btnHltext",  "optTable_1",
-                                  "Command1", "btnHelp",    "btnAbout",   "Command4",
-                                  "btnSet",   "btnCompile", "optStyle_0", "chkTags",
-                                  "Command3"};
+    const QStringList expected = {"btnFile",  "Command2",  "btnBg",      "btnTxt",     "btnTable",
+                                  "btnHl",    "btnHltext", "optTable_1", "Command1",   "btnHelp",
+                                  "btnAbout", "Command4",  "btnSet",     "btnCompile", "optStyle_0",
+                                  "chkTags",  "Command3"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

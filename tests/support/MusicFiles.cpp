@@ -71,7 +71,8 @@ void makeMusicFile(const std::string& path, MusicFormat format, int seconds,
 
 void tagMusicFile(const std::string& path, const MediaTags& tags) {
   TagLib::FileRef file(path.c_str());
-  if (file.isNull() || file.tag() == nullptr) throw std::runtime_error("TagLib cannot open " + path);
+  if (file.isNull() || file.tag() == nullptr)
+    throw std::runtime_error("TagLib cannot open " + path);
   TagLib::Tag* tag = file.tag();
   tag->setArtist(TagLib::String(tags.artist, TagLib::String::UTF8));
   tag->setTitle(TagLib::String(tags.title, TagLib::String::UTF8));

@@ -32,8 +32,7 @@ std::string_view extensionOf(MusicFormat format);
 // Writes a file of `format` at `path` holding `seconds` of silence, tagged
 // with the artist, title, album and track of `tags` (the empty ones left
 // out). Throws std::runtime_error when a tool fails.
-void makeMusicFile(const std::string& path, MusicFormat format, int seconds,
-                   const MediaTags& tags);
+void makeMusicFile(const std::string& path, MusicFormat format, int seconds, const MediaTags& tags);
 
 // Replaces the tags of the music file at `path`. Throws std::runtime_error.
 void tagMusicFile(const std::string& path, const MediaTags& tags);
