@@ -16,8 +16,10 @@
 #include "compiler/CompilePage.h"
 #include "compiler/pages/PageMarkup.h"
 #include "compiler/readers/PlaylistReaders.h"
+#include "compiler/tags/TagCacheLocation.h"
 #include "compiler/tags/TaggedTracks.h"
 #include "platform/SystemPlatform.h"
+#include "support/FakePlatform.h"
 #include "support/KeptPages.h"
 #include "support/MusicFiles.h"
 #include "support/NamedCase.h"
@@ -358,6 +360,10 @@ TEST_F(TagCacheTest, UnchangedFilesComeFromTheCache) {
   std::vector<TagRequest> requests;
   EXPECT_EQ(readAll(requests), static_cast<int>(files_.size()));
   expectRightTags(requests);
+  // It names the user's files: its new folder is the user's alone.
+  EXPECT_EQ(
+      std::filesystem::status(folder_.file("cache")).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_all);
   EXPECT_EQ(readAll(requests), 0);
   expectRightTags(requests);
 }
@@ -490,6 +496,43 @@ TEST_F(TagCacheTest, ReadOnlyCacheFolderIsSkipped) {
   EXPECT_TRUE(warning);
   ::chmod(folder.c_str(), 0700);
 }
+
+struct CachePlaceCase : testing::NamedCase {
+  bool programFolderWritable;
+  const char* xdgCacheHome;  // null: unset
+  const char* expected;
+};
+
+class TagCachePlaceTest : public ::testing::TestWithParam<CachePlaceCase> {};
+
+TEST_P(TagCachePlaceTest, FollowsTheSettingsLayout) {
+  const CachePlaceCase& c = GetParam();
+  testing::FakePlatform platform;
+  platform.folder = "/opt/quillora";
+  platform.home = "/home/ann";
+  platform.foldersWritable = c.programFolderWritable;
+  if (c.xdgCacheHome != nullptr) platform.environmentValues["XDG_CACHE_HOME"] = c.xdgCacheHome;
+  EXPECT_EQ(tagCachePath(platform), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TagCachePlaceTest,
+                         ::testing::Values(CachePlaceCase{{"portableBesideTheSettings"},
+                                                          true,
+                                                          "/x",
+                                                          "/opt/quillora/Quillora-tags.sqlite"},
+                                           CachePlaceCase{{"installedInXdgCacheHome"},
+                                                          false,
+                                                          "/var/cache/ann/",
+                                                          "/var/cache/ann/quillora/tags.sqlite"},
+                                           CachePlaceCase{{"installedHomeCache"},
+                                                          false,
+                                                          nullptr,
+                                                          "/home/ann/.cache/quillora/tags.sqlite"},
+                                           CachePlaceCase{{"relativeXdgCacheHomeIsUnset"},
+                                                          false,
+                                                          "cache",
+                                                          "/home/ann/.cache/quillora/tags.sqlite"}),
+                         testing::caseName);
 
 }  // namespace
 }  // namespace quillora

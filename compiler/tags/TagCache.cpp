@@ -1,7 +1,9 @@
 #include "compiler/tags/TagCache.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -90,9 +92,12 @@ bool TagCache::trouble(int code, const std::string& doing) {
 }
 
 bool TagCache::open() {
-  std::error_code ignored;
-  const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  // The cache names the user's files: a folder made for it is the user's alone.
+  std::filesystem::path folder;
+  for (const std::filesystem::path& part : std::filesystem::path(path_).parent_path()) {
+    folder /= part;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) break;
+  }
   int code =
       sqlite3_open_v2(path_.c_str(), &db_,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
