@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -49,15 +50,22 @@ void bindText(sqlite3_stmt* statement, int column, const std::string& text) {
 
 }  // namespace
 
-TagCache::TagCache(std::string path) : path_(std::move(path)) { open(); }
+TagCache::TagCache(std::string path, std::size_t parts)
+    : path_(std::move(path)), readers_(std::max<std::size_t>(parts, 1)) {
+  open();
+}
 
 TagCache::~TagCache() { close(); }
 
 void TagCache::close() {
-  sqlite3_finalize(select_);
+  for (Reader& reader : readers_) {
+    sqlite3_finalize(reader.select);
+    sqlite3_close_v2(reader.db);
+    reader = {};
+  }
   sqlite3_finalize(insert_);
   sqlite3_close_v2(db_);
-  select_ = insert_ = nullptr;
+  insert_ = nullptr;
   db_ = nullptr;
 }
 
@@ -70,7 +78,7 @@ void TagCache::warn(std::string text) {
 std::optional<std::string> TagCache::takeWarning() { return std::exchange(warning_, std::nullopt); }
 
 bool TagCache::trouble(int code, const std::string& doing) {
-  const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+  const std::string reason = sqlite3_errstr(code);
   close();
   if (isDamage(code) && !setAside_) {
     // Kept for a look rather than deleted; the next run begins a new cache.
@@ -145,49 +153,67 @@ bool TagCache::open() {
   } else if (code != SQLITE_OK) {
     return trouble(code, "setting it up");
   }
-  code = sqlite3_prepare_v2(db_, kSelect, -1, &select_, nullptr);
-  if (code == SQLITE_OK) code = sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr);
+  code = sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr);
   if (code != SQLITE_OK) return trouble(code, "reading it");
   return true;
 }
 
-void TagCache::lookUp(std::span<CacheEntry> entries) {
-  if (db_ == nullptr) return;
-  int code = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) {
-    trouble(code, "reading it");
-    return;
+int TagCache::lookUpPart(std::span<CacheEntry> entries, std::size_t part) {
+  if (db_ == nullptr || part >= readers_.size()) return SQLITE_OK;
+  Reader& reader = readers_[part];
+  int code = SQLITE_OK;
+  if (reader.db == nullptr) {
+    // Read and write, as WAL needs its shared memory; it never writes.
+    code = sqlite3_open_v2(path_.c_str(), &reader.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+    if (code == SQLITE_OK) {
+      sqlite3_busy_timeout(reader.db, kBusyMilliseconds);
+      sqlite3_extended_result_codes(reader.db, 1);
+      code = sqlite3_prepare_v2(reader.db, kSelect, -1, &reader.select, nullptr);
+    }
+    if (code != SQLITE_OK) return code;
   }
-  for (CacheEntry& entry : entries) {
+  sqlite3_stmt* const select = reader.select;
+  code = sqlite3_exec(reader.db, "BEGIN", nullptr, nullptr, nullptr);
+  for (std::size_t i = 0; code == SQLITE_OK && i < entries.size(); ++i) {
+    CacheEntry& entry = entries[i];
     if (entry.path.empty()) continue;
-    sqlite3_bind_blob(select_, 1, entry.path.data(), static_cast<int>(entry.path.size()),
+    sqlite3_bind_blob(select, 1, entry.path.data(), static_cast<int>(entry.path.size()),
                       SQLITE_STATIC);
-    code = sqlite3_step(select_);
-    if (code == SQLITE_ROW) {
-      const FileStamp stamp{static_cast<std::uint64_t>(sqlite3_column_int64(select_, 0)),
-                            sqlite3_column_int64(select_, 1)};
+    const int step = sqlite3_step(select);
+    if (step == SQLITE_ROW) {
+      const FileStamp stamp{static_cast<std::uint64_t>(sqlite3_column_int64(select, 0)),
+                            sqlite3_column_int64(select, 1)};
       if (stamp == entry.stamp) {
         CachedTags cached;
-        if (sqlite3_column_int(select_, 2) != 0) {
+        if (sqlite3_column_int(select, 2) != 0) {
           MediaTags tags;
-          tags.artist = columnText(select_, 3);
-          tags.title = columnText(select_, 4);
-          tags.album = columnText(select_, 5);
-          tags.seconds = sqlite3_column_int64(select_, 6);
-          tags.track = static_cast<std::uint32_t>(sqlite3_column_int64(select_, 7));
+          tags.artist = columnText(select, 3);
+          tags.title = columnText(select, 4);
+          tags.album = columnText(select, 5);
+          tags.seconds = sqlite3_column_int64(select, 6);
+          tags.track = static_cast<std::uint32_t>(sqlite3_column_int64(select, 7));
           cached.tags = std::move(tags);
         }
         entry.cached = std::move(cached);
       }
+    } else if (step != SQLITE_DONE) {
+      code = sqlite3_extended_errcode(reader.db);
     }
-    sqlite3_reset(select_);
-    if (code != SQLITE_ROW && code != SQLITE_DONE) {
+    sqlite3_reset(select);
+  }
+  if (code == SQLITE_OK) return sqlite3_exec(reader.db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_exec(reader.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return code;
+}
+
+void TagCache::settle(std::span<const int> codes) {
+  for (const int code : codes) {
+    if (code != SQLITE_OK) {
       trouble(code, "reading it");
       return;
     }
   }
-  code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) trouble(code, "reading it");
 }
 
 void TagCache::store(std::span<const CacheEntry> entries) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "compiler/tags/MediaTags.h"
 
@@ -36,15 +37,20 @@ struct CacheEntry {
 class TagCache {
  public:
   // Opens the cache file at `path`, making it and its folder when missing.
-  explicit TagCache(std::string path);
+  // A batch may be looked up in `parts` at once (lookUpPart).
+  explicit TagCache(std::string path, std::size_t parts = 1);
   ~TagCache();
   TagCache(const TagCache&) = delete;
   TagCache& operator=(const TagCache&) = delete;
 
   // Fills each entry's `cached` from what the cache holds for its path with
   // the same stamp; entries it does not hold, and entries without a path,
-  // stay empty.
-  void lookUp(std::span<CacheEntry> entries);
+  // stay empty. A batch is looked up in parts, each on a connection of its
+  // own, so that different parts may be looked up on different threads at
+  // once, each in one transaction. Returns SQLite's result, which settle()
+  // is given on the caller's thread once every part is done.
+  int lookUpPart(std::span<CacheEntry> entries, std::size_t part);
+  void settle(std::span<const int> codes);
 
   // Keeps the `cached` of each fresh entry for its path and stamp, in one
   // transaction.
@@ -64,12 +70,18 @@ class TagCache {
   bool trouble(int code, const std::string& doing);
   void warn(std::string text);
 
+  // A connection that looks up one part of each batch.
+  struct Reader {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+  };
+
   std::string path_;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* select_ = nullptr;
+  sqlite3* db_ = nullptr;  // sets the cache up and writes it
   sqlite3_stmt* insert_ = nullptr;
-  bool storing_ = true;    // false once the cache turned out read-only
-  bool setAside_ = false;  // a damaged cache is set aside once a run
+  std::vector<Reader> readers_;  // opened when first used
+  bool storing_ = true;          // false once the cache turned out read-only
+  bool setAside_ = false;        // a damaged cache is set aside once a run
   std::optional<std::string> warning_;
   bool warned_ = false;
 };

@@ -1,5 +1,6 @@
 #include "compiler/tags/TagReader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -7,8 +8,9 @@ namespace quillora {
 
 TagReader::TagReader(std::unique_ptr<MediaFiles> files, const std::string& cachePath)
     : files_(std::move(files)),
-      cache_(cachePath.empty() ? nullptr : std::make_unique<TagCache>(cachePath)),
-      work_(tagReadingHelpers()) {}
+      parts_(tagReadingHelpers() + 1),
+      cache_(cachePath.empty() ? nullptr : std::make_unique<TagCache>(cachePath, parts_)),
+      work_(parts_ - 1) {}
 
 TagReader::~TagReader() = default;
 
@@ -23,25 +25,36 @@ void TagReader::read(std::span<TagRequest> batch) {
   std::string workingFolder = std::filesystem::current_path(unknown).string();
   if (!workingFolder.ends_with('/')) workingFolder.push_back('/');
   entries_.resize(batch.size());
-  work_.forEach(batch.size(), [&](std::size_t i) {
-    TagRequest& request = batch[i];
-    CacheEntry& entry = entries_[i];
-    const std::optional<FileStamp> stamp = files_->stamp(request.path);
-    request.exists = stamp.has_value();
-    request.tags.reset();
-    entry.cached.reset();
-    entry.fresh = false;
-    if (stamp) {
-      entry.path = request.path.starts_with('/') ? request.path : workingFolder + request.path;
-      entry.stamp = *stamp;
-    } else {
-      entry.path.clear();
+  // Each part of the batch is stamped and looked up on a thread of its own,
+  // with a connection to the cache of its own.
+  const std::size_t parts = parts_;
+  const std::size_t partSize = (batch.size() + parts - 1) / parts;
+  codes_.assign(parts, 0);
+  work_.forEach(parts, [&](std::size_t part) {
+    const std::size_t begin = std::min(batch.size(), part * partSize);
+    const std::size_t end = std::min(batch.size(), begin + partSize);
+    for (std::size_t i = begin; i < end; ++i) {
+      TagRequest& request = batch[i];
+      CacheEntry& entry = entries_[i];
+      const std::optional<FileStamp> stamp = files_->stamp(request.path);
+      request.exists = stamp.has_value();
+      request.tags.reset();
+      entry.cached.reset();
+      entry.fresh = false;
+      if (stamp) {
+        entry.path = request.path.starts_with('/') ? request.path : workingFolder + request.path;
+        entry.stamp = *stamp;
+      } else {
+        entry.path.clear();
+      }
+    }
+    if (cache_ && begin < end) {
+      codes_[part] = cache_->lookUpPart(std::span(entries_).subspan(begin, end - begin), part);
     }
   });
+  if (cache_) cache_->settle(codes_);
 
-  // Only files that exist are asked of the cache.
   misses_.clear();
-  if (cache_) cache_->lookUp(entries_);
   for (std::size_t i = 0; i < batch.size(); ++i) {
     if (!batch[i].exists) continue;
     if (entries_[i].cached) {

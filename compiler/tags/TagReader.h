@@ -38,10 +38,12 @@ class TagReader {
 
  private:
   std::unique_ptr<MediaFiles> files_;
+  std::size_t parts_;  // of each batch, one for each thread
   std::unique_ptr<TagCache> cache_;
   ParallelWork work_;
   std::vector<CacheEntry> entries_;  // the batch's, kept to reuse their memory
   std::vector<std::size_t> misses_;
+  std::vector<int> codes_;  // the cache's answer to each part
 };
 
 }  // namespace quillora
