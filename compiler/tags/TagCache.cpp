@@ -19,6 +19,9 @@ namespace {
 // How long a run waits for another program's write to the cache.
 constexpr int kBusyMilliseconds = 5000;
 
+// The page cache of each connection that looks files up, in KiB.
+constexpr const char* kReaderCacheSize = "PRAGMA cache_size = -512";
+
 // The layout of the cache's table, in its user_version.
 constexpr int kCacheVersion = 1;
 
@@ -169,7 +172,12 @@ int TagCache::lookUpPart(std::span<CacheEntry> entries, std::size_t part) {
     if (code == SQLITE_OK) {
       sqlite3_busy_timeout(reader.db, kBusyMilliseconds);
       sqlite3_extended_result_codes(reader.db, 1);
-      code = sqlite3_prepare_v2(reader.db, kSelect, -1, &reader.select, nullptr);
+      // Each part's pages are a few of the cache's: a small page cache each
+      // keeps the memory of several connections near that of one.
+      code = sqlite3_exec(reader.db, kReaderCacheSize, nullptr, nullptr, nullptr);
+      if (code == SQLITE_OK) {
+        code = sqlite3_prepare_v2(reader.db, kSelect, -1, &reader.select, nullptr);
+      }
     }
     if (code != SQLITE_OK) return code;
   }
