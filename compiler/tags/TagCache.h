@@ -1,10 +1,11 @@
 // What was read from music files, kept between runs in an SQLite database
 // keyed by each file's path, size and time, so that an unchanged library is
 // read from the cache. Several programs may use one cache at once: it is in
-// WAL mode, waits a while for another's write, and takes each batch in one
-// transaction. Trouble never fails a page: a damaged cache is set aside and
-// begun anew, a busy, read-only or unusable one is skipped; each is worded
-// once (takeWarning) and the files are read instead.
+// WAL mode, waits a while for another's write, writes each batch in one
+// transaction and reads each part of a batch in one. Trouble never fails a
+// page: a damaged cache is set aside and begun anew, a busy, read-only or
+// unusable one is skipped; each is worded once (takeWarning) and the files
+// are read instead.
 #pragma once
 
 #include <optional>
