@@ -4,7 +4,9 @@
 #include <new>
 
 #include "compiler/pages/StyledPage.h"
+#include "compiler/pages/TrackRows.h"
 #include "compiler/readers/PlaylistReaders.h"
+#include "compiler/tags/TaggedTracks.h"
 
 namespace quillora {
 
@@ -21,7 +23,7 @@ CompileResult failedAt(FailurePoint point, std::string error = {}) {
 }  // namespace
 
 CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,
-                          FileAccess& files, NamedBy pageNamedBy) {
+                          FileAccess& files, NamedBy pageNamedBy, TagReader* tags) {
   for (const PageColor* color : kColorsInPageOrder) {
     if (settings.*color->field == color->placeholder) {
       CompileResult missing;
@@ -45,6 +47,7 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
     return wrong;
   }
 
+  TagReader* const tagReader = settings.tags ? tags : nullptr;
   // How far the run has come, for the user's reason if it fails.
   FailurePoint reached = FailurePoint::OpeningPlaylist;
   CompileResult done;
@@ -55,7 +58,14 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
       // The totals stand above the rows: a first pass through the playlist
       // counts them, a second writes the page.
       reached = FailurePoint::Making;
-      counted = countTotals(*readerFor(type), *playlist);
+      if (tagReader != nullptr) {
+        // The totals count the lengths that the tags fill in, as the rows show them.
+        TrackRowsOf<PlaylistTotals> rows(counted);
+        readTracks(*readerFor(type), *playlist, rows, tagReader, settings.listPath);
+        rows.finish();
+      } else {
+        counted = countTotals(*readerFor(type), *playlist);
+      }
       reached = FailurePoint::OpeningPlaylist;
       playlist = files.openForReading(settings.listPath);
     }
@@ -69,7 +79,7 @@ CompileResult compilePage(const PageSettings& settings, std::string_view footerS
     LineWriter out(*pageFile, kPageBlock);
     const std::unique_ptr<StyledPage> page = makeStyledPage(out, settings, footerStyle, counted);
     page->writeHead();
-    readerFor(type)->read(*playlist, page->tracks());
+    readTracks(*readerFor(type), *playlist, page->tracks(), tagReader, settings.listPath);
     page->writeFoot();
     playlist.reset();
     out.commit();

@@ -11,6 +11,7 @@
 #include "compiler/PageColors.h"
 #include "compiler/PageSettings.h"
 #include "compiler/PlaylistTotals.h"
+#include "compiler/tags/TagReader.h"
 #include "platform/FileAccess.h"
 
 namespace quillora {
@@ -66,8 +67,12 @@ inline constexpr FileKind kPageFiles{isPagePath, kNotAPagePath};
 // style `settings` choose; `footerStyle`, one per program, places the classic
 // page's credit box (the modern page keeps its credit line in the page's
 // flow). `pageNamedBy` says who named the page's path, which decides
-// whether a symbolic link there is followed (FileAccess.h).
+// whether a symbolic link there is followed (FileAccess.h). When the settings
+// ask for the music files' tags, `tags` reads them (without it, none are
+// read); a file that cannot be read keeps what the playlist says and never
+// fails the run.
 CompileResult compilePage(const PageSettings& settings, std::string_view footerStyle,
-                          FileAccess& files, NamedBy pageNamedBy = NamedBy::Program);
+                          FileAccess& files, NamedBy pageNamedBy = NamedBy::Program,
+                          TagReader* tags = nullptr);
 
 }  // namespace quillora

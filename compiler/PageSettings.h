@@ -28,6 +28,7 @@ struct PageSettings {
   std::string tableAlign{"center"};
   PageStyle style = PageStyle::Classic;
   bool startTimes = false;  // a column of each track's start (modern page)
+  bool tags = false;        // titles and lengths from the music files' tags
 
   bool operator==(const PageSettings&) const = default;
 };

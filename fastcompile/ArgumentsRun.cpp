@@ -14,6 +14,8 @@
 #include "compiler/pages/ModernPageWriter.h"
 #include "compiler/pages/PageMarkup.h"
 #include "compiler/pages/StyledPage.h"
+#include "compiler/tags/TagCacheLocation.h"
+#include "compiler/tags/TagCheck.h"
 #include "compiler/text/LineWriter.h"
 #include "fastcompile/PageJobs.h"
 #include "fastcompile/RunPlatform.h"
@@ -84,6 +86,8 @@ class Run {
   void watchFolder(const std::string& folder);
   void showProgressOf(std::size_t job, std::size_t done, std::size_t total);
   std::optional<std::string> makeFolderFor(const std::string& savePath);
+  TagReader* tagReader();
+  void sayTagWarning();
 
   const BriskoOptions& options_;
   RunPlatform run_;
@@ -98,8 +102,23 @@ class Run {
   std::set<std::size_t> gone_;  // jobs whose playlist has vanished
   bool failed_ = false;
   std::unique_ptr<FileChanges> changes_;
-  std::set<std::string> watched_;  // normal paths of the folders watched
+  std::set<std::string> watched_;    // normal paths of the folders watched
+  std::unique_ptr<TagReader> tags_;  // opened when the first page asks for tags
 };
+
+TagReader* Run::tagReader() {
+  if (!settings_.tags) return nullptr;
+  if (!tags_) {
+    tags_ = makeTagReader(run_, options_.noCache ? TagCacheUse::Off : TagCacheUse::Kept);
+  }
+  return tags_.get();
+}
+
+// Trouble with the tag cache never fails a page: it is told once.
+void Run::sayTagWarning() {
+  if (!tags_) return;
+  if (const std::optional<std::string> warning = tags_->takeWarning()) console_.fail(*warning);
+}
 
 void Run::watchFolder(const std::string& folder) {
   try {
@@ -146,6 +165,7 @@ bool Run::loadSettings() {
   if (options_.align) page.tableAlign = *options_.align;
   if (options_.style) page.style = *options_.style;
   if (options_.startTimes) page.startTimes = true;
+  if (options_.tags) page.tags = true;
   settings_ = page;
   return true;
 }
@@ -189,8 +209,10 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
     return false;
   }
   showProgressOf(job, done, total);
-  const CompileResult result = compilePage(settings, kBriskoFooterStyle, run_, page.namedBy);
+  const CompileResult result =
+      compilePage(settings, kBriskoFooterStyle, run_, page.namedBy, tagReader());
   run_.onRead(nullptr);
+  sayTagWarning();
   if (result.outcome != CompileOutcome::Finished) {
     console_.fail(consoleFailureLine(settings, result));
     return false;
@@ -250,11 +272,12 @@ void Run::writeJson() {
                                          ? std::make_unique<StreamSink>(out_)
                                          : run_.openForReplacing(*options_.json, Durability::Normal,
                                                                  {NamedBy::User, kJsonFiles});
-    TrackJson json(std::move(sink));
+    TrackJson json(std::move(sink), tagReader());
     // A playlist that cannot be read gets its "error" in the JSON; the
     // check or the page of the same run has reported it already.
     for (const PageJob& job : plan_.jobs) json.addPlaylist(run_, job.listPath);
     json.finish();
+    sayTagWarning();
   } catch (const std::exception& error) {
     console_.fail("JSON: " + std::string(error.what()));
     failed_ = true;
@@ -276,10 +299,14 @@ void Run::checkAll() {
   for (std::size_t job = 0; job < total; ++job) {
     const std::string& path = plan_.jobs[job].listPath;
     showProgressOf(job, job, total);
-    const std::uint64_t found = checkPlaylist(run_, path, [&](const Finding& finding) {
+    const auto say = [&](const Finding& finding) {
       console_.say(path + ":" + std::to_string(finding.line) + ": " + finding.message);
-    });
+    };
+    TagReader* const tags = tagReader();
+    const std::uint64_t found = tags != nullptr ? checkPlaylistWithTags(run_, path, *tags, say)
+                                                : checkPlaylist(run_, path, say);
     run_.onRead(nullptr);
+    sayTagWarning();
     if (found != 0) failed_ = true;
   }
 }

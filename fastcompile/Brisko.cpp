@@ -2,6 +2,7 @@
 
 #include "compiler/CompilePage.h"
 #include "compiler/pages/PageMarkup.h"
+#include "compiler/tags/TagCacheLocation.h"
 #include "messages/RunMessages.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
@@ -36,8 +37,14 @@ BriskoExit runBrisko(Platform& platform, MessageBoxes& boxes,
   }
 
   // The page is the one the user chose in quillora.
+  // The tags are read only when the settings ask for them.
+  const std::unique_ptr<TagReader> tags =
+      values.page.tags ? makeTagReader(platform, TagCacheUse::Kept) : nullptr;
   const CompileResult result =
-      compilePage(values.page, kBriskoFooterStyle, platform, NamedBy::User);
+      compilePage(values.page, kBriskoFooterStyle, platform, NamedBy::User, tags.get());
+  if (tags) {
+    if (const std::optional<std::string> warning = tags->takeWarning()) explain(*warning);
+  }
   say(briskoRunMessages(values.page, result, platform), boxes, explain);
   return result.outcome == CompileOutcome::Finished ? BriskoExit::Finished : BriskoExit::Failed;
 }

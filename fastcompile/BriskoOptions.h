@@ -23,6 +23,8 @@ struct BriskoOptions {
   std::optional<std::string> align;
   std::optional<PageStyle> style;
   bool startTimes = false;
+  bool tags = false;     // titles and lengths from the music files
+  bool noCache = false;  // tags read from the files only
   bool recursive = false;
   bool watch = false;
   bool check = false;

@@ -8,6 +8,7 @@
 #include "compiler/pages/ModernPageWriter.h"
 #include "compiler/pages/TrackRows.h"
 #include "compiler/readers/PlaylistReaders.h"
+#include "compiler/tags/TaggedTracks.h"
 #include "compiler/text/PageText.h"
 #include "compiler/text/TrackLength.h"
 
@@ -53,7 +54,47 @@ class JsonTracks : public TrackSink {
   }
   const PlaylistTotals& totals() const { return totals_; }
 
+  // What the tags did for the track that begins next.
+  void origin(const TrackOrigin& origin) {
+    Origin& next = nextOrigin_.emplace();
+    next.title = origin.title;
+    next.length = origin.length;
+    if (origin.tags != nullptr) next.tags = *origin.tags;
+  }
+
  private:
+  struct Origin {
+    ValueSource title;
+    ValueSource length;
+    std::optional<MediaTags> tags;
+  };
+  static std::string sourceText(ValueSource source) {
+    switch (source) {
+      case ValueSource::Playlist:
+        return "\"playlist\"";
+      case ValueSource::FileName:
+        return "\"file name\"";
+      case ValueSource::Tags:
+        return "\"tags\"";
+      case ValueSource::None:
+        break;
+    }
+    return "null";
+  }
+
+  static std::string tagText(const std::optional<MediaTags>& tags, std::string MediaTags::*field) {
+    return tags && !(*tags.*field).empty() ? TrackJson::quoted(*tags.*field) : "null";
+  }
+
+  static std::string originFields(const Origin& origin) {
+    const std::optional<MediaTags>& tags = origin.tags;
+    return ",\"artist\":" + tagText(tags, &MediaTags::artist) +
+           ",\"album\":" + tagText(tags, &MediaTags::album) + ",\"trackNumber\":" +
+           (tags && tags->track != 0 ? std::to_string(tags->track) : std::string("null")) +
+           ",\"titleFrom\":" + sourceText(origin.title) +
+           ",\"lengthFrom\":" + sourceText(origin.length);
+  }
+
   // The rows as the page has them, with the lengths TrackRows gives them.
   class Rows : public RowSink {
    public:
@@ -96,6 +137,7 @@ class JsonTracks : public TrackSink {
     const std::string_view before = number_ == 0 ? "\n{\"number\":" : ",\n{\"number\":";
     put_(std::string(before) + std::to_string(++number_) + ",\"title\":\"");
     putInside(title);
+    origin_ = std::exchange(nextOrigin_, std::nullopt);
   }
   void closeRow(std::int64_t seconds) {
     totals_.closeRow(seconds);
@@ -110,7 +152,10 @@ class JsonTracks : public TrackSink {
     if (location_ == Location::Held) text = ",\"location\":" + TrackJson::quoted(heldLocation_);
     if (location_ == Location::None) text = ",\"location\":null";
     heldLocation_.clear();
-    put_(text + ",\"line\":" + std::to_string(trackLine_) + "}");
+    text += ",\"line\":" + std::to_string(trackLine_);
+    if (origin_) text += originFields(*origin_);
+    origin_.reset();
+    put_(text + "}");
   }
 
   const std::function<void(std::string_view)>& put_;
@@ -121,14 +166,17 @@ class JsonTracks : public TrackSink {
   bool lengthWritten_ = false;  // its row is closed
   Location location_ = Location::None;
   std::string heldLocation_;
-  std::uint64_t line_ = 0;       // of the track begun last
-  std::uint64_t trackLine_ = 0;  // of the track being written
+  std::uint64_t line_ = 0;            // of the track begun last
+  std::uint64_t trackLine_ = 0;       // of the track being written
+  std::optional<Origin> origin_;      // what the tags did for the track being written
+  std::optional<Origin> nextOrigin_;  // and for the one that begins next
   std::uint64_t number_ = 0;
 };
 
 }  // namespace
 
-TrackJson::TrackJson(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {
+TrackJson::TrackJson(std::unique_ptr<ByteSink> sink, TagReader* tags)
+    : sink_(std::move(sink)), tags_(tags) {
   put("{\"playlists\":[");
 }
 
@@ -153,17 +201,27 @@ std::string TrackJson::addPlaylist(FileAccess& files, const std::string& listPat
   put(",\"tracks\":[");
   const std::function<void(std::string_view)> putText = [this](std::string_view t) { put(t); };
   JsonTracks tracks(putText);
+  const std::unique_ptr<PlaylistReader> reader = readerFor(playlistTypeOf(listPath));
+  // With tags, every local file is read, for its artist and album.
+  std::optional<TaggedTracks> tagged;
+  if (tags_ != nullptr && reader) {
+    tagged.emplace(*tags_, listPath, tracks,
+                   reader->tracksShareFiles() ? TaggedTracks::Reading::EveryWithoutFilling
+                                              : TaggedTracks::Reading::Every,
+                   [&tracks](const TrackOrigin& origin) { tracks.origin(origin); });
+  }
   std::string failure;
   try {
-    const std::unique_ptr<PlaylistReader> reader = readerFor(playlistTypeOf(listPath));
     if (!reader) throw FileError("the playlist \"" + listPath + "\" is of no type that is read");
     const std::unique_ptr<ByteSource> playlist = files.openForReading(listPath);
-    reader->read(*playlist, tracks);
+    reader->read(*playlist, tagged ? static_cast<TrackSink&>(*tagged) : tracks);
   } catch (const std::bad_alloc&) {
     failure = "not enough memory to read the playlist";
   } catch (const std::exception& error) {
     failure = error.what();
   }
+  // The tracks held when a failure stopped the reading are written too.
+  if (tagged) tagged->finish();
   tracks.finish();
   const PlaylistTotals& totals = tracks.totals();
   put("\n],\"name\":" + quoted(playlistName(totals, listPath)) +

@@ -8,19 +8,26 @@
 // "length" is whole seconds or null; "location" is null when the playlist
 // gives none; texts are valid UTF-8 (bytes that are not are read as
 // Windows-1252). A playlist that cannot be read to its end gets "error".
+//
+// With the music files' tags, each track also has "artist", "album" and
+// "trackNumber" from its file's tags (null when none), and "titleFrom"
+// ("playlist", "file name" or "tags") and "lengthFrom" ("playlist", "tags"
+// or null) saying where its title and length came from.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "compiler/tags/TagReader.h"
 #include "platform/FileAccess.h"
 
 namespace quillora {
 
 class TrackJson {
  public:
-  // Writes into `sink`, which is committed by finish().
-  explicit TrackJson(std::unique_ptr<ByteSink> sink);
+  // Writes into `sink`, which is committed by finish(); with `tags`, each
+  // track's local file is read for its tags.
+  explicit TrackJson(std::unique_ptr<ByteSink> sink, TagReader* tags = nullptr);
   // Reads the playlist at `listPath` and adds it. Returns the failure that
   // stopped the reading, or an empty text.
   std::string addPlaylist(FileAccess& files, const std::string& listPath);
@@ -35,6 +42,7 @@ class TrackJson {
   void flush();
 
   std::unique_ptr<ByteSink> sink_;
+  TagReader* tags_;
   std::string buffer_;
   bool first_ = true;
 };

@@ -17,6 +17,7 @@
 #include "compiler/CompilePage.h"
 #include "compiler/PageSettings.h"
 #include "compiler/pages/PageMarkup.h"
+#include "compiler/tags/TagCacheLocation.h"
 #include "frontend/AboutWindow.h"
 #include "frontend/CaptionFit.h"
 #include "frontend/ColorLabel.h"
@@ -98,8 +99,9 @@ HelpWindow* MainWindow::helpWindow() const { return help_.get(); }
 void MainWindow::createControls() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(qText(kQuilloraTitle));
-  // The classic layout ends at 3210; the page style's row lies below it.
-  setClientSizeInTwips(this, 4920, 3645);
+  // The classic layout ends at 3210; the page style's row and the tags' row
+  // lie below it.
+  setClientSizeInTwips(this, 4920, 3945);
   createPathRows();
   createColorFrame();
   createAlignmentFrame();
@@ -220,7 +222,7 @@ void MainWindow::createButtons() {
   versionLabel_ =
       makeLabel(this, "Label1", tr("Version %1").arg(qText(kVersion)), 120, 2930, 2055, 255);
   // Below the client area's bottom edge: never seen, first in the tab order.
-  focusHolder_ = makeButton(this, "Command3", QStringLiteral("Command3"), 1320, 3840, 855, 375);
+  focusHolder_ = makeButton(this, "Command3", QStringLiteral("Command3"), 1320, 4140, 855, 375);
   focusHolder_->setAutoDefault(false);  // Enter, like Space, does nothing here
   // What a screen reader says at start, where the focus rests.
   focusHolder_->setAccessibleName(qText(kQuilloraTitle));
@@ -266,6 +268,13 @@ void MainWindow::createPageStyleRow() {
   startTimesBox_->setAccessibleDescription(
       tr("A column with each track's start time, on the modern page only"));
   startTimesBox_->setEnabled(false);
+
+  tagsBox_ = new QCheckBox(tr("Titles and lengths from the music &files"), this);
+  tagsBox_->setObjectName(QStringLiteral("chkTags"));
+  placeInTwips(tagsBox_, 120, kTop + 300, 4695, 255);
+  tagsBox_->setAccessibleName(tr("Titles and lengths from the music files"));
+  tagsBox_->setAccessibleDescription(
+      tr("Fills missing titles and unknown lengths from the tags of the playlist's music files"));
 }
 
 void MainWindow::arrangeTabOrder() {
@@ -278,6 +287,8 @@ void MainWindow::arrangeTabOrder() {
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
   }
+  // The tags' row lies below the page style's.
+  QWidget::setTabOrder(startTimesBox_, tagsBox_);
 }
 
 void MainWindow::connectHandlers() {
@@ -306,6 +317,8 @@ void MainWindow::connectHandlers() {
     choices_.page.startTimes = checked;
     followInPreview();
   });
+  connect(tagsBox_, &QCheckBox::toggled, this,
+          [this](bool checked) { choices_.page.tags = checked; });
   connect(helpButton_, &QPushButton::clicked, this, [this] { showHelp(); });
   connect(aboutButton_, &QPushButton::clicked, this, [this] { showAbout(); });
   // The hidden dedication.
@@ -343,6 +356,7 @@ void MainWindow::showChoices() {
   alignmentGroup_->setExclusive(true);
   pageStyleOptions_[static_cast<std::size_t>(page.style)]->setChecked(true);
   startTimesBox_->setChecked(page.startTimes);
+  tagsBox_->setChecked(page.tags);
 }
 
 SettingsValues MainWindow::chosenSettings() const {
@@ -414,11 +428,17 @@ void MainWindow::saveSettings() {
 void MainWindow::compile() {
   const PageSettings settings = chosenSettings().page;
   CompileResult result;
+  std::optional<std::string> tagWarning;
   {
     BusyCursor busy;
-    result = compilePage(settings, kQuilloraFooterStyle, platform_, NamedBy::User);
+    const std::unique_ptr<TagReader> tags =
+        settings.tags ? makeTagReader(platform_, TagCacheUse::Kept) : nullptr;
+    result = compilePage(settings, kQuilloraFooterStyle, platform_, NamedBy::User, tags.get());
+    if (tags) tagWarning = tags->takeWarning();
   }
-  const BoxMessage box = quilloraRunBox(settings, result, platform_);
+  BoxMessage box = quilloraRunBox(settings, result, platform_);
+  // Trouble with the tag cache never fails the page; it is told beside the result.
+  if (tagWarning) box.text += "\n\n" + *tagWarning;
   const MessageResult answer = desktop_.messageBox(box.text, box.title, box.style);
   if (result.outcome == CompileOutcome::Finished && answer == MessageResult::OpenPage) {
     desktop_.openUrl(pageAddress(settings.savePath));

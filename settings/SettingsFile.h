@@ -52,14 +52,14 @@ struct SettingsKey {
 };
 
 // The keys, in the order the file keeps them: the paths, each colour's text
-// and then each colour's number (kPageColors), the alignments, the page style
-// and start times.
+// and then each colour's number (kPageColors), the alignments, the page style,
+// start times and titles from the music files' tags.
 inline constexpr std::array<std::string_view, 3> kAlignmentKeys{"ali0", "ali1", "ali2"};
 
 namespace detail {
-constexpr std::array<SettingsKey, 17> settingsKeys() {
+constexpr std::array<SettingsKey, 18> settingsKeys() {
   using Kind = SettingsKey::Kind;
-  std::array<SettingsKey, 17> keys{};
+  std::array<SettingsKey, 18> keys{};
   std::size_t n = 0;
   keys[n++] = {"list", Kind::Text, &PageSettings::listPath};
   keys[n++] = {"save", Kind::Text, &PageSettings::savePath};
@@ -74,11 +74,12 @@ constexpr std::array<SettingsKey, 17> settingsKeys() {
   }
   keys[n++] = {"styl", Kind::Style, nullptr, 0, nullptr, true};
   keys[n++] = {"strt", Kind::Flag, nullptr, 0, &PageSettings::startTimes, true};
+  keys[n++] = {"tags", Kind::Flag, nullptr, 0, &PageSettings::tags, true};
   return keys;
 }
 }  // namespace detail
 
-inline constexpr std::array<SettingsKey, 17> kSettingsKeys = detail::settingsKeys();
+inline constexpr std::array<SettingsKey, 18> kSettingsKeys = detail::settingsKeys();
 
 // The file's lines, each ended by CR LF.
 std::string settingsText(const SettingsValues& values);
@@ -97,7 +98,7 @@ enum class SettingsReadStatus {
   BadSwatch,     // a swatch value that is no signed 32-bit number
   BadAlignment,  // an alignment value that is no Boolean
   BadStyle,      // a page style that is none of kPageStyleNames
-  BadFlag,       // a choice (strt) that is no Boolean
+  BadFlag,       // a choice (strt, tags) that is no Boolean
 };
 
 struct SettingsReadResult {

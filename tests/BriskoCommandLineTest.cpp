@@ -240,8 +240,9 @@ TEST(BriskoCommandLine, HelpListsEveryOptionAndTheExitStatuses) {
   EXPECT_EQ(run.err, "");
   for (const char* option :
        {"--output", "--settings", "--background", "--text", "--table", "--highlight",
-        "--highlight-text", "--align", "--style", "--start-times", "--recursive", "--watch",
-        "--check", "--json", "--verbose", "Exit status:", "2  the command line is wrong"}) {
+        "--highlight-text", "--align", "--style", "--start-times", "--tags", "--no-cache",
+        "--recursive", "--watch", "--check", "--json", "--verbose",
+        "Exit status:", "2  the command line is wrong"}) {
     EXPECT_TRUE(contains(run.out, option)) << option;
   }
 }

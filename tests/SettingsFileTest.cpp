@@ -62,6 +62,9 @@ TEST(SettingsWriterTest, StyleAndStartTimesFollowOnlyWhenChosen) {
   SettingsValues classic = chosenValues();
   classic.page.startTimes = true;
   EXPECT_EQ(settingsText(classic), settingsText(chosenValues()) + "strtTrue\r\n");
+  // Titles from the music files' tags: a line of its own, only when chosen.
+  classic.page.tags = true;
+  EXPECT_EQ(settingsText(classic), settingsText(chosenValues()) + "strtTrue\r\ntagsTrue\r\n");
 }
 
 TEST(SettingsWriterTest, RoundTripsAndSecondSaveIsByteIdentical) {
@@ -185,6 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"styleNamesAreExact", "list/a\r\nstylModern\r\n", Apply, Status::BadStyle, 2,
                  [](SettingsValues& v) { v.page.listPath = "/a"; }},
         ReadCase{"startTimesNotBoolean", "strtyes\r\n", Skip, Status::BadFlag, 1, [](auto&) {}},
+        ReadCase{"tagsChosen", "tagsTrue\r\n", Skip, Status::Complete, 0,
+                 [](SettingsValues& v) { v.page.tags = true; }},
+        ReadCase{"tagsNotBoolean", "tagson\r\n", Skip, Status::BadFlag, 1, [](auto&) {}},
         ReadCase{"emptyLineStops", "list/a\r\n\r\nsave/b\r\n", Apply, Status::ShortLine, 2,
                  [](SettingsValues& v) { v.page.listPath = "/a"; }},
         ReadCase{"shortLineStops", "back1\r\nab\r\ntext2\r\n", Skip, Status::ShortLine, 2,

@@ -143,12 +143,13 @@ class MainWindowTest : public QObject {
     row("btnSet", "Form1", "&Save Settings", {3120, 2520, 1695, 255});
     row("btnCompile", "Form1", "&Compile", {3120, 2760, 1695, 375});
     row("Label1", "Form1", "Version " + qText(kVersion), {120, 2930, 2055, 255});
-    row("Command3", "Form1", "Command3", {1320, 3840, 855, 375});
+    row("Command3", "Form1", "Command3", {1320, 4140, 855, 375});
     // The page style's row, below the classic layout.
     row("lblStyle", "Form1", "Page style:", {120, 3270, 855, 255});
     row("optStyle_0", "Form1", "Class&ic", {1080, 3270, 855, 255});
     row("optStyle_1", "Form1", "&Modern", {1935, 3270, 975, 255});
     row("chkStart", "Form1", "Start &times", {3120, 3270, 1695, 255});
+    row("chkTags", "Form1", "Titles and lengths from the music &files", {120, 3570, 4695, 255});
   }
 
   void startControls() {
@@ -168,10 +169,10 @@ class MainWindowTest : public QObject {
     Desk desk;
     MainWindow main(desk.platform, desk.desktop);
     QCOMPARE(main.windowTitle(), QStringLiteral("Quillora"));
-    // The classic 3210 twips and the page style's row below them.
+    // The classic 3210 twips, the page style's row and the tags' row below them.
     QCOMPARE(main.size(), QSize(twipsToPixels(4920, main.logicalDpiX()),
-                                twipsToPixels(3645, main.logicalDpiY())));
-    if (main.logicalDpiX() == 96) QCOMPARE(main.size(), QSize(328, 243));
+                                twipsToPixels(3945, main.logicalDpiY())));
+    if (main.logicalDpiX() == 96) QCOMPARE(main.size(), QSize(328, 263));
     QCOMPARE(colorTexts(&main), kPlaceholders);
     QCOMPARE(swatchNumbers(&main), kUncoloured);
     QCOMPARE(alignment(&main), QStringLiteral("010"));
@@ -195,11 +196,12 @@ class MainWindowTest : public QObject {
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QCOMPARE(QApplication::focusWidget(), control<QWidget>(&main, "Command3"));
-    // The page style's row comes last; Start times is off for the classic page.
-    const QStringList expected = {"btnFile",  "Command2",   "btnBg",      "btnTxt",
-                                  "btnTable", "btnHl",      "btnHltext",  "optTable_1",
-                                  "Command1", "btnHelp",    "btnAbout",   "Command4",
-                                  "btnSet",   "btnCompile", "optStyle_0", "Command3"};
+    // The page style's row and the tags' box come last; Start times is off
+    // for the classic page.
+    const QStringList expected = {"btnFile",  "Command2",  "btnBg",      "btnTxt",     "btnTable",
+                                  "btnHl",    "btnHltext", "optTable_1", "Command1",   "btnHelp",
+                                  "btnAbout", "Command4",  "btnSet",     "btnCompile", "optStyle_0",
+                                  "chkTags",  "Command3"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -324,6 +326,14 @@ class MainWindowTest : public QObject {
         << QByteArray();
     QTest::newRow("by keys: Alt+M, Alt+T") << QByteArray() << QStringList{"Alt+M", "Alt+T"} << true
                                            << true << QByteArray("stylmodern\r\nstrtTrue\r\n");
+    QTest::newRow("tags from the file") << QByteArray("tagsTrue\r\n") << QStringList{} << false
+                                        << false << QByteArray("tagsTrue\r\n");
+    QTest::newRow("tags chosen, classic page")
+        << QByteArray() << QStringList{"chkTags"} << false << false << QByteArray("tagsTrue\r\n");
+    QTest::newRow("tags by key: Alt+F")
+        << QByteArray() << QStringList{"Alt+F"} << false << false << QByteArray("tagsTrue\r\n");
+    QTest::newRow("tags chosen again: off, no line")
+        << QByteArray("tagsTrue\r\n") << QStringList{"chkTags"} << false << false << QByteArray();
   }
 
   void pageStyleRow() {
