@@ -28,6 +28,7 @@ struct PageSettings {
   std::string tableAlign{"center"};
   PageStyle style = PageStyle::Classic;
   bool startTimes = false;  // a column of each track's start (modern page)
+  bool links = false;       // titles linked to their media, and a player (modern page)
 
   bool operator==(const PageSettings&) const = default;
 };

@@ -141,6 +141,7 @@ bool Run::loadSettings() {
   if (options_.align) page.tableAlign = *options_.align;
   if (options_.style) page.style = *options_.style;
   if (options_.startTimes) page.startTimes = true;
+  if (options_.links) page.links = true;
   settings_ = page;
   return true;
 }
@@ -177,7 +178,14 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
   settings.savePath = page.savePath;
   makeFolderFor(page.savePath);
   showProgressOf(job, done, total);
-  const CompileResult result = compilePage(settings, kBriskoFooterStyle, run_);
+  // Links to the media go from the page's folder to the playlist's: both
+  // paths must be absolute, or both relative, for the one to reach the other.
+  PageSettings compiled = settings;
+  if (settings.links && settings.listPath.starts_with('/') != settings.savePath.starts_with('/')) {
+    compiled.listPath = folders_.absolute(settings.listPath);
+    compiled.savePath = folders_.absolute(settings.savePath);
+  }
+  const CompileResult result = compilePage(compiled, kBriskoFooterStyle, run_);
   run_.onRead(nullptr);
   if (result.outcome != CompileOutcome::Finished) {
     console_.fail(consoleFailureLine(settings, result));

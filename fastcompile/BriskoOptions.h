@@ -23,6 +23,7 @@ struct BriskoOptions {
   std::optional<std::string> align;
   std::optional<PageStyle> style;
   bool startTimes = false;
+  bool links = false;
   bool recursive = false;
   bool watch = false;
   bool check = false;

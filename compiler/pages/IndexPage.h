@@ -7,6 +7,7 @@
 
 #include "compiler/PageSettings.h"
 #include "compiler/PlaylistTotals.h"
+#include "compiler/pages/PageLinks.h"
 #include "compiler/text/LineWriter.h"
 
 namespace quillora {
@@ -22,9 +23,5 @@ struct IndexEntry {
 // ModernPageError when a colour cannot go into the style sheet.
 void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_view title,
                     const std::vector<IndexEntry>& entries);
-
-// `path` as it goes into a link: every byte but letters, digits, "/", "-",
-// ".", "_" and "~" written as %XX.
-std::string linkText(std::string_view path);
 
 }  // namespace quillora

@@ -7,6 +7,7 @@
 #include "Version.h"
 #include "compiler/FileTypes.h"
 #include "compiler/PageColors.h"
+#include "compiler/pages/PageLinks.h"
 #include "compiler/pages/PageMarkup.h"
 #include "compiler/readers/PlaylistReader.h"
 #include "compiler/text/PageText.h"
@@ -16,8 +17,10 @@ namespace quillora {
 
 namespace {
 
-// The column heads, in the table's order; Start only with start times.
-constexpr std::array<std::string_view, 4> kHeads{"Track", "Title", "Length", "Start"};
+// The column heads, in the table's order; Start only with start times. The
+// track numbers' head is the narrow sign people know from music players.
+constexpr std::array<ColumnHead, 4> kHeads{
+    {{"#", "Track"}, {"Title"}, {"Length"}, {"Start"}}};
 
 bool isHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -25,10 +28,15 @@ bool isHexDigit(char c) {
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::string rootStyle(const PageSettings& settings, const PlaylistTotals& totals) {
-  return modernRootStyle(settings, {columnWidth(std::to_string(totals.tracks()), kHeads[0]),
-                                    columnWidth(lengthText(totals.longestSeconds()), kHeads[2]),
-                                    columnWidth(lengthText(totals.knownSeconds()), kHeads[3])});
+  return modernRootStyle(settings,
+                         {columnWidth(std::to_string(totals.tracks())),
+                          columnWidth(lengthText(totals.longestSeconds())),
+                          settings.startTimes ? columnWidth(lengthText(totals.knownSeconds())) : "0"});
 }
+
+// The rows go in groups of this many, each its own table body, which the
+// browser lays out only when it comes near the screen.
+constexpr std::uint64_t kRowsPerBody = 100;
 
 void putLength(LineWriter& out, std::int64_t seconds) {
   char* const start = out.room(kLengthTextMax);
@@ -37,10 +45,10 @@ void putLength(LineWriter& out, std::int64_t seconds) {
 
 }  // namespace
 
-std::string columnWidth(std::string_view longestText, std::string_view head) {
+std::string columnWidth(std::string_view longestText) {
   std::size_t halves = 0;
   for (char c : longestText) halves += c == ':' ? 1 : 2;
-  return std::to_string((std::max(halves, 2 * head.size()) + 2) / 2) + "ch";
+  return std::to_string((halves + 2) / 2) + "ch";
 }
 
 std::string modernRootStyle(const PageSettings& settings, const ColumnWidths& widths) {
@@ -89,7 +97,10 @@ ModernPageWriter::ModernPageWriter(LineWriter& out, const PageSettings& settings
       rootStyle_(rootStyle(settings, totals)),
       name_(pageText(playlistName(totals, settings.listPath))),
       totalsText_(pageText(totalsText(totals))),
-      startTimes_(settings.startTimes) {}
+      startTimes_(settings.startTimes),
+      links_(settings.links),
+      listPath_(settings.listPath),
+      savePath_(settings.savePath) {}
 
 void writeTextLines(LineWriter& out, std::string_view text) {
   while (!text.empty()) {
@@ -117,10 +128,25 @@ void writeModernStart(LineWriter& out, const ModernFrame& frame) {
   out << frame.rootStyle;
   out.endLine();
   writeTextLines(out, kModernPageStyle);
-  writeTextLines(out, frame.extraStyle);
-  writeTextLines(out, "</style>\n</head>\n<body>\n<main>\n");
+  // The controls that only the script makes work are hidden without it.
+  writeTextLines(out,
+                 "</style>\n"
+                 "<noscript><style>.filter,.player{display:none}</style></noscript>\n"
+                 "</head>\n<body>\n<main>\n");
   out << "<h1>" << name << "</h1>";
   out.endLine();
+  out << "<div class=\"filter\"><label>" << frame.filterLabel
+      << " <input type=\"search\"></label><div role=\"status\"></div></div>";
+  out.endLine();
+  if (frame.player) {
+    writeTextLines(out,
+                   "<div class=\"player\" role=\"group\" aria-label=\"Player\">"
+                   "<button type=\"button\">Previous</button>"
+                   "<button type=\"button\">Play</button>"
+                   "<button type=\"button\">Next</button>"
+                   "<div role=\"status\"></div>"
+                   "<audio preload=\"none\"></audio></div>\n");
+  }
   out << "<table>";
   out.endLine();
   out << "<caption>" << frame.totals << "</caption>";
@@ -128,7 +154,11 @@ void writeModernStart(LineWriter& out, const ModernFrame& frame) {
   out << "<thead>";
   out.endLine();
   out << "<tr>";
-  for (std::string_view head : frame.heads) out << "<th scope=\"col\">" << head << "</th>";
+  for (const ColumnHead& head : frame.heads) {
+    out << "<th scope=\"col\"";
+    if (!head.spoken.empty()) out << " aria-label=\"" << head.spoken << "\"";
+    out << ">" << head.text << "</th>";
+  }
   out << "</tr>";
   out.endLine();
   out << "</thead>";
@@ -155,19 +185,67 @@ void writeModernEnd(LineWriter& out, bool hasRows) {
 }
 
 void ModernPageWriter::writeHead() {
-  const std::span<const std::string_view> heads(kHeads.data(), startTimes_ ? 4 : 3);
-  writeModernStart(out_, {name_, totalsText_, rootStyle_, heads, totals_.tracks() != 0});
+  const std::span<const ColumnHead> heads(kHeads.data(), startTimes_ ? 4 : 3);
+  writeModernStart(out_, {name_, totalsText_, rootStyle_, "Filter titles", heads,
+                          totals_.tracks() != 0, links_});
 }
 
 void ModernPageWriter::openRow(std::string_view title) {
   written_.openRow(title);
-  out_ << "<tr><td>" << written_.tracks() << "</td><td>";
+  if (links_) {
+    writeWaitingRow();
+    waiting_ = true;
+    waitingNumber_ = written_.tracks();
+    waitingTitle_.assign(title);
+    waitingSeconds_ = kUnknownLength;
+    waitingLocation_.reset();
+    return;
+  }
+  startRow(written_.tracks());
   writePageText(out_, title);
   out_ << "</td>";
 }
 
+void ModernPageWriter::rowLocation(std::string_view location) {
+  if (waiting_ && !waitingLocation_) waitingLocation_.emplace(location);
+}
+
 void ModernPageWriter::closeRow(std::int64_t seconds) {
   written_.closeRow(seconds);
+  if (links_) {
+    waitingSeconds_ = seconds;
+    return;
+  }
+  writeRowEnd(seconds);
+}
+
+void ModernPageWriter::writeWaitingRow() {
+  if (!waiting_) return;
+  waiting_ = false;
+  startRow(waitingNumber_);
+  const std::optional<std::string> link =
+      waitingLocation_ ? mediaLink(*waitingLocation_, listPath_, savePath_) : std::nullopt;
+  if (link) {
+    out_ << "<a href=\"";
+    writePageText(out_, *link);
+    out_ << "\">";
+  }
+  writePageText(out_, waitingTitle_);
+  out_ << (link ? "</a></td>" : "</td>");
+  writeRowEnd(waitingSeconds_);
+}
+
+void ModernPageWriter::startRow(std::uint64_t number) {
+  if (number % kRowsPerBody == 1 && number != 1) {
+    out_ << "</tbody>";
+    out_.endLine();
+    out_ << "<tbody>";
+    out_.endLine();
+  }
+  out_ << "<tr><td>" << number << "</td><td>";
+}
+
+void ModernPageWriter::writeRowEnd(std::int64_t seconds) {
   out_ << "<td>";
   putLength(out_, seconds);
   out_ << "</td>";
@@ -182,6 +260,7 @@ void ModernPageWriter::closeRow(std::int64_t seconds) {
 }
 
 void ModernPageWriter::writeFoot() {
+  writeWaitingRow();
   if (!(written_ == totals_)) {
     throw ModernPageError(
         "the playlist changed while its page was written; compile again to see it whole");
