@@ -43,9 +43,33 @@ TEST(IndexPage, RowsLinkEachPageWithItsTotalsAndTheCaptionAddsThemUp) {
   EXPECT_NE(page.find("<tr><td>2</td><td><a href=\"sub/radio%231.html\">Radio</a></td>"
                       "<td class=\"least\">1:00</td><td>2</td></tr>"),
             std::string::npos);
+  // No length known at all is "at least 0:00", marked as a partly known one.
   EXPECT_NE(page.find("<tr><td>3</td><td><a href=\"streams.html\">Streams</a></td>"
-                      "<td></td><td>1</td></tr>"),
+                      "<td class=\"least\">0:00</td><td>1</td></tr>"),
             std::string::npos);
+  EXPECT_NE(page.find("<label>Filter playlists <input type=\"search\"></label>"),
+            std::string::npos);
+}
+
+TEST(IndexPage, PagesOfTheSameNameSayWhereTheyAre) {
+  const PlaylistTotals one = totalsOf("#EXTINF:5,A\na.mp3\n");
+  const std::string page = indexOf({
+      {"dup", "dup.m3u.html", one},
+      {"dup", "dup.pls.html", one},
+      {"dup", "sub/dup.html", one},
+      {"Mix <1>", "a/mix.html", one},
+      {"Mix <1>", "b/mix.html", one},
+      {"single", "single.html", one},
+  });
+  for (const char* link :
+       {"<a href=\"dup.m3u.html\">dup <span class=\"place\">(dup.m3u)</span></a>",
+        "<a href=\"dup.pls.html\">dup <span class=\"place\">(dup.pls)</span></a>",
+        "<a href=\"sub/dup.html\">dup <span class=\"place\">(sub/dup)</span></a>",
+        "<a href=\"a/mix.html\">Mix &lt;1&gt; <span class=\"place\">(a/mix)</span></a>",
+        "<a href=\"b/mix.html\">Mix &lt;1&gt; <span class=\"place\">(b/mix)</span></a>",
+        "<a href=\"single.html\">single</a>"}) {
+    EXPECT_NE(page.find(link), std::string::npos) << link;
+  }
 }
 
 TEST(IndexPage, AnEmptyFolderGivesATableWithoutRows) {

@@ -238,7 +238,8 @@ TEST_F(ModernCompile, TheSamePageForBothPrograms) {
   const std::string quillora = page();
   ASSERT_EQ(compilePage(settings, kBriskoFooterStyle, platform).outcome, CompileOutcome::Finished);
   EXPECT_EQ(page(), quillora);
-  EXPECT_EQ(quillora.find("position:"), std::string::npos);
+  EXPECT_EQ(quillora.find(kQuilloraFooterStyle), std::string::npos);
+  EXPECT_EQ(quillora.find(kBriskoFooterStyle), std::string::npos);
 }
 
 TEST(ModernRun, APlaylistThatChangesBetweenThePassesFailsAndKeepsThePage) {
