@@ -13,8 +13,7 @@ namespace quillora {
 namespace {
 
 // In the modern page's column places: figures first, third and fourth.
-constexpr std::array<ColumnHead, 4> kHeads{
-    {{"#", "Number"}, {"Playlist"}, {"Length"}, {"Tracks"}}};
+constexpr std::array<ColumnHead, 4> kHeads{{{"#", "Number"}, {"Playlist"}, {"Length"}, {"Tracks"}}};
 
 // What tells a page apart from others of the same name: its link without
 // ".html" (the playlist's extension where the folder has two of a name,
@@ -39,12 +38,13 @@ void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_v
   // A length that is not wholly known (some or all of its tracks' lengths
   // unknown) says "at least" with a sign before its figures, which the
   // column makes room for.
-  const bool anyInexact = std::any_of(entries.begin(), entries.end(),
-                                      [](const IndexEntry& entry) { return !entry.totals.exact(); });
-  const std::string style = modernRootStyle(
-      settings, {columnWidth(std::to_string(entries.size())),
-                 columnWidth((anyInexact ? "0:" : "") + lengthText(longest)),
-                 columnWidth(std::to_string(mostTracks))});
+  const bool anyInexact = std::any_of(entries.begin(), entries.end(), [](const IndexEntry& entry) {
+    return !entry.totals.exact();
+  });
+  const std::string style =
+      modernRootStyle(settings, {columnWidth(std::to_string(entries.size())),
+                                 columnWidth((anyInexact ? "0:" : "") + lengthText(longest)),
+                                 columnWidth(std::to_string(mostTracks))});
   const std::string name = pageText(title);
   const std::string grandTotal =
       pageText(countedText(entries.size(), "playlist", "playlists") + ", " + totalsText(total));

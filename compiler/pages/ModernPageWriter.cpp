@@ -19,8 +19,7 @@ namespace {
 
 // The column heads, in the table's order; Start only with start times. The
 // track numbers' head is the narrow sign people know from music players.
-constexpr std::array<ColumnHead, 4> kHeads{
-    {{"#", "Track"}, {"Title"}, {"Length"}, {"Start"}}};
+constexpr std::array<ColumnHead, 4> kHeads{{{"#", "Track"}, {"Title"}, {"Length"}, {"Start"}}};
 
 bool isHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -28,10 +27,10 @@ bool isHexDigit(char c) {
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::string rootStyle(const PageSettings& settings, const PlaylistTotals& totals) {
-  return modernRootStyle(settings,
-                         {columnWidth(std::to_string(totals.tracks())),
-                          columnWidth(lengthText(totals.longestSeconds())),
-                          settings.startTimes ? columnWidth(lengthText(totals.knownSeconds())) : "0"});
+  return modernRootStyle(
+      settings, {columnWidth(std::to_string(totals.tracks())),
+                 columnWidth(lengthText(totals.longestSeconds())),
+                 settings.startTimes ? columnWidth(lengthText(totals.knownSeconds())) : "0"});
 }
 
 // The rows go in groups of this many, each its own table body, which the

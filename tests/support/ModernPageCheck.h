@@ -233,8 +233,8 @@ inline ModernPageCheck checkModernPage(std::string_view page, const PageSettings
     std::string_view title = parts[0];
     if (settings.links && title.starts_with("<a href=\"") && title.ends_with("</a>")) {
       const std::size_t end = title.find("\">");
-      if (end == std::string_view::npos ||
-          !unescaped(title.substr(9, end - 9), row.link) || !safeLink(row.link)) {
+      if (end == std::string_view::npos || !unescaped(title.substr(9, end - 9), row.link) ||
+          !safeLink(row.link)) {
         return fail(where + "the title's link");
       }
       title = title.substr(end + 2, title.size() - end - 6);
