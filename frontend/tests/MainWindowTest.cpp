@@ -149,6 +149,7 @@ class MainWindowTest : public QObject {
     row("optStyle_0", "Form1", "Class&ic", {1080, 3270, 855, 255});
     row("optStyle_1", "Form1", "&Modern", {1935, 3270, 975, 255});
     row("chkStart", "Form1", "Start &times", {3120, 3270, 1695, 255});
+    row("chkLinks", "Form1", "Lin&ks, player", {3120, 3555, 1695, 255});
   }
 
   void startControls() {
@@ -168,10 +169,10 @@ class MainWindowTest : public QObject {
     Desk desk;
     MainWindow main(desk.platform, desk.desktop);
     QCOMPARE(main.windowTitle(), QStringLiteral("Quillora"));
-    // The classic 3210 twips and the page style's row below them.
+    // The classic 3210 twips and the page style's rows below them.
     QCOMPARE(main.size(), QSize(twipsToPixels(4920, main.logicalDpiX()),
-                                twipsToPixels(3645, main.logicalDpiY())));
-    if (main.logicalDpiX() == 96) QCOMPARE(main.size(), QSize(328, 243));
+                                twipsToPixels(3825, main.logicalDpiY())));
+    if (main.logicalDpiX() == 96) QCOMPARE(main.size(), QSize(328, 255));
     QCOMPARE(colorTexts(&main), kPlaceholders);
     QCOMPARE(swatchNumbers(&main), kUncoloured);
     QCOMPARE(alignment(&main), QStringLiteral("010"));
@@ -324,6 +325,14 @@ class MainWindowTest : public QObject {
         << QByteArray();
     QTest::newRow("by keys: Alt+M, Alt+T") << QByteArray() << QStringList{"Alt+M", "Alt+T"} << true
                                            << true << QByteArray("stylmodern\r\nstrtTrue\r\n");
+    QTest::newRow("Modern, Start times and Links chosen")
+        << QByteArray() << QStringList{"optStyle_1", "chkStart", "chkLinks"} << true << true
+        << QByteArray("stylmodern\r\nstrtTrue\r\nlinkTrue\r\n");
+    QTest::newRow("by keys: Alt+M, Alt+K") << QByteArray() << QStringList{"Alt+M", "Alt+K"} << true
+                                           << true << QByteArray("stylmodern\r\nlinkTrue\r\n");
+    QTest::newRow("back to Classic: links are no choice of the classic page")
+        << QByteArray("stylmodern\r\nlinkTrue\r\n") << QStringList{"optStyle_0"} << false << false
+        << QByteArray();
   }
 
   void pageStyleRow() {
@@ -349,6 +358,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(control<QRadioButton>(&main, "optStyle_1")->isChecked(), modern);
     QCOMPARE(control<QRadioButton>(&main, "optStyle_0")->isChecked(), !modern);
     QCOMPARE(control<QWidget>(&main, "chkStart")->isEnabled(), startEnabled);
+    QCOMPARE(control<QWidget>(&main, "chkLinks")->isEnabled(), startEnabled);
     click(&main, "btnSet");
     QCOMPARE(QByteArray::fromStdString(readBytes(desk.settingsFile())),
              QByteArray::fromStdString(fifteen) + saved);
