@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"lists/mix.html", "--left:auto;--right:0"}},
                     {}},
         CommandCase{{"LinksGoFromThePageToTheMedia"},
-                    "--style modern --links -o site lists/mix.m3u",
+                    "--style modern --links -o site/mix.html lists/mix.m3u",
                     0,
                     "",
                     "",

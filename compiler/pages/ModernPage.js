@@ -259,7 +259,8 @@
     const name = head.getAttribute("aria-label");
     if (name) button.setAttribute("aria-label", name);
     head.append(button);
-    button.addEventListener("click", () => {
+    // The whole head answers, its arrow too; a key on the button clicks it.
+    head.addEventListener("click", () => {
       const column = heads.indexOf(head);
       sortDown = column === sortColumn && head.getAttribute("aria-sort") === "ascending";
       sortColumn = column;

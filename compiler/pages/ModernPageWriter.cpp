@@ -128,10 +128,12 @@ void writeModernStart(LineWriter& out, const ModernFrame& frame) {
   out.endLine();
   writeTextLines(out, kModernPageStyle);
   // The controls that only the script makes work are hidden without it.
-  writeTextLines(out,
-                 "</style>\n"
-                 "<noscript><style>.filter,.player{display:none}</style></noscript>\n"
-                 "</head>\n<body>\n<main>\n");
+  writeTextLines(
+      out,
+      "</style>\n"
+      "<noscript><style>.filter,.player{display:none}th::after{visibility:hidden}</style>"
+      "</noscript>\n"
+      "</head>\n<body>\n<main>\n");
   out << "<h1>" << name << "</h1>";
   out.endLine();
   out << "<div class=\"filter\"><label>" << frame.filterLabel

@@ -162,8 +162,10 @@ inline ModernPageCheck checkModernPage(std::string_view page, const PageSettings
   if (!expectLines("<link rel=\"icon\" href=\"data:,\">\n<style>\n")) return result;
   const std::string_view root = next();
   if (!expectLines(kModernPageStyle)) return result;
-  if (!expectLines("</style>\n<noscript><style>.filter,.player{display:none}</style></noscript>\n"
-                   "</head>\n<body>\n<main>\n")) {
+  if (!expectLines(
+          "</style>\n<noscript><style>.filter,.player{display:none}th::after{visibility:hidden}</"
+          "style></noscript>\n"
+          "</head>\n<body>\n<main>\n")) {
     return result;
   }
   std::string heading;
