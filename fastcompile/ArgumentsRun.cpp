@@ -212,12 +212,18 @@ void Run::makeAll() {
 void Run::writeIndexes(const std::set<std::size_t>& which) {
   for (const std::size_t index : which) {
     std::vector<IndexEntry> entries;
+    const FolderIndex& folder = plan_.indexes[index];
+    // A playlist's path inside the folder tells pages of one name apart.
+    const std::string inFolder = folder.folder.ends_with('/') ? folder.folder : folder.folder + "/";
     for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
       const PageJob& page = plan_.jobs[job];
       if (page.index != index || !totals_[job]) continue;
-      entries.push_back({playlistName(*totals_[job], page.listPath), page.link, *totals_[job]});
+      const std::string place = page.listPath.starts_with(inFolder)
+                                    ? page.listPath.substr(inFolder.size())
+                                    : page.listPath;
+      entries.push_back(
+          {playlistName(*totals_[job], page.listPath), page.link, *totals_[job], place});
     }
-    const FolderIndex& folder = plan_.indexes[index];
     makeFolderFor(folder.savePath);
     try {
       std::unique_ptr<ByteSink> sink = run_.openForReplacing(folder.savePath, Durability::Normal);

@@ -15,10 +15,11 @@ namespace {
 // In the modern page's column places: figures first, third and fourth.
 constexpr std::array<ColumnHead, 4> kHeads{{{"#", "Number"}, {"Playlist"}, {"Length"}, {"Tracks"}}};
 
-// What tells a page apart from others of the same name: its link without
-// ".html" (the playlist's extension where the folder has two of a name,
-// the sub-folders where they differ).
-std::string_view placeOf(std::string_view link) {
+// What tells a page apart from others of the same name: the playlist's path
+// inside the folder, else its link without ".html".
+std::string_view placeOf(const IndexEntry& entry) {
+  if (!entry.place.empty()) return entry.place;
+  const std::string_view link = entry.link;
   return link.ends_with(".html") ? link.substr(0, link.size() - 5) : link;
 }
 
@@ -41,10 +42,12 @@ void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_v
   const bool anyInexact = std::any_of(entries.begin(), entries.end(), [](const IndexEntry& entry) {
     return !entry.totals.exact();
   });
-  const std::string style =
-      modernRootStyle(settings, {columnWidth(std::to_string(entries.size())),
-                                 columnWidth((anyInexact ? "0:" : "") + lengthText(longest)),
-                                 columnWidth(std::to_string(mostTracks))});
+  const std::size_t lengths = figuresWidth((anyInexact ? "0:" : "") + lengthText(longest));
+  const std::size_t counts = figuresWidth(std::to_string(mostTracks));
+  const std::string style = modernRootStyle(
+      settings,
+      {figuresWidth(std::to_string(entries.size())), std::max(lengths, headWidth(kHeads[2].text)),
+       std::max(counts, headWidth(kHeads[3].text)), std::max(lengths, counts)});
   const std::string name = pageText(title);
   const std::string grandTotal =
       pageText(countedText(entries.size(), "playlist", "playlists") + ", " + totalsText(total));
@@ -59,7 +62,7 @@ void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_v
     writePageText(out, entry.name);
     if (named[entry.name] > 1) {
       out << " <span class=\"place\">(";
-      writePageText(out, placeOf(entry.link));
+      writePageText(out, placeOf(entry));
       out << ")</span>";
     }
     out << "</a></td>";

@@ -16,6 +16,9 @@ struct IndexEntry {
   std::string name;  // the playlist's name (playlistName)
   std::string link;  // the page, relative to the index, with "/" between folders
   PlaylistTotals totals;
+  // The playlist's path inside the folder ("sub/mix.m3u"), which tells pages
+  // of the same name apart; where empty, the link without ".html" does.
+  std::string place;
 };
 
 // Writes the index titled `title`, in the modern style with the colours and

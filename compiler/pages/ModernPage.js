@@ -33,8 +33,11 @@
     while (!made.done) step(made);
     return made.value;
   };
+  // A slice stops after a few milliseconds, so that a slow phone keeps
+  // answering while the page reads its rows.
   function runQueue(deadline) {
-    while (queue.length && deadline.timeRemaining() > 2) {
+    const end = performance.now() + 8;
+    while (queue.length && deadline.timeRemaining() > 1 && performance.now() < end) {
       if (queue[0].done) queue.shift();
       else step(queue[0]);
     }
@@ -89,7 +92,7 @@
       items.push(cells);
       rich ||= cells.some((content) => content.nodes);
       findTexts(items.length - 1);
-      if (items.length % 500 === 0) yield;
+      if (items.length % 200 === 0) yield;
     }
     kept = rows.length;
     list = shown.slice();
@@ -147,7 +150,7 @@
     const titles = [];
     for (const cells of items) {
       titles.push(fold(cells[1].text));
-      if (titles.length % 2000 === 0) yield;
+      if (titles.length % 1000 === 0) yield;
     }
     return titles;
   })());

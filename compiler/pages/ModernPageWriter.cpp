@@ -27,15 +27,21 @@ bool isHexDigit(char c) {
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::string rootStyle(const PageSettings& settings, const PlaylistTotals& totals) {
+  const std::size_t lengths = figuresWidth(lengthText(totals.longestSeconds()));
+  const std::size_t starts =
+      settings.startTimes ? figuresWidth(lengthText(totals.knownSeconds())) : 0;
   return modernRootStyle(
-      settings, {columnWidth(std::to_string(totals.tracks())),
-                 columnWidth(lengthText(totals.longestSeconds())),
-                 settings.startTimes ? columnWidth(lengthText(totals.knownSeconds())) : "0"});
+      settings,
+      {figuresWidth(std::to_string(totals.tracks())), std::max(lengths, headWidth(kHeads[2].text)),
+       settings.startTimes ? std::max(starts, headWidth(kHeads[3].text)) : 0,
+       std::max(lengths, starts)});
 }
 
 // The rows go in groups of this many, each its own table body, which the
 // browser lays out only when it comes near the screen.
 constexpr std::uint64_t kRowsPerBody = 100;
+
+std::string inDigits(std::size_t width) { return width == 0 ? "0" : std::to_string(width) + "ch"; }
 
 void putLength(LineWriter& out, std::int64_t seconds) {
   char* const start = out.room(kLengthTextMax);
@@ -44,11 +50,13 @@ void putLength(LineWriter& out, std::int64_t seconds) {
 
 }  // namespace
 
-std::string columnWidth(std::string_view longestText) {
+std::size_t figuresWidth(std::string_view longestText) {
   std::size_t halves = 0;
   for (char c : longestText) halves += c == ':' ? 1 : 2;
-  return std::to_string((halves + 2) / 2) + "ch";
+  return (halves + 2) / 2;
 }
+
+std::size_t headWidth(std::string_view head) { return head.size() + 2; }
 
 std::string modernRootStyle(const PageSettings& settings, const ColumnWidths& widths) {
   std::string style = ":root{";
@@ -63,8 +71,8 @@ std::string modernRootStyle(const PageSettings& settings, const ColumnWidths& wi
   }
   // A table of fixed layout takes its column widths from here instead of
   // measuring every row, which keeps a huge page quick to lay out.
-  style +=
-      "--track:" + widths.first + ";--length:" + widths.third + ";--start:" + widths.fourth + ";";
+  style += "--track:" + inDigits(widths.first) + ";--length:" + inDigits(widths.third) +
+           ";--start:" + inDigits(widths.fourth) + ";--narrow:" + inDigits(widths.narrow) + ";";
   // The page's margins place it; no alignment chosen centres it, as the
   // classic page does.
   const std::string_view align = settings.tableAlign;

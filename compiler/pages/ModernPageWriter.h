@@ -33,14 +33,18 @@ class ModernPageError : public std::runtime_error {
 bool styleSheetColor(std::string_view color);
 
 // The width of a column of figures in digit widths ("ch"): its longest text
-// (a colon about half a digit) and half a digit to spare. A head wider than
-// its column reaches into the title's head, so only the figures count.
-std::string columnWidth(std::string_view longestText);
+// (a colon about half a digit) and half a digit to spare.
+std::size_t figuresWidth(std::string_view longestText);
+// The width of a column's head in digit widths: its small capitals and the
+// room of its sort arrow.
+std::size_t headWidth(std::string_view head);
 
-// The fixed widths of the table's columns of figures: the first, the third
-// and the fourth ("0" where there is no fourth).
+// The fixed widths of the table's columns of figures, in digit widths: the
+// first, the third and the fourth (0 where there is none), each as wide as
+// its head; and on a phone, where the fourth stands below the third and the
+// heads reach into the title's, the two together, figures only.
 struct ColumnWidths {
-  std::string first, third, fourth;
+  std::size_t first, third, fourth, narrow;
 };
 
 // The custom properties that the modern style sheet takes: the five colours,

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "compiler/FileTypes.h"
+#include "compiler/readers/M3uReader.h"
+
 namespace quillora {
 
 namespace {
@@ -81,7 +84,12 @@ std::optional<std::string> mediaLink(std::string_view location, std::string_view
     return addressText(location);
   }
   if (location.empty() || hasScheme(location)) return std::nullopt;
-  std::string relative(location);
+  // An XSPF or ASX names its media by address: a relative one comes with
+  // its %XX escapes, which must not be escaped twice.
+  const PlaylistType type = playlistTypeOf(listPath);
+  std::string relative = type == PlaylistType::Xspf || type == PlaylistType::Asx
+                             ? percentDecoded(location)
+                             : std::string(location);
   for (char& c : relative) {
     if (c == '\\') c = '/';
   }

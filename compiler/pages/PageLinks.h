@@ -18,9 +18,9 @@ std::string linkText(std::string_view path);
 // HTML-escaped: an http or https address as it is (bytes that cannot stand
 // in an address written as %XX); a relative path, taken from the playlist's
 // folder ("\" as "/"), relative to the page's folder and percent-encoded
-// (linkText). Nothing for any other location: an absolute path, a drive or
-// network path, another scheme (file:, rtsp:), or a relative path when one
-// of the two paths is absolute and the other is not.
+// (linkText); an XSPF's or ASX's relative address is decoded first. Nothing for any other location:
+// an absolute path, a drive or network path, another scheme (file:, rtsp:), or a relative path when
+// one of the two paths is absolute and the other is not.
 std::optional<std::string> mediaLink(std::string_view location, std::string_view listPath,
                                      std::string_view savePath);
 

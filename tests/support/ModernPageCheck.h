@@ -306,19 +306,24 @@ inline ModernPageCheck checkModernPage(std::string_view page, const PageSettings
                                    &settings.hltextColor, &settings.tableColor}) {
     if (!plainColor(*color)) return fail("a page was made with the colour \"" + *color + "\"");
   }
-  // A digit counts whole, a colon half; half a digit to spare.
+  // A digit counts whole, a colon half; half a digit to spare. A head is
+  // its letters and two digits for its arrow.
   auto width = [](const std::string& longestText) {
     const std::size_t colons = std::count(longestText.begin(), longestText.end(), ':');
     const std::size_t halves = 2 * (longestText.size() - colons) + colons;
-    return std::to_string((halves + 2) / 2) + "ch";
+    return (halves + 2) / 2;
   };
+  auto ch = [](std::size_t digits) { return digits ? std::to_string(digits) + "ch" : "0"; };
+  const std::size_t lengths = width(lengthOf(longest));
+  const std::size_t startsWidth = starts ? width(lengthOf(known)) : 0;
   const std::string_view align = settings.tableAlign;
   const std::string expectedRoot =
       ":root{--bg:" + settings.bgColor + ";--text:" + settings.textColor +
       ";--hl:" + settings.hlColor + ";--hltext:" + settings.hltextColor +
-      ";--cell:" + settings.tableColor + ";--track:" + width(std::to_string(tracks)) +
-      ";--length:" + width(lengthOf(longest)) +
-      ";--start:" + (starts ? width(lengthOf(known)) : std::string("0")) + ";" +
+      ";--cell:" + settings.tableColor + ";--track:" + ch(width(std::to_string(tracks))) +
+      ";--length:" + ch(std::max<std::size_t>(lengths, 8)) +
+      ";--start:" + ch(starts ? std::max<std::size_t>(startsWidth, 7) : 0) +
+      ";--narrow:" + ch(std::max(lengths, startsWidth)) + ";" +
       (align == "left"    ? "--left:0;--right:auto}"
        : align == "right" ? "--left:auto;--right:0}"
                           : "--left:auto;--right:auto}");
