@@ -44,10 +44,10 @@ void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_v
   });
   const std::size_t lengths = figuresWidth((anyInexact ? "0:" : "") + lengthText(longest));
   const std::size_t counts = figuresWidth(std::to_string(mostTracks));
-  const std::string style = modernRootStyle(
-      settings,
-      {figuresWidth(std::to_string(entries.size())), std::max(lengths, headWidth(kHeads[2].text)),
-       std::max(counts, headWidth(kHeads[3].text)), std::max(lengths, counts)});
+  const std::string style =
+      modernRootStyle(settings, {figuresWidth(std::to_string(entries.size())),
+                                 std::max(lengths, headWidth(kHeads[2].text)),
+                                 std::max(counts, headWidth(kHeads[3].text)), lengths});
   const std::string name = pageText(title);
   const std::string grandTotal =
       pageText(countedText(entries.size(), "playlist", "playlists") + ", " + totalsText(total));

@@ -4,9 +4,9 @@
 // The rows stay where the page put them: a sort or a filter writes other
 // tracks' cells into them and hides the rows left over, which costs the
 // browser little, as it lays out only the rows on screen (the style sheet's
-// content-visibility). What every row holds is read in idle time after the
-// page opens, with the order of the titles, so a huge page opens as fast as
-// the browser can read it and the first click finds them ready.
+// content-visibility). What every row holds is read after the page has
+// loaded, in short slices, with the order of the titles, so a huge page opens
+// as fast as the browser can read it and the first click finds them ready.
 (() => {
   const table = document.querySelector("table");
   const bodies = table ? Array.from(table.tBodies) : [];
@@ -15,14 +15,17 @@
   const collator = new Intl.Collator("en", { numeric: true, sensitivity: "base" });
   const heads = Array.from(table.tHead.rows[0].cells);
 
-  // Work done a slice at a time in idle time (a generator that yields between
-  // slices), or at once when a click needs it before then.
-  const idle = window.requestIdleCallback || ((work) => setTimeout(() => work({ timeRemaining: () => 10 }), 50));
+  // Work done a slice at a time once the page has loaded (a generator that
+  // yields between slices), each slice a task of a few milliseconds at the
+  // lowest priority, so that a click or a key always comes first; or done at
+  // once when a click needs it before then.
+  const later = window.scheduler && scheduler.postTask
+    ? (work) => scheduler.postTask(work, { priority: "background" })
+    : (work) => setTimeout(work, 0);
   const queue = [];
   const job = (steps) => {
     const made = { steps, done: false, value: undefined };
     queue.push(made);
-    if (queue.length === 1) idle(runQueue);
     return made;
   };
   const step = (made) => {
@@ -33,16 +36,14 @@
     while (!made.done) step(made);
     return made.value;
   };
-  // A slice stops after a few milliseconds, so that a slow phone keeps
-  // answering while the page reads its rows.
-  function runQueue(deadline) {
+  function runQueue() {
     const end = performance.now() + 8;
-    while (queue.length && deadline.timeRemaining() > 1 && performance.now() < end) {
+    while (queue.length && performance.now() < end) {
       if (queue[0].done) queue.shift();
       else step(queue[0]);
     }
     while (queue.length && queue[0].done) queue.shift();
-    if (queue.length) idle(runQueue);
+    if (queue.length) later(runQueue);
   }
 
   // A cell's content: its text, a link's address and text, or (anything
@@ -166,6 +167,8 @@
     const key = keyOf(1);
     return order.sort((a, b) => collator.compare(key[a], key[b]) || a - b);
   })());
+  if (document.readyState === "complete") later(runQueue);
+  else addEventListener("load", () => later(runQueue), { once: true });
   // Each column's tracks in ascending order, and in descending order: the
   // runs of equal keys reversed, each run in its own order, empty cells last.
   const orders = [[], []];

@@ -33,8 +33,7 @@ std::string rootStyle(const PageSettings& settings, const PlaylistTotals& totals
   return modernRootStyle(
       settings,
       {figuresWidth(std::to_string(totals.tracks())), std::max(lengths, headWidth(kHeads[2].text)),
-       settings.startTimes ? std::max(starts, headWidth(kHeads[3].text)) : 0,
-       std::max(lengths, starts)});
+       settings.startTimes ? std::max(starts, headWidth(kHeads[3].text)) : 0, lengths});
 }
 
 // The rows go in groups of this many, each its own table body, which the
@@ -69,8 +68,8 @@ std::string modernRootStyle(const PageSettings& settings, const ColumnWidths& wi
     }
     style += std::string(color->styleProperty) + ":" + value + ";";
   }
-  // A table of fixed layout takes its column widths from here instead of
-  // measuring every row, which keeps a huge page quick to lay out.
+  // Every row is a grid of these fixed widths: no row waits for another to
+  // be measured, which keeps a huge page quick to lay out.
   style += "--track:" + inDigits(widths.first) + ";--length:" + inDigits(widths.third) +
            ";--start:" + inDigits(widths.fourth) + ";--narrow:" + inDigits(widths.narrow) + ";";
   // The page's margins place it; no alignment chosen centres it, as the

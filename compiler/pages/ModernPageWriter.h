@@ -41,8 +41,8 @@ std::size_t headWidth(std::string_view head);
 
 // The fixed widths of the table's columns of figures, in digit widths: the
 // first, the third and the fourth (0 where there is none), each as wide as
-// its head; and on a phone, where the fourth stands below the third and the
-// heads reach into the title's, the two together, figures only.
+// its head; and the third on a phone, where the fourth stands below the
+// title and the length and the heads reach into the title's: figures only.
 struct ColumnWidths {
   std::size_t first, third, fourth, narrow;
 };

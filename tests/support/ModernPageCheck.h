@@ -323,7 +323,7 @@ inline ModernPageCheck checkModernPage(std::string_view page, const PageSettings
       ";--cell:" + settings.tableColor + ";--track:" + ch(width(std::to_string(tracks))) +
       ";--length:" + ch(std::max<std::size_t>(lengths, 8)) +
       ";--start:" + ch(starts ? std::max<std::size_t>(startsWidth, 7) : 0) +
-      ";--narrow:" + ch(std::max(lengths, startsWidth)) + ";" +
+      ";--narrow:" + ch(lengths) + ";" +
       (align == "left"    ? "--left:0;--right:auto}"
        : align == "right" ? "--left:auto;--right:0}"
                           : "--left:auto;--right:auto}");
