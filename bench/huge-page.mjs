@@ -1,108 +1,120 @@
-// Opens a huge modern page in headless Chromium and measures what a person
-// would feel: how long the page takes to open, and how long the filter and
-// a sort take and block the browser. A task that holds the browser's main
-// thread for 50 ms or more is a "long task"; the longest one says how long
-// the page stopped answering.
+// Opens a page in headless Chromium and measures what a person would feel:
+// how long the page takes to its load event and, on a modern page, how long
+// a sort click and a filter keystroke take to the next paint. Each figure is
+// the median of RUNS runs (3 unless given), each in a fresh browser context;
+// the interactions of a run count with their slowest one. The next paint
+// comes from the browser's Event Timing (what Chrome calls Interaction to Next
+// Paint), which counts from the input's own time stamp.
 //
-// node bench/huge-page.mjs NODE_MODULES CHROMIUM URL
+// node bench/huge-page.mjs NODE_MODULES CHROMIUM URL [load-only]
+// prints a line of JSON last: {"rows", "load", "sort", "filter"} in ms.
 import { createRequire } from "node:module";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
-const [modules, chromium, url] = process.argv.slice(2);
+const [modules, chromium, url, mode] = process.argv.slice(2);
+const loadOnly = mode === "load-only";
+const runs = Number(process.env.RUNS || 3);
 const puppeteer = createRequire(join(resolve(modules), "x.js"))("puppeteer-core");
 const profile = mkdtempSync(join(tmpdir(), "quillora-huge-"));
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
-  protocolTimeout: 900_000,
+  protocolTimeout: 1_800_000,
   userDataDir: profile,
   args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync"],
 });
-const stepLimit = Number(process.env.STEP_LIMIT_MS || 900_000);
-const seconds = (ms) => `${(ms / 1000).toFixed(2)} s`;
-try {
-  const page = await browser.newPage();
-  page.setDefaultTimeout(900_000);
+const log = (text) => console.error(`  ${text}`);
+const settle = (rows) => Math.max(2000, rows / 20);
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// One interaction: `act` gives the input, `done` says when the page shows its
+// result. Returns the time from the input to the next paint after it, in ms.
+async function interaction(page, act, done) {
+  await page.evaluate(() => {
+    window.events = [];
+    window.eventObserver = new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) if (e.interactionId) window.events.push(e.duration);
+    });
+    window.eventObserver.observe({ type: "event", durationThreshold: 16 });
+  });
+  await act();
+  await page.waitForFunction(done, { polling: "raf", timeout: 600_000 });
+  // Two frames later the entry of the input's paint has been reported.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await new Promise((r) => setTimeout(r, 100));
+  return page.evaluate(() => {
+    window.eventObserver.disconnect();
+    // Below 16 ms the browser reports nothing: the input was quicker than that.
+    return Math.max(16, ...window.events);
+  });
+}
+
+async function measure() {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.setDefaultTimeout(1_800_000);
   await page.setViewport({ width: 1280, height: 900 });
-  // Long tasks, from the page's first moment on.
-  await page.evaluateOnNewDocument(() => {
-    window.longTasks = [];
-    new PerformanceObserver((list) => {
-      for (const task of list.getEntries()) window.longTasks.push([task.startTime, task.duration]);
-    }).observe({ type: "longtask", buffered: true });
-  });
-  const started = Date.now();
-  await page.goto(url, { waitUntil: "load", timeout: 900_000 });
-  const opened = Date.now() - started;
-  const load = await page.evaluate(() => {
-    const nav = performance.getEntriesByType("navigation")[0];
-    const paint = performance.getEntriesByName("first-contentful-paint")[0];
-    return {
-      rows: document.querySelector("tbody").rows.length,
-      contentLoaded: nav.domContentLoadedEventEnd,
-      firstPaint: paint ? paint.startTime : NaN,
-      longest: Math.max(0, ...window.longTasks.map(([, d]) => d)),
-      controls: !!document.querySelector(".filter input"),
-      note: document.querySelector(".filter")?.textContent ?? "",
-    };
-  });
-  console.log(`rows in the table: ${load.rows}`);
-  console.log(`open: ${seconds(opened)} until the load event; first paint ${seconds(load.firstPaint)}, ` +
-    `DOMContentLoaded ${seconds(load.contentLoaded)}; longest task while opening ${seconds(load.longest)}`);
-  if (!load.controls) {
-    console.log(`no sorting or filtering: "${load.note}"`);
-    process.exit(0);
+  await page.goto(url, { waitUntil: "load", timeout: 1_800_000 });
+  const opened = await page.evaluate(() => ({
+    rows: document.querySelectorAll("tbody tr").length,
+    load: performance.getEntriesByType("navigation")[0].loadEventEnd,
+  }));
+  const result = { rows: opened.rows, load: opened.load };
+  if (!loadOnly) {
+    // A person looks at the page a moment before the first click; the page
+    // reads its rows in that time.
+    await new Promise((r) => setTimeout(r, settle(opened.rows)));
+    const sorted = (column, order) =>
+      `document.querySelectorAll("th")[${column}].getAttribute("aria-sort") === "${order}"`;
+    const sorts = [];
+    for (const [column, order] of [[1, "ascending"], [1, "descending"], [2, "ascending"], [0, "ascending"]]) {
+      sorts.push(await interaction(page, () => page.click(`th:nth-child(${column + 1}) button`),
+        sorted(column, order)));
+    }
+    const status = `document.querySelector(".filter [role=status]").textContent`;
+    const filters = [];
+    await page.focus(".filter input");
+    let typed = "";
+    for (const key of "4242") {
+      typed += key;
+      filters.push(await interaction(page, () => page.keyboard.press(key),
+        `document.querySelector(".filter input").value === "${typed}" && ${status} !== ""`));
+    }
+    const shown = await page.evaluate(status);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("a");
+    await page.keyboard.up("Control");
+    filters.push(await interaction(page, () => page.keyboard.press("Backspace"),
+      `${status} === "" && !document.querySelector("tbody tr[hidden]")`));
+    log(`sorts ${sorts.join(", ")} ms; keystrokes ${filters.join(", ")} ms ("${shown}")`);
+    result.sort = Math.max(...sorts);
+    result.filter = Math.max(...filters);
   }
+  await context.close();
+  return result;
+}
 
-  // One step: start it, then wait until `done` holds; report its time, its
-  // longest task and how late a 10 ms timer ran at worst meanwhile.
-  async function step(name, start, done) {
-    await page.evaluate(() => {
-      window.longTasks.length = 0;
-      window.worstLag = 0;
-      let last = performance.now();
-      window.probe = setInterval(() => {
-        const now = performance.now();
-        window.worstLag = Math.max(window.worstLag, now - last - 10);
-        last = now;
-      }, 10);
-    });
-    const t0 = Date.now();
-    await page.evaluate(start);
-    await page.waitForFunction(done, { polling: 100, timeout: stepLimit });
-    const took = Date.now() - t0;
-    const r = await page.evaluate(() => {
-      clearInterval(window.probe);
-      return { longest: Math.max(0, ...window.longTasks.map(([, d]) => d)), lag: window.worstLag };
-    });
-    console.log(`${name}: ${seconds(took)}; longest task ${seconds(r.longest)}, worst timer delay ${seconds(r.lag)}`);
+try {
+  const results = [];
+  for (let run = 0; run < runs; ++run) {
+    const r = await measure();
+    log(`run ${run + 1}: ${r.rows} rows, load event ${(r.load / 1000).toFixed(2)} s` +
+      (loadOnly ? "" : `, slowest sort ${r.sort} ms, slowest keystroke ${r.filter} ms`));
+    results.push(r);
   }
-
-  await step("filter \"number 4242\"", () => {
-    const input = document.querySelector(".filter input");
-    input.value = "number 4242";
-    input.dispatchEvent(new Event("input"));
-  }, () => /shown/.test(document.querySelector(".filter output").value));
-  const shown = await page.evaluate(() => document.querySelector(".filter output").value);
-  console.log(`  ${shown}`);
-  await step("clear the filter", () => {
-    const input = document.querySelector(".filter input");
-    input.value = "";
-    input.dispatchEvent(new Event("input"));
-  }, () => document.querySelector(".filter output").value === "" &&
-    !document.querySelector("tbody tr[hidden]"));
-  await step("sort by title", () => document.querySelectorAll("th button")[1].click(),
-    () => document.querySelectorAll("th")[1].getAttribute("aria-sort") === "ascending");
-  await step("sort by length, descending", () => {
-    const b = document.querySelectorAll("th button")[2];
-    b.click();
-    setTimeout(() => b.click(), 0);
-  }, () => document.querySelectorAll("th")[2].getAttribute("aria-sort") === "descending");
-  const first = await page.evaluate(() => document.querySelector("tbody tr").textContent);
-  console.log(`  first row now: ${first}`);
+  const summary = { rows: results[0].rows, load: median(results.map((r) => r.load)) };
+  if (!loadOnly) {
+    summary.sort = median(results.map((r) => r.sort));
+    summary.filter = median(results.map((r) => r.filter));
+  }
+  console.log(JSON.stringify(summary));
 } finally {
   await browser.close();
   rmSync(profile, { recursive: true, force: true });

@@ -29,6 +29,7 @@ struct PageSettings {
   PageStyle style = PageStyle::Classic;
   bool startTimes = false;  // a column of each track's start (modern page)
   bool tags = false;        // titles and lengths from the music files' tags
+  bool links = false;       // titles linked to their media, and a player (modern page)
 
   bool operator==(const PageSettings&) const = default;
 };

@@ -166,6 +166,7 @@ bool Run::loadSettings() {
   if (options_.style) page.style = *options_.style;
   if (options_.startTimes) page.startTimes = true;
   if (options_.tags) page.tags = true;
+  if (options_.links) page.links = true;
   settings_ = page;
   return true;
 }
@@ -209,8 +210,15 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
     return false;
   }
   showProgressOf(job, done, total);
+  // Links to the media go from the page's folder to the playlist's: both
+  // paths must be absolute, or both relative, for the one to reach the other.
+  PageSettings compiled = settings;
+  if (settings.links && settings.listPath.starts_with('/') != settings.savePath.starts_with('/')) {
+    compiled.listPath = folders_.absolute(settings.listPath);
+    compiled.savePath = folders_.absolute(settings.savePath);
+  }
   const CompileResult result =
-      compilePage(settings, kBriskoFooterStyle, run_, page.namedBy, tagReader());
+      compilePage(compiled, kBriskoFooterStyle, run_, page.namedBy, tagReader());
   run_.onRead(nullptr);
   sayTagWarning();
   if (result.outcome != CompileOutcome::Finished) {
@@ -238,12 +246,18 @@ void Run::makeAll() {
 void Run::writeIndexes(const std::set<std::size_t>& which) {
   for (const std::size_t index : which) {
     std::vector<IndexEntry> entries;
+    const FolderIndex& folder = plan_.indexes[index];
+    // A playlist's path inside the folder tells pages of one name apart.
+    const std::string inFolder = folder.folder.ends_with('/') ? folder.folder : folder.folder + "/";
     for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
       const PageJob& page = plan_.jobs[job];
       if (page.index != index || !totals_[job]) continue;
-      entries.push_back({playlistName(*totals_[job], page.listPath), page.link, *totals_[job]});
+      const std::string place = page.listPath.starts_with(inFolder)
+                                    ? page.listPath.substr(inFolder.size())
+                                    : page.listPath;
+      entries.push_back(
+          {playlistName(*totals_[job], page.listPath), page.link, *totals_[job], place});
     }
-    const FolderIndex& folder = plan_.indexes[index];
     if (const std::optional<std::string> problem = makeFolderFor(folder.savePath)) {
       console_.fail(folder.savePath + ": " + *problem);
       failed_ = true;

@@ -126,6 +126,8 @@ std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const ch
   app.add_flag("--start-times", options.startTimes, "Show each track's start time (modern page)");
   app.add_flag("--tags", options.tags, "Titles and lengths from the music files' tags");
   app.add_flag("--no-cache", options.noCache, "Read the tags from the files, not from the cache");
+  app.add_flag("--links", options.links,
+               "Link each title to its media and add a player (modern page)");
   app.add_flag("-r,--recursive", options.recursive, "Go into the sub-folders of folders");
   app.add_flag("--watch", options.watch,
                "Keep running and make a page again whenever its playlist\n"

@@ -25,6 +25,7 @@ struct BriskoOptions {
   bool startTimes = false;
   bool tags = false;     // titles and lengths from the music files
   bool noCache = false;  // tags read from the files only
+  bool links = false;
   bool recursive = false;
   bool watch = false;
   bool check = false;

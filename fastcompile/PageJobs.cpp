@@ -80,8 +80,12 @@ PagePlan planPages(Folders& folders, const std::vector<std::string>& inputs,
       const std::string clean = input.size() > 1 && input.ends_with('/')
                                     ? input.substr(0, input.find_last_not_of('/') + 1)
                                     : input;
-      std::string title = nameOf(normalPath(folders, clean));
-      if (title.empty() || title == ".") title = clean;
+      // The folder's own name, also for ".", ".." and "ü/.." (whose normal
+      // path ends in "/"); the root is "/".
+      std::string folderPath = normalPath(folders, clean);
+      while (folderPath.size() > 1 && folderPath.ends_with('/')) folderPath.pop_back();
+      std::string title = nameOf(folderPath);
+      if (title.empty()) title = folderPath.empty() ? clean : folderPath;
       plan.indexes.push_back({clean, "", "Playlists in " + title});
       FoundPlaylists scan;
       findPlaylists(folders, clean, "", recursive, scan, plan.indexes.back().visited);

@@ -99,9 +99,9 @@ HelpWindow* MainWindow::helpWindow() const { return help_.get(); }
 void MainWindow::createControls() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(qText(kQuilloraTitle));
-  // The classic layout ends at 3210; the page style's row and the tags' row
+  // The classic layout ends at 3210; the page style's rows and the tags' row
   // lie below it.
-  setClientSizeInTwips(this, 4920, 3945);
+  setClientSizeInTwips(this, 4920, 4125);
   createPathRows();
   createColorFrame();
   createAlignmentFrame();
@@ -268,22 +268,30 @@ void MainWindow::createPageStyleRow() {
   startTimesBox_->setAccessibleDescription(
       tr("A column with each track's start time, on the modern page only"));
   startTimesBox_->setEnabled(false);
+  linksBox_ = new QCheckBox(tr("Lin&ks, player"), this);
+  linksBox_->setObjectName(QStringLiteral("chkLinks"));
+  placeInTwips(linksBox_, 3120, kTop + 285, 1695, 255);
+  linksBox_->setAccessibleName(tr("Links and player"));
+  linksBox_->setAccessibleDescription(
+      tr("Each title links to its music, with a player, on the modern page only"));
+  linksBox_->setEnabled(false);
 
   tagsBox_ = new QCheckBox(tr("Titles and lengths from the music &files"), this);
   tagsBox_->setObjectName(QStringLiteral("chkTags"));
-  placeInTwips(tagsBox_, 120, kTop + 300, 4695, 255);
+  placeInTwips(tagsBox_, 120, kTop + 585, 4695, 255);
   tagsBox_->setAccessibleName(tr("Titles and lengths from the music files"));
   tagsBox_->setAccessibleDescription(
       tr("Fills missing titles and unknown lengths from the tags of the playlist's music files"));
 }
 
 void MainWindow::arrangeTabOrder() {
-  const QWidget* order[] = {
-      focusHolder_,         choosePlaylistButton_, choosePageButton_,    colorRows_[0].button,
-      colorRows_[1].button, colorRows_[2].button,  colorRows_[3].button, colorRows_[4].button,
-      alignmentOptions_[0], alignmentOptions_[1],  alignmentOptions_[2], exitButton_,
-      helpButton_,          aboutButton_,          previewButton_,       saveSettingsButton_,
-      compileButton_,       pageStyleOptions_[0],  pageStyleOptions_[1], startTimesBox_};
+  const QWidget* order[] = {focusHolder_,         choosePlaylistButton_, choosePageButton_,
+                            colorRows_[0].button, colorRows_[1].button,  colorRows_[2].button,
+                            colorRows_[3].button, colorRows_[4].button,  alignmentOptions_[0],
+                            alignmentOptions_[1], alignmentOptions_[2],  exitButton_,
+                            helpButton_,          aboutButton_,          previewButton_,
+                            saveSettingsButton_,  compileButton_,        pageStyleOptions_[0],
+                            pageStyleOptions_[1], startTimesBox_,        linksBox_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
   }
@@ -303,6 +311,7 @@ void MainWindow::connectHandlers() {
   connect(exitButton_, &QPushButton::clicked, this, [this] { endProgram(); });
   // Start times are a column of the modern page alone.
   connect(pageStyleOptions_[1], &QRadioButton::toggled, startTimesBox_, &QWidget::setEnabled);
+  connect(pageStyleOptions_[1], &QRadioButton::toggled, linksBox_, &QWidget::setEnabled);
   // The options change the choices as they are clicked, and the preview
   // follows the page's choices while it is open.
   connect(alignmentGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
@@ -319,6 +328,10 @@ void MainWindow::connectHandlers() {
   });
   connect(tagsBox_, &QCheckBox::toggled, this,
           [this](bool checked) { choices_.page.tags = checked; });
+  connect(linksBox_, &QCheckBox::toggled, this, [this](bool checked) {
+    choices_.page.links = checked;
+    followInPreview();
+  });
   connect(helpButton_, &QPushButton::clicked, this, [this] { showHelp(); });
   connect(aboutButton_, &QPushButton::clicked, this, [this] { showAbout(); });
   // The hidden dedication.
@@ -357,11 +370,13 @@ void MainWindow::showChoices() {
   pageStyleOptions_[static_cast<std::size_t>(page.style)]->setChecked(true);
   startTimesBox_->setChecked(page.startTimes);
   tagsBox_->setChecked(page.tags);
+  linksBox_->setChecked(page.links);
 }
 
 SettingsValues MainWindow::chosenSettings() const {
   SettingsValues chosen = choices_;
   chosen.page.startTimes = chosen.page.style == PageStyle::Modern && chosen.page.startTimes;
+  chosen.page.links = chosen.page.style == PageStyle::Modern && chosen.page.links;
   return chosen;
 }
 

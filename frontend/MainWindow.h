@@ -153,7 +153,8 @@ class MainWindow : public QWidget {
   QButtonGroup* pageStyleGroup_ = nullptr;
   std::array<QRadioButton*, 2> pageStyleOptions_{};  // Classic, Modern
   QCheckBox* startTimesBox_ = nullptr;
-  QCheckBox* tagsBox_ = nullptr;        // titles and lengths from the music files
+  QCheckBox* tagsBox_ = nullptr;  // titles and lengths from the music files
+  QCheckBox* linksBox_ = nullptr;
   QPushButton* focusHolder_ = nullptr;  // hidden below the window, holds the focus at start
 
   OwnedWindow<PreviewWindow> preview_;

@@ -149,6 +149,7 @@ void fuzzCompilePage(std::string_view playlist) {
   settings.savePath = std::string("/memory/page") + kPageTypes[kind];
   settings.style = (playlist.size() / 25) % 2 == 1 ? PageStyle::Modern : PageStyle::Classic;
   settings.startTimes = (playlist.size() / 50) % 2 == 1;
+  settings.links = (playlist.size() / 100) % 2 == 1;
 
   const Run clean = compileOnce(playlist, settings, 0, 0);
   const int fault = static_cast<int>(1 + (playlist.size() / std::size(kListTypes)) % 4);

@@ -57,9 +57,9 @@ struct SettingsKey {
 inline constexpr std::array<std::string_view, 3> kAlignmentKeys{"ali0", "ali1", "ali2"};
 
 namespace detail {
-constexpr std::array<SettingsKey, 18> settingsKeys() {
+constexpr std::array<SettingsKey, 19> settingsKeys() {
   using Kind = SettingsKey::Kind;
-  std::array<SettingsKey, 18> keys{};
+  std::array<SettingsKey, 19> keys{};
   std::size_t n = 0;
   keys[n++] = {"list", Kind::Text, &PageSettings::listPath};
   keys[n++] = {"save", Kind::Text, &PageSettings::savePath};
@@ -75,11 +75,12 @@ constexpr std::array<SettingsKey, 18> settingsKeys() {
   keys[n++] = {"styl", Kind::Style, nullptr, 0, nullptr, true};
   keys[n++] = {"strt", Kind::Flag, nullptr, 0, &PageSettings::startTimes, true};
   keys[n++] = {"tags", Kind::Flag, nullptr, 0, &PageSettings::tags, true};
+  keys[n++] = {"link", Kind::Flag, nullptr, 0, &PageSettings::links, true};
   return keys;
 }
 }  // namespace detail
 
-inline constexpr std::array<SettingsKey, 18> kSettingsKeys = detail::settingsKeys();
+inline constexpr std::array<SettingsKey, 19> kSettingsKeys = detail::settingsKeys();
 
 // The file's lines, each ended by CR LF.
 std::string settingsText(const SettingsValues& values);

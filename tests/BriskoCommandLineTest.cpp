@@ -179,6 +179,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {"lists/mix.html", "<th scope=\"col\">Start</th>"},
                      {"lists/mix.html", "--left:auto;--right:0"}},
                     {}},
+        CommandCase{{"LinksGoFromThePageToTheMedia"},
+                    "--style modern --links -o site/mix.html lists/mix.m3u",
+                    0,
+                    "",
+                    "",
+                    {{"site/mix.html", "<a href=\"../lists/morning.mp3\">Nightjar - Morning</a>"},
+                     {"site/mix.html", "<audio preload=\"none\">"}},
+                    {}},
         CommandCase{{"UnknownOption"},
                     "--fast lists/mix.m3u",
                     2,
@@ -239,10 +247,11 @@ TEST(BriskoCommandLine, HelpListsEveryOptionAndTheExitStatuses) {
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.err, "");
   for (const char* option :
-       {"--output", "--settings", "--background", "--text", "--table", "--highlight",
-        "--highlight-text", "--align", "--style", "--start-times", "--tags", "--no-cache",
-        "--recursive", "--watch", "--check", "--json", "--verbose",
-        "Exit status:", "2  the command line is wrong"}) {
+       {"--output", "--settings",    "--background",     "--text",
+        "--table",  "--highlight",   "--highlight-text", "--align",
+        "--style",  "--start-times", "--tags",           "--no-cache",
+        "--links",  "--recursive",   "--watch",          "--check",
+        "--json",   "--verbose",     "Exit status:",     "2  the command line is wrong"}) {
     EXPECT_TRUE(contains(run.out, option)) << option;
   }
 }

@@ -63,6 +63,7 @@ TEST(HtmlValidity, AModernPageOfHostileInputIsValid) {
   PageSettings settings = check::coloredSettings();
   settings.style = PageStyle::Modern;
   settings.startTimes = true;
+  settings.links = true;
   settings.listPath = folder / "list.m3u";
   settings.savePath = folder / "page.html";
   writeFile(settings.listPath,
@@ -70,6 +71,7 @@ TEST(HtmlValidity, AModernPageOfHostileInputIsValid) {
             "#EXTINF:3725,<script>alert(1)</script> & \"quotes\" 'single'\n"
             "\"><img src=x onerror=alert(1)>.mp3\n"
             "#EXTINF:12,</td></tr></table><!-- \x01\x7F\xFF\xFE -->\n"
+            "http://x/\"><script>alert(1)</script>\n"
             "#EXTINF:-1,]]> <![CDATA[ &#0; &amp &nbsp\n");
   ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
             CompileOutcome::Finished);

@@ -28,9 +28,11 @@ std::string indexOf(const std::vector<IndexEntry>& entries) {
 
 TEST(IndexPage, RowsLinkEachPageWithItsTotalsAndTheCaptionAddsThemUp) {
   const std::string page = indexOf({
-      {"Road & Trip", "road trip.html", totalsOf("#EXTINF:245,A\na.mp3\n#EXTINF:75,B\nb.mp3\n")},
-      {"Radio", "sub/radio#1.html", totalsOf("#EXTINF:-1,Stream\nhttp://x\n#EXTINF:60,C\nc\n")},
-      {"Streams", "streams.html", totalsOf("#EXTINF:-1,Stream\nhttp://x\n")},
+      {"Road & Trip", "road trip.html", totalsOf("#EXTINF:245,A\na.mp3\n#EXTINF:75,B\nb.mp3\n"),
+       "road trip.m3u"},
+      {"Radio", "sub/radio#1.html", totalsOf("#EXTINF:-1,Stream\nhttp://x\n#EXTINF:60,C\nc\n"),
+       "sub/radio#1.m3u"},
+      {"Streams", "streams.html", totalsOf("#EXTINF:-1,Stream\nhttp://x\n"), "streams.m3u"},
   });
   EXPECT_NE(page.find("<title>Playlists in &lt;mine&gt;</title>"), std::string::npos);
   EXPECT_NE(page.find("<caption>3 playlists, 5 tracks, total length at least 6:20 (2 lengths "
@@ -43,9 +45,33 @@ TEST(IndexPage, RowsLinkEachPageWithItsTotalsAndTheCaptionAddsThemUp) {
   EXPECT_NE(page.find("<tr><td>2</td><td><a href=\"sub/radio%231.html\">Radio</a></td>"
                       "<td class=\"least\">1:00</td><td>2</td></tr>"),
             std::string::npos);
+  // No length known at all is "at least 0:00", marked as a partly known one.
   EXPECT_NE(page.find("<tr><td>3</td><td><a href=\"streams.html\">Streams</a></td>"
-                      "<td></td><td>1</td></tr>"),
+                      "<td class=\"least\">0:00</td><td>1</td></tr>"),
             std::string::npos);
+  EXPECT_NE(page.find("<label>Filter playlists <input type=\"search\"></label>"),
+            std::string::npos);
+}
+
+TEST(IndexPage, PagesOfTheSameNameSayWhereTheyAre) {
+  const PlaylistTotals one = totalsOf("#EXTINF:5,A\na.mp3\n");
+  const std::string page = indexOf({
+      {"dup", "dup.m3u.html", one, "dup.m3u"},
+      {"dup", "dup.pls.html", one, "dup.pls"},
+      {"dup", "sub/dup.html", one, "sub/dup.m3u"},
+      {"Mix <1>", "a/mix.html", one, "a/Mix.m3u8"},
+      {"Mix <1>", "b/mix.html", one, ""},
+      {"single", "single.html", one, "single.m3u"},
+  });
+  for (const char* link :
+       {"<a href=\"dup.m3u.html\">dup <span class=\"place\">(dup.m3u)</span></a>",
+        "<a href=\"dup.pls.html\">dup <span class=\"place\">(dup.pls)</span></a>",
+        "<a href=\"sub/dup.html\">dup <span class=\"place\">(sub/dup.m3u)</span></a>",
+        "<a href=\"a/mix.html\">Mix &lt;1&gt; <span class=\"place\">(a/Mix.m3u8)</span></a>",
+        "<a href=\"b/mix.html\">Mix &lt;1&gt; <span class=\"place\">(b/mix)</span></a>",
+        "<a href=\"single.html\">single</a>"}) {
+    EXPECT_NE(page.find(link), std::string::npos) << link;
+  }
 }
 
 TEST(IndexPage, AnEmptyFolderGivesATableWithoutRows) {

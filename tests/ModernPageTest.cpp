@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "compiler/CompilePage.h"
 #include "compiler/PlaylistTotals.h"
 #include "compiler/pages/ModernPageWriter.h"
+#include "compiler/pages/PageLinks.h"
 #include "compiler/pages/TrackRows.h"
 #include "compiler/text/PageText.h"
 #include "compiler/text/TrackLength.h"
@@ -90,7 +92,8 @@ TEST(PageTextTest, WrittenInPiecesEqualsTheWholeAndIsClean) {
   }
 }
 
-// What a RowSink is told, as text: "title=length" per row.
+// What a RowSink is told, as text: "title=length" per row, and "@location"
+// for each location.
 class RecordedRows : public RowSink {
  public:
   void playlistTitle(std::string_view title) override { names.emplace_back(title); }
@@ -99,10 +102,14 @@ class RecordedRows : public RowSink {
     rows.back().insert(rows.back().size() - 1, piece);
   }
   void closeRow(std::int64_t seconds) override { rows.back() += std::to_string(seconds); }
+  void rowLocation(std::string_view location) override {
+    rows.back() += "@" + std::string(location);
+  }
   std::vector<std::string> names, rows;
 };
 
-// Reports: "Ttitle" begins a track, "L5" a length, "U" an unknown length.
+// Reports: "Ttitle" begins a track, "L5" a length, "U" an unknown length,
+// "@x" a location.
 struct RowsCase : NamedCase {
   std::vector<std::string> reports;
   std::vector<std::string> rows;
@@ -117,6 +124,7 @@ TEST_P(TrackRowsTest, PairsLengthsWithTheirTracks) {
     if (report[0] == 'T') rows.beginTrack(report.substr(1), 1);
     if (report[0] == 'L') rows.trackLength(std::stoll(report.substr(1)));
     if (report[0] == 'U') rows.trackLength(kUnknownLength);
+    if (report[0] == '@') rows.trackLocation(report.substr(1));
   }
   rows.finish();
   EXPECT_EQ(recorded.rows, GetParam().rows);
@@ -132,7 +140,62 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"titleWithoutLength", {"Ta", "Tb", "L2", "Tc"}, {"a=-1", "b=2", "c=-1"}},
         RowsCase{"lengthWithoutTrackIsLeftOut", {"Ta", "L1", "L9"}, {"a=1"}},
         RowsCase{"secondLengthGoesToTheNextTrack", {"Ta", "L1", "L9", "Tb"}, {"a=1", "b=9"}},
+        // An M3U media line comes after the length that closed its row.
+        RowsCase{"locationAfterTheLength",
+                 {"Ta", "L5", "@a.mp3", "Tb", "@b.mp3", "U"},
+                 {"a=5@a.mp3", "b=@b.mp3-1"}},
+        RowsCase{"locationBeforeAnyTrackIsLeftOut", {"@x.mp3", "Ta", "L1"}, {"a=1"}},
         RowsCase{"nothing", {}, {}}),
+    caseName);
+
+struct MediaLinkCase : NamedCase {
+  std::string location;
+  std::string listPath;
+  std::string savePath;
+  std::optional<std::string> link;  // none: not linked
+};
+
+class MediaLinkTest : public ::testing::TestWithParam<MediaLinkCase> {};
+
+TEST_P(MediaLinkTest, LinksAddressesAndRelativePathsOnly) {
+  const MediaLinkCase& c = GetParam();
+  EXPECT_EQ(mediaLink(c.location, c.listPath, c.savePath), c.link);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locations, MediaLinkTest,
+    ::testing::Values(
+        MediaLinkCase{"besideThePlaylist", "music/01 Song.mp3", "/home/u/list.m3u",
+                      "/home/u/list.html", "music/01%20Song.mp3"},
+        MediaLinkCase{"pageInAnotherFolder", "music/a b.mp3", "/home/u/lists/list.m3u",
+                      "/var/www/list.html", "../../home/u/lists/music/a%20b.mp3"},
+        MediaLinkCase{"pageInASubFolder", "a.mp3", "/m/list.m3u", "/m/pages/list.html", "../a.mp3"},
+        MediaLinkCase{"upFromThePlaylist", "../shared/./a.mp3", "/m/lists/l.m3u", "/m/l.html",
+                      "shared/a.mp3"},
+        MediaLinkCase{"windowsSeparators", "Music\\Band\\a.mp3", "/m/l.m3u", "/m/l.html",
+                      "Music/Band/a.mp3"},
+        MediaLinkCase{"bytesOfNoPath", "a#1?\"<>.mp3", "/m/l.m3u", "/m/l.html",
+                      "a%231%3F%22%3C%3E.mp3"},
+        MediaLinkCase{"utf8Name", "caf\xC3\xA9.mp3", "/m/l.m3u", "/m/l.html", "caf%C3%A9.mp3"},
+        MediaLinkCase{"xspfAddressDecodedOnce", "music/01%20Song%23.mp3", "/m/l.xspf", "/m/l.html",
+                      "music/01%20Song%23.mp3"},
+        MediaLinkCase{"m3uPercentIsAName", "100%25.mp3", "/m/l.m3u", "/m/l.html", "100%2525.mp3"},
+        MediaLinkCase{"bothRelative", "a.mp3", "lists/l.m3u", "out/l.html", "../lists/a.mp3"},
+        MediaLinkCase{"oneRelativeOneAbsolute", "a.mp3", "l.m3u", "/out/l.html", std::nullopt},
+        MediaLinkCase{"http", "http://radio.example.org/a b?x=1&y=2", "/m/l.m3u", "/o/l.html",
+                      "http://radio.example.org/a%20b?x=1&y=2"},
+        MediaLinkCase{"httpsAnyCase", "HTTPS://example.org/%41\"", "l.m3u", "/o/l.html",
+                      "HTTPS://example.org/%41%22"},
+        MediaLinkCase{"absolutePath", "/music/a.mp3", "/m/l.m3u", "/m/l.html", std::nullopt},
+        MediaLinkCase{"drive", "C:\\Music\\a.mp3", "/m/l.m3u", "/m/l.html", std::nullopt},
+        MediaLinkCase{"driveRelative", "C:a.mp3", "/m/l.m3u", "/m/l.html", std::nullopt},
+        MediaLinkCase{"networkShare", "\\\\server\\share\\a.mp3", "/m/l.m3u", "/m/l.html",
+                      std::nullopt},
+        MediaLinkCase{"home", "~/a.mp3", "/m/l.m3u", "/m/l.html", std::nullopt},
+        MediaLinkCase{"fileAddress", "file:///music/a.mp3", "/m/l.m3u", "/m/l.html", std::nullopt},
+        MediaLinkCase{"otherScheme", "rtsp://example.org/a", "/m/l.m3u", "/m/l.html", std::nullopt},
+        MediaLinkCase{"script", "javascript:alert(1)", "/m/l.m3u", "/m/l.html", std::nullopt},
+        MediaLinkCase{"folderItself", "sub/..", "/m/l.m3u", "/m/l.html", std::nullopt}),
     caseName);
 
 struct TotalsCase : NamedCase {
@@ -241,7 +304,8 @@ TEST_F(ModernCompile, TheSamePageForBothPrograms) {
   const std::string quillora = page();
   ASSERT_EQ(compilePage(settings, kBriskoFooterStyle, platform).outcome, CompileOutcome::Finished);
   EXPECT_EQ(page(), quillora);
-  EXPECT_EQ(quillora.find("position:"), std::string::npos);
+  EXPECT_EQ(quillora.find(kQuilloraFooterStyle), std::string::npos);
+  EXPECT_EQ(quillora.find(kBriskoFooterStyle), std::string::npos);
 }
 
 TEST(ModernRun, APlaylistThatChangesBetweenThePassesFailsAndKeepsThePage) {
@@ -283,6 +347,39 @@ TEST_F(ModernCompile, AWrongTypeTouchesNoFile) {
   EXPECT_EQ(compile("#EXTINF:5,x\n"), CompileOutcome::WrongType);
   EXPECT_EQ(page(), "old page");
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"list.m3u", "page.txt"}));
+}
+
+TEST(ModernRun, LinksEachTitleToItsMediaWithAPlayerOnlyWhenChosen) {
+  MemoryPlatform platform;
+  PageSettings settings = check::coloredSettings();
+  settings.style = PageStyle::Modern;
+  settings.listPath = "/memory/lists/list.m3u";
+  settings.savePath = "/memory/site/list.html";
+  platform.files[settings.listPath] =
+      "#EXTM3U\n"
+      "#EXTINF:5,One\nmusic/one & only.mp3\n"
+      "#EXTINF:6,Radio\nhttp://radio.example.org/live?a=1&b=2\n"
+      "#EXTINF:7,Three\n/abs/three.mp3\n"
+      "four.mp3\n"
+      "#EXTINF:8,Five\n";
+  for (const bool links : {false, true}) {
+    SCOPED_TRACE(links ? "links" : "no links");
+    settings.links = links;
+    ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
+              CompileOutcome::Finished);
+    const std::string& page = platform.files[settings.savePath];
+    const check::ModernPageCheck result = check::checkModernPage(page, settings);
+    ASSERT_TRUE(result.ok()) << result.error;
+    std::vector<std::string> rows;
+    for (const check::ModernRow& row : result.rows) rows.push_back(row.title + " -> " + row.link);
+    const std::vector<std::string> linked{"One -> ../lists/music/one%20%26%20only.mp3",
+                                          "Radio -> http://radio.example.org/live?a=1&b=2",
+                                          "Three -> ", "four -> ../lists/four.mp3", "Five -> "};
+    const std::vector<std::string> plain{"One -> ", "Radio -> ", "Three -> ", "four -> ",
+                                         "Five -> "};
+    EXPECT_EQ(rows, links ? linked : plain);
+    EXPECT_EQ(page.find("<audio") != std::string::npos, links);
+  }
 }
 
 TEST_F(ModernCompile, StartTimesStopAtTheFirstUnknownLength) {

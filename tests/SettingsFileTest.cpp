@@ -65,6 +65,9 @@ TEST(SettingsWriterTest, StyleAndStartTimesFollowOnlyWhenChosen) {
   // Titles from the music files' tags: a line of its own, only when chosen.
   classic.page.tags = true;
   EXPECT_EQ(settingsText(classic), settingsText(chosenValues()) + "strtTrue\r\ntagsTrue\r\n");
+  modern.page.links = true;
+  EXPECT_EQ(settingsText(modern),
+            settingsText(chosenValues()) + "stylmodern\r\nstrtTrue\r\nlinkTrue\r\n");
 }
 
 TEST(SettingsWriterTest, RoundTripsAndSecondSaveIsByteIdentical) {
@@ -74,6 +77,7 @@ TEST(SettingsWriterTest, RoundTripsAndSecondSaveIsByteIdentical) {
   SettingsValues modern = chosenValues();
   modern.page.style = PageStyle::Modern;
   modern.page.startTimes = true;
+  modern.page.links = true;
   for (const SettingsValues& written : {chosenValues(), SettingsValues{}, modern}) {
     writeSettings(platform, path, written);
     const std::string first = readFile(path);
@@ -191,6 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"tagsChosen", "tagsTrue\r\n", Skip, Status::Complete, 0,
                  [](SettingsValues& v) { v.page.tags = true; }},
         ReadCase{"tagsNotBoolean", "tagson\r\n", Skip, Status::BadFlag, 1, [](auto&) {}},
+        ReadCase{"links", "linkTrue\r\n", Skip, Status::Complete, 0,
+                 [](SettingsValues& v) { v.page.links = true; }},
+        ReadCase{"linksNotBoolean", "linkon\r\n", Skip, Status::BadFlag, 1, [](auto&) {}},
         ReadCase{"emptyLineStops", "list/a\r\n\r\nsave/b\r\n", Apply, Status::ShortLine, 2,
                  [](SettingsValues& v) { v.page.listPath = "/a"; }},
         ReadCase{"shortLineStops", "back1\r\nab\r\ntext2\r\n", Skip, Status::ShortLine, 2,

@@ -83,9 +83,11 @@ struct PageTap {
   std::string first, last;
   void operator()(std::string_view piece) {
     bytes += piece.size();
-    if (first.size() < 4096) first.append(piece.substr(0, 4096 - first.size()));
-    last.append(piece.substr(piece.size() - std::min<std::size_t>(piece.size(), 4096)));
-    if (last.size() > 8192) last.erase(0, last.size() - 4096);
+    // Room for the modern page's style sheet before its rows, and its script after them.
+    constexpr std::size_t kKept = 32 * 1024;
+    if (first.size() < kKept) first.append(piece.substr(0, kKept - first.size()));
+    last.append(piece.substr(piece.size() - std::min<std::size_t>(piece.size(), kKept)));
+    if (last.size() > 2 * kKept) last.erase(0, last.size() - kKept);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "compiler/pages/ModernPageWriter.h"
 #include "compiler/text/PageText.h"
@@ -12,27 +13,17 @@ namespace quillora {
 namespace {
 
 // In the modern page's column places: figures first, third and fourth.
-constexpr std::array<std::string_view, 4> kHeads{"No.", "Playlist", "Length", "Tracks"};
+constexpr std::array<ColumnHead, 4> kHeads{{{"#", "Number"}, {"Playlist"}, {"Length"}, {"Tracks"}}};
+
+// What tells a page apart from others of the same name: the playlist's path
+// inside the folder, else its link without ".html".
+std::string_view placeOf(const IndexEntry& entry) {
+  if (!entry.place.empty()) return entry.place;
+  const std::string_view link = entry.link;
+  return link.ends_with(".html") ? link.substr(0, link.size() - 5) : link;
+}
 
 }  // namespace
-
-std::string linkText(std::string_view path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string link;
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
-    if (plain) {
-      link += c;
-    } else {
-      link += '%';
-      link += kHex[byte >> 4];
-      link += kHex[byte & 15];
-    }
-  }
-  return link;
-}
 
 void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_view title,
                     const std::vector<IndexEntry>& entries) {
@@ -45,34 +36,41 @@ void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_v
     longest = std::max(longest, entry.totals.knownSeconds());
     mostTracks = std::max(mostTracks, entry.totals.tracks());
   }
+  // A length that is not wholly known (some or all of its tracks' lengths
+  // unknown) says "at least" with a sign before its figures, which the
+  // column makes room for.
+  const bool anyInexact = std::any_of(entries.begin(), entries.end(), [](const IndexEntry& entry) {
+    return !entry.totals.exact();
+  });
+  const std::size_t lengths = figuresWidth((anyInexact ? "0:" : "") + lengthText(longest));
+  const std::size_t counts = figuresWidth(std::to_string(mostTracks));
   const std::string style =
-      modernRootStyle(settings, {columnWidth(std::to_string(entries.size()), kHeads[0]),
-                                 columnWidth(lengthText(longest), kHeads[2]),
-                                 columnWidth(std::to_string(mostTracks), kHeads[3])});
+      modernRootStyle(settings, {figuresWidth(std::to_string(entries.size())),
+                                 std::max(lengths, headWidth(kHeads[2].text)),
+                                 std::max(counts, headWidth(kHeads[3].text)), lengths});
   const std::string name = pageText(title);
   const std::string grandTotal =
       pageText(countedText(entries.size(), "playlist", "playlists") + ", " + totalsText(total));
+  std::map<std::string_view, int> named;
+  for (const IndexEntry& entry : entries) ++named[entry.name];
 
-  writeModernStart(out, {name, grandTotal, style, kHeads, !entries.empty(),
-                         ".least::before{content:\"\\2265\\a0\"}\n"});
+  writeModernStart(out, {name, grandTotal, style, "Filter playlists", kHeads, !entries.empty()});
   std::uint64_t number = 0;
   for (const IndexEntry& entry : entries) {
     out << "<tr><td>" << ++number << "</td><td><a href=\"" << pageText(linkText(entry.link))
         << "\">";
     writePageText(out, entry.name);
-    out << "</a></td>";
-    // A total of unknown lengths says "at least" outside the cell's text, so
-    // the page's script still sorts the column by its figures; one with no
-    // known length at all is empty, as an unknown length is.
-    const PlaylistTotals& totals = entry.totals;
-    if (totals.exact()) {
-      out << "<td>" << lengthText(totals.knownSeconds()) << "</td>";
-    } else if (totals.knownSeconds() == 0) {
-      out << "<td></td>";
-    } else {
-      out << "<td class=\"least\">" << lengthText(totals.knownSeconds()) << "</td>";
+    if (named[entry.name] > 1) {
+      out << " <span class=\"place\">(";
+      writePageText(out, placeOf(entry));
+      out << ")</span>";
     }
-    out << "<td>" << totals.tracks() << "</td></tr>";
+    out << "</a></td>";
+    // The sign stands outside the cell's text, so the page's script still
+    // sorts the column by its figures.
+    const PlaylistTotals& totals = entry.totals;
+    out << (totals.exact() ? "<td>" : "<td class=\"least\">") << lengthText(totals.knownSeconds())
+        << "</td><td>" << totals.tracks() << "</td></tr>";
     out.endLine();
   }
   writeModernEnd(out, !entries.empty());

@@ -7,6 +7,7 @@
 
 #include "compiler/PageSettings.h"
 #include "compiler/PlaylistTotals.h"
+#include "compiler/pages/PageLinks.h"
 #include "compiler/text/LineWriter.h"
 
 namespace quillora {
@@ -15,6 +16,9 @@ struct IndexEntry {
   std::string name;  // the playlist's name (playlistName)
   std::string link;  // the page, relative to the index, with "/" between folders
   PlaylistTotals totals;
+  // The playlist's path inside the folder ("sub/mix.m3u"), which tells pages
+  // of the same name apart; where empty, the link without ".html" does.
+  std::string place;
 };
 
 // Writes the index titled `title`, in the modern style with the colours and
@@ -22,9 +26,5 @@ struct IndexEntry {
 // ModernPageError when a colour cannot go into the style sheet.
 void writeIndexPage(LineWriter& out, const PageSettings& settings, std::string_view title,
                     const std::vector<IndexEntry>& entries);
-
-// `path` as it goes into a link: every byte but letters, digits, "/", "-",
-// ".", "_" and "~" written as %XX.
-std::string linkText(std::string_view path);
 
 }  // namespace quillora

@@ -7,6 +7,7 @@
 #include "Version.h"
 #include "compiler/FileTypes.h"
 #include "compiler/PageColors.h"
+#include "compiler/pages/PageLinks.h"
 #include "compiler/pages/PageMarkup.h"
 #include "compiler/readers/PlaylistReader.h"
 #include "compiler/text/PageText.h"
@@ -16,8 +17,9 @@ namespace quillora {
 
 namespace {
 
-// The column heads, in the table's order; Start only with start times.
-constexpr std::array<std::string_view, 4> kHeads{"Track", "Title", "Length", "Start"};
+// The column heads, in the table's order; Start only with start times. The
+// track numbers' head is the narrow sign people know from music players.
+constexpr std::array<ColumnHead, 4> kHeads{{{"#", "Track"}, {"Title"}, {"Length"}, {"Start"}}};
 
 bool isHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -25,10 +27,20 @@ bool isHexDigit(char c) {
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::string rootStyle(const PageSettings& settings, const PlaylistTotals& totals) {
-  return modernRootStyle(settings, {columnWidth(std::to_string(totals.tracks()), kHeads[0]),
-                                    columnWidth(lengthText(totals.longestSeconds()), kHeads[2]),
-                                    columnWidth(lengthText(totals.knownSeconds()), kHeads[3])});
+  const std::size_t lengths = figuresWidth(lengthText(totals.longestSeconds()));
+  const std::size_t starts =
+      settings.startTimes ? figuresWidth(lengthText(totals.knownSeconds())) : 0;
+  return modernRootStyle(
+      settings,
+      {figuresWidth(std::to_string(totals.tracks())), std::max(lengths, headWidth(kHeads[2].text)),
+       settings.startTimes ? std::max(starts, headWidth(kHeads[3].text)) : 0, lengths});
 }
+
+// The rows go in groups of this many, each its own table body, which the
+// browser lays out only when it comes near the screen.
+constexpr std::uint64_t kRowsPerBody = 100;
+
+std::string inDigits(std::size_t width) { return width == 0 ? "0" : std::to_string(width) + "ch"; }
 
 void putLength(LineWriter& out, std::int64_t seconds) {
   char* const start = out.room(kLengthTextMax);
@@ -37,11 +49,13 @@ void putLength(LineWriter& out, std::int64_t seconds) {
 
 }  // namespace
 
-std::string columnWidth(std::string_view longestText, std::string_view head) {
+std::size_t figuresWidth(std::string_view longestText) {
   std::size_t halves = 0;
   for (char c : longestText) halves += c == ':' ? 1 : 2;
-  return std::to_string((std::max(halves, 2 * head.size()) + 2) / 2) + "ch";
+  return (halves + 2) / 2;
 }
+
+std::size_t headWidth(std::string_view head) { return head.size() + 2; }
 
 std::string modernRootStyle(const PageSettings& settings, const ColumnWidths& widths) {
   std::string style = ":root{";
@@ -54,10 +68,10 @@ std::string modernRootStyle(const PageSettings& settings, const ColumnWidths& wi
     }
     style += std::string(color->styleProperty) + ":" + value + ";";
   }
-  // A table of fixed layout takes its column widths from here instead of
-  // measuring every row, which keeps a huge page quick to lay out.
-  style +=
-      "--track:" + widths.first + ";--length:" + widths.third + ";--start:" + widths.fourth + ";";
+  // Every row is a grid of these fixed widths: no row waits for another to
+  // be measured, which keeps a huge page quick to lay out.
+  style += "--track:" + inDigits(widths.first) + ";--length:" + inDigits(widths.third) +
+           ";--start:" + inDigits(widths.fourth) + ";--narrow:" + inDigits(widths.narrow) + ";";
   // The page's margins place it; no alignment chosen centres it, as the
   // classic page does.
   const std::string_view align = settings.tableAlign;
@@ -89,7 +103,10 @@ ModernPageWriter::ModernPageWriter(LineWriter& out, const PageSettings& settings
       rootStyle_(rootStyle(settings, totals)),
       name_(pageText(playlistName(totals, settings.listPath))),
       totalsText_(pageText(totalsText(totals))),
-      startTimes_(settings.startTimes) {}
+      startTimes_(settings.startTimes),
+      links_(settings.links),
+      listPath_(settings.listPath),
+      savePath_(settings.savePath) {}
 
 void writeTextLines(LineWriter& out, std::string_view text) {
   while (!text.empty()) {
@@ -117,10 +134,27 @@ void writeModernStart(LineWriter& out, const ModernFrame& frame) {
   out << frame.rootStyle;
   out.endLine();
   writeTextLines(out, kModernPageStyle);
-  writeTextLines(out, frame.extraStyle);
-  writeTextLines(out, "</style>\n</head>\n<body>\n<main>\n");
+  // The controls that only the script makes work are hidden without it.
+  writeTextLines(
+      out,
+      "</style>\n"
+      "<noscript><style>.filter,.player{display:none}th::after{visibility:hidden}</style>"
+      "</noscript>\n"
+      "</head>\n<body>\n<main>\n");
   out << "<h1>" << name << "</h1>";
   out.endLine();
+  out << "<div class=\"filter\"><label>" << frame.filterLabel
+      << " <input type=\"search\"></label><div role=\"status\"></div></div>";
+  out.endLine();
+  if (frame.player) {
+    writeTextLines(out,
+                   "<div class=\"player\" role=\"group\" aria-label=\"Player\">"
+                   "<button type=\"button\">Previous</button>"
+                   "<button type=\"button\">Play</button>"
+                   "<button type=\"button\">Next</button>"
+                   "<div role=\"status\"></div>"
+                   "<audio preload=\"none\"></audio></div>\n");
+  }
   out << "<table>";
   out.endLine();
   out << "<caption>" << frame.totals << "</caption>";
@@ -128,7 +162,11 @@ void writeModernStart(LineWriter& out, const ModernFrame& frame) {
   out << "<thead>";
   out.endLine();
   out << "<tr>";
-  for (std::string_view head : frame.heads) out << "<th scope=\"col\">" << head << "</th>";
+  for (const ColumnHead& head : frame.heads) {
+    out << "<th scope=\"col\"";
+    if (!head.spoken.empty()) out << " aria-label=\"" << head.spoken << "\"";
+    out << ">" << head.text << "</th>";
+  }
   out << "</tr>";
   out.endLine();
   out << "</thead>";
@@ -155,21 +193,83 @@ void writeModernEnd(LineWriter& out, bool hasRows) {
 }
 
 void ModernPageWriter::writeHead() {
-  const std::span<const std::string_view> heads(kHeads.data(), startTimes_ ? 4 : 3);
-  writeModernStart(out_, {name_, totalsText_, rootStyle_, heads, totals_.tracks() != 0});
+  const std::span<const ColumnHead> heads(kHeads.data(), startTimes_ ? 4 : 3);
+  writeModernStart(out_, {name_, totalsText_, rootStyle_, "Filter titles", heads,
+                          totals_.tracks() != 0, links_});
 }
 
 void ModernPageWriter::openRow(std::string_view title) {
   written_.openRow(title);
-  out_ << "<tr><td>" << written_.tracks() << "</td><td>";
+  if (links_) {
+    writeWaitingRow();
+    waiting_ = true;
+    waitingNumber_ = written_.tracks();
+    waitingTitle_.assign(title);
+    waitingSeconds_ = kUnknownLength;
+    waitingLocation_.reset();
+    return;
+  }
+  startRow(written_.tracks());
   writePageText(out_, title);
+  titleOpen_ = true;
 }
 
-void ModernPageWriter::moreTitle(std::string_view piece) { writePageText(out_, piece); }
+void ModernPageWriter::moreTitle(std::string_view piece) {
+  // A title too long to hold goes out as it comes, without its link.
+  if (waiting_) {
+    waiting_ = false;
+    startRow(waitingNumber_);
+    writePageText(out_, waitingTitle_);
+    waitingTitle_.clear();
+    waitingLocation_.reset();
+    titleOpen_ = true;
+  }
+  writePageText(out_, piece);
+}
+
+void ModernPageWriter::rowLocation(std::string_view location) {
+  if (waiting_ && !waitingLocation_) waitingLocation_.emplace(location);
+}
 
 void ModernPageWriter::closeRow(std::int64_t seconds) {
   written_.closeRow(seconds);
-  out_ << "</td><td>";
+  if (titleOpen_) {
+    titleOpen_ = false;
+    out_ << "</td>";
+    writeRowEnd(seconds);
+    return;
+  }
+  if (waiting_) waitingSeconds_ = seconds;
+}
+
+void ModernPageWriter::writeWaitingRow() {
+  if (!waiting_) return;
+  waiting_ = false;
+  startRow(waitingNumber_);
+  const std::optional<std::string> link =
+      waitingLocation_ ? mediaLink(*waitingLocation_, listPath_, savePath_) : std::nullopt;
+  if (link) {
+    out_ << "<a href=\"";
+    writePageText(out_, *link);
+    out_ << "\">";
+  }
+  writePageText(out_, waitingTitle_);
+  out_ << (link ? "</a></td>" : "</td>");
+  writeRowEnd(waitingSeconds_);
+}
+
+void ModernPageWriter::startRow(std::uint64_t number) {
+  if (number % kRowsPerBody == 1 && number != 1) {
+    out_ << "</tbody>";
+    out_.endLine();
+    out_ << "<tbody>";
+    out_.endLine();
+  }
+  out_ << "<tr><td>" << number << "</td><td>";
+}
+
+void ModernPageWriter::writeRowEnd(std::int64_t seconds) {
+  out_ << "<td>";
   putLength(out_, seconds);
   out_ << "</td>";
   if (startTimes_) {
@@ -183,6 +283,7 @@ void ModernPageWriter::closeRow(std::int64_t seconds) {
 }
 
 void ModernPageWriter::writeFoot() {
+  writeWaitingRow();
   if (!(written_ == totals_)) {
     throw ModernPageError(
         "the playlist changed while its page was written; compile again to see it whole");

@@ -24,6 +24,12 @@ class RowSink {
 
   // The open row's length in whole seconds, or kUnknownLength.
   virtual void closeRow(std::int64_t seconds) = 0;
+
+  // Where the media of the row opened last is, as the playlist writes it; it
+  // may come after closeRow (an M3U media line follows its #EXTINF line), but
+  // always before the next row opens. Only a page that links its tracks
+  // takes it.
+  virtual void rowLocation(std::string_view /*location*/) {}
 };
 
 }  // namespace quillora

@@ -27,6 +27,7 @@ class TrackRowsOf final : public TrackSink {
     closeOpenRow();
     rows_.openRow(title);
     open_ = true;
+    opened_ = true;
     taken_ = waiting_;
     waiting_ = kUnknownLength;
   }
@@ -38,7 +39,11 @@ class TrackRowsOf final : public TrackSink {
     rows_.closeRow(seconds);
     open_ = false;
   }
-  void trackLocation(std::string_view) override {}
+  // The location of a track belongs to the row it opened; one that comes
+  // before any track belongs to none.
+  void trackLocation(std::string_view location) override {
+    if (opened_) rows_.rowLocation(location);
+  }
   void moreTitle(std::string_view piece) override { rows_.moreTitle(piece); }
   void moreLocation(std::string_view) override {}
 
@@ -54,6 +59,8 @@ class TrackRowsOf final : public TrackSink {
 
   Rows& rows_;
   bool open_ = false;
+  // Whether any row has opened yet.
+  bool opened_ = false;
   // A length met while no track was open, waiting for the next track;
   // kUnknownLength while none waits.
   std::int64_t waiting_ = kUnknownLength;

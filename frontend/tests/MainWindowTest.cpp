@@ -149,7 +149,8 @@ class MainWindowTest : public QObject {
     row("optStyle_0", "Form1", "Class&ic", {1080, 3270, 855, 255});
     row("optStyle_1", "Form1", "&Modern", {1935, 3270, 975, 255});
     row("chkStart", "Form1", "Start &times", {3120, 3270, 1695, 255});
-    row("chkTags", "Form1", "Titles and lengths from the music &files", {120, 3570, 4695, 255});
+    row("chkLinks", "Form1", "Lin&ks, player", {3120, 3555, 1695, 255});
+    row("chkTags", "Form1", "Titles and lengths from the music &files", {120, 3855, 4695, 255});
   }
 
   void startControls() {
@@ -169,10 +170,10 @@ class MainWindowTest : public QObject {
     Desk desk;
     MainWindow main(desk.platform, desk.desktop);
     QCOMPARE(main.windowTitle(), QStringLiteral("Quillora"));
-    // The classic 3210 twips, the page style's row and the tags' row below them.
+    // The classic 3210 twips, the page style's rows and the tags' row below them.
     QCOMPARE(main.size(), QSize(twipsToPixels(4920, main.logicalDpiX()),
-                                twipsToPixels(3945, main.logicalDpiY())));
-    if (main.logicalDpiX() == 96) QCOMPARE(main.size(), QSize(328, 263));
+                                twipsToPixels(4125, main.logicalDpiY())));
+    if (main.logicalDpiX() == 96) QCOMPARE(main.size(), QSize(328, 275));
     QCOMPARE(colorTexts(&main), kPlaceholders);
     QCOMPARE(swatchNumbers(&main), kUncoloured);
     QCOMPARE(alignment(&main), QStringLiteral("010"));
@@ -334,6 +335,14 @@ class MainWindowTest : public QObject {
         << QByteArray() << QStringList{"Alt+F"} << false << false << QByteArray("tagsTrue\r\n");
     QTest::newRow("tags chosen again: off, no line")
         << QByteArray("tagsTrue\r\n") << QStringList{"chkTags"} << false << false << QByteArray();
+    QTest::newRow("Modern, Start times and Links chosen")
+        << QByteArray() << QStringList{"optStyle_1", "chkStart", "chkLinks"} << true << true
+        << QByteArray("stylmodern\r\nstrtTrue\r\nlinkTrue\r\n");
+    QTest::newRow("by keys: Alt+M, Alt+K") << QByteArray() << QStringList{"Alt+M", "Alt+K"} << true
+                                           << true << QByteArray("stylmodern\r\nlinkTrue\r\n");
+    QTest::newRow("back to Classic: links are no choice of the classic page")
+        << QByteArray("stylmodern\r\nlinkTrue\r\n") << QStringList{"optStyle_0"} << false << false
+        << QByteArray();
   }
 
   void pageStyleRow() {
@@ -359,6 +368,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(control<QRadioButton>(&main, "optStyle_1")->isChecked(), modern);
     QCOMPARE(control<QRadioButton>(&main, "optStyle_0")->isChecked(), !modern);
     QCOMPARE(control<QWidget>(&main, "chkStart")->isEnabled(), startEnabled);
+    QCOMPARE(control<QWidget>(&main, "chkLinks")->isEnabled(), startEnabled);
     click(&main, "btnSet");
     QCOMPARE(QByteArray::fromStdString(readBytes(desk.settingsFile())),
              QByteArray::fromStdString(fifteen) + saved);

@@ -800,6 +800,10 @@ class SecondaryWindowsTest : public QObject {
                                  << "chkStart"
                                  << "Start times"
                                  << "*";
+    QTest::newRow("links") << ""
+                           << "chkLinks"
+                           << "Links and player"
+                           << "*";
     QTest::newRow("the contrast line") << "Command4"
                                        << "lblContrast"
                                        << "Readability"

@@ -4,7 +4,9 @@
 // cannot leave its declaration), the playlist's name as text without markup,
 // the caption and description that the rows add up to, and rows of four or
 // five cells whose texts hold no markup and are valid UTF-8 without control
-// characters. Start times must be the sums of the lengths above them.
+// characters, in table bodies of 100 rows. Start times must be the sums of
+// the lengths above them. With links, a title may link to a relative path or
+// an http(s) address that holds nothing an attribute could be left by.
 // Nothing from a playlist or a settings file can have added a tag, an
 // attribute, a style rule or a line of script.
 #pragma once
@@ -26,6 +28,7 @@ namespace quillora::check {
 
 struct ModernRow {
   std::string title;  // unescaped
+  std::string link;   // the title's link, unescaped; empty for none
   std::string length;
   std::string start;
 };
@@ -59,6 +62,21 @@ inline bool cleanUtf8(std::string_view text) {
     i += length;
   }
   return true;
+}
+
+// Whether `link` is an http(s) address or a relative path, with no byte that
+// could end its attribute or start a tag, and no other scheme.
+inline bool safeLink(std::string_view link) {
+  if (link.empty()) return false;
+  for (char c : link) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\') {
+      return false;
+    }
+  }
+  if (link.starts_with("http://") || link.starts_with("https://")) return true;
+  const std::size_t colon = link.find(':');
+  return link.front() != '/' && colon == std::string_view::npos;
 }
 
 // Seconds from a length cell's text; -1 for an empty one.
@@ -144,16 +162,33 @@ inline ModernPageCheck checkModernPage(std::string_view page, const PageSettings
   if (!expectLines("<link rel=\"icon\" href=\"data:,\">\n<style>\n")) return result;
   const std::string_view root = next();
   if (!expectLines(kModernPageStyle)) return result;
-  if (!expectLines("</style>\n</head>\n<body>\n<main>\n")) return result;
+  if (!expectLines(
+          "</style>\n<noscript><style>.filter,.player{display:none}th::after{visibility:hidden}</"
+          "style></noscript>\n"
+          "</head>\n<body>\n<main>\n")) {
+    return result;
+  }
   std::string heading;
   if (!textBetween(next(), "<h1>", "</h1>", heading) || heading != result.name) {
     return fail("the <h1> line is not the playlist's name");
+  }
+  if (!expect("<div class=\"filter\"><label>Filter titles <input type=\"search\"></label>"
+              "<div role=\"status\"></div></div>")) {
+    return result;
+  }
+  if (settings.links &&
+      !expect("<div class=\"player\" role=\"group\" aria-label=\"Player\">"
+              "<button type=\"button\">Previous</button><button type=\"button\">Play</button>"
+              "<button type=\"button\">Next</button><div role=\"status\"></div>"
+              "<audio preload=\"none\"></audio></div>")) {
+    return result;
   }
   if (!expect("<table>")) return result;
   const std::string_view captionLine = next();
   if (!expectLines("<thead>\n")) return result;
   const bool starts = settings.startTimes;
-  if (!expect(std::string("<tr><th scope=\"col\">Track</th><th scope=\"col\">Title</th>"
+  if (!expect(std::string("<tr><th scope=\"col\" aria-label=\"Track\">#</th>"
+                          "<th scope=\"col\">Title</th>"
                           "<th scope=\"col\">Length</th>") +
               (starts ? "<th scope=\"col\">Start</th></tr>" : "</tr>"))) {
     return result;
@@ -173,8 +208,17 @@ inline ModernPageCheck checkModernPage(std::string_view page, const PageSettings
   std::uint64_t sum = 0, start = 0;
   std::int64_t longest = 0;
   bool startKnown = true;
-  for (std::string_view line = hasBody ? next() : "</tbody>"; line != "</tbody>"; line = next()) {
+  for (std::string_view line = hasBody ? next() : "</tbody>";; line = next()) {
     const std::string where = "row line " + std::to_string(at) + ": ";
+    // A new table body after every 100 rows, and only there.
+    if (line == "</tbody>") {
+      const bool full = !result.rows.empty() && result.rows.size() % 100 == 0;
+      if (!full || at >= lines.size() || lines[at] != "<tbody>") break;
+      ++at;
+      line = next();
+    } else if (!result.rows.empty() && result.rows.size() % 100 == 0) {
+      return fail(where + "no new table body after 100 rows");
+    }
     const std::string number = "<tr><td>" + std::to_string(result.rows.size() + 1) + "</td><td>";
     if (!line.starts_with(number) || !line.ends_with("</td></tr>")) {
       return fail(where + "not a row of track " + std::to_string(result.rows.size() + 1));
@@ -188,7 +232,16 @@ inline ModernPageCheck checkModernPage(std::string_view page, const PageSettings
     parts.push_back(cells);
     if (parts.size() != (starts ? 3u : 2u)) return fail(where + "the wrong number of cells");
     ModernRow row;
-    if (!unescaped(parts[0], row.title) || !cleanUtf8(row.title)) {
+    std::string_view title = parts[0];
+    if (settings.links && title.starts_with("<a href=\"") && title.ends_with("</a>")) {
+      const std::size_t end = title.find("\">");
+      if (end == std::string_view::npos || !unescaped(title.substr(9, end - 9), row.link) ||
+          !safeLink(row.link)) {
+        return fail(where + "the title's link");
+      }
+      title = title.substr(end + 2, title.size() - end - 6);
+    }
+    if (!unescaped(title, row.title) || !cleanUtf8(row.title)) {
       return fail(where + "markup or unclean text in the title");
     }
     row.length = std::string(parts[1]);
@@ -253,18 +306,24 @@ inline ModernPageCheck checkModernPage(std::string_view page, const PageSettings
                                    &settings.hltextColor, &settings.tableColor}) {
     if (!plainColor(*color)) return fail("a page was made with the colour \"" + *color + "\"");
   }
-  // A digit counts whole, a colon half; half a digit to spare.
-  auto width = [](const std::string& longestText, std::size_t head) {
+  // A digit counts whole, a colon half; half a digit to spare. A head is
+  // its letters and two digits for its arrow.
+  auto width = [](const std::string& longestText) {
     const std::size_t colons = std::count(longestText.begin(), longestText.end(), ':');
     const std::size_t halves = 2 * (longestText.size() - colons) + colons;
-    return std::to_string((std::max(halves, 2 * head) + 2) / 2) + "ch";
+    return (halves + 2) / 2;
   };
+  auto ch = [](std::size_t digits) { return digits ? std::to_string(digits) + "ch" : "0"; };
+  const std::size_t lengths = width(lengthOf(longest));
+  const std::size_t startsWidth = starts ? width(lengthOf(known)) : 0;
   const std::string_view align = settings.tableAlign;
   const std::string expectedRoot =
       ":root{--bg:" + settings.bgColor + ";--text:" + settings.textColor +
       ";--hl:" + settings.hlColor + ";--hltext:" + settings.hltextColor +
-      ";--cell:" + settings.tableColor + ";--track:" + width(std::to_string(tracks), 5) +
-      ";--length:" + width(lengthOf(longest), 6) + ";--start:" + width(lengthOf(known), 5) + ";" +
+      ";--cell:" + settings.tableColor + ";--track:" + ch(width(std::to_string(tracks))) +
+      ";--length:" + ch(std::max<std::size_t>(lengths, 8)) +
+      ";--start:" + ch(starts ? std::max<std::size_t>(startsWidth, 7) : 0) +
+      ";--narrow:" + ch(lengths) + ";" +
       (align == "left"    ? "--left:0;--right:auto}"
        : align == "right" ? "--left:auto;--right:0}"
                           : "--left:auto;--right:auto}");
