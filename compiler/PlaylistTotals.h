@@ -19,6 +19,7 @@ class PlaylistTotals final : public RowSink {
   // The first name the playlist gives that is not blank.
   void playlistTitle(std::string_view title) override;
   void openRow(std::string_view) override { ++tracks_; }
+  void moreTitle(std::string_view) override {}
   void closeRow(std::int64_t seconds) override;
   // Adds another playlist's tracks, as if they followed these (the title stays).
   void add(const PlaylistTotals& other);

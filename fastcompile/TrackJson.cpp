@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <optional>
+#include <new>
 
 #include "compiler/PlaylistTotals.h"
 #include "compiler/pages/ModernPageWriter.h"
@@ -17,8 +17,9 @@ namespace {
 
 constexpr std::size_t kFlushAt = 256 * 1024;
 
-// Tracks as JSON objects: a track is written once the next one begins, since
-// an M3U gives a track's location after its length.
+// Tracks as JSON objects, each written as the reader reports it: its title
+// (a long one in pieces), its length once the row is whole, its location
+// (after the length in an M3U) and its line when the next one begins.
 class JsonTracks : public TrackSink {
  public:
   explicit JsonTracks(const std::function<void(std::string_view)>& put) : put_(put) {}
@@ -28,65 +29,100 @@ class JsonTracks : public TrackSink {
     line_ = line;
     rows_.beginTrack(title, line);
   }
+  void moreTitle(std::string_view piece) override { rows_.moreTitle(piece); }
   void trackLength(std::int64_t seconds) override { rows_.trackLength(seconds); }
   void trackLocation(std::string_view location) override {
-    if (pending_) pending_->location = location;
+    if (!open_ || location_ != Location::None) return;
+    if (!lengthWritten_) {
+      // Written after the length, which the row does not have yet.
+      location_ = Location::Held;
+      heldLocation_ = location;
+      return;
+    }
+    location_ = Location::Written;
+    put_(",\"location\":\"");
+    putInside(location);
+  }
+  void moreLocation(std::string_view piece) override {
+    if (location_ == Location::Written) putInside(piece);
+    if (location_ == Location::Held) heldLocation_.append(piece);
   }
   void finish() {
     rows_.finish();
-    flush();
+    closeTrack();
   }
   const PlaylistTotals& totals() const { return totals_; }
 
  private:
-  struct Track {
-    std::string title;
-    std::uint64_t line;
-    std::int64_t seconds = kUnknownLength;
-    std::optional<std::string> location;
-  };
-
   // The rows as the page has them, with the lengths TrackRows gives them.
   class Rows : public RowSink {
    public:
     explicit Rows(JsonTracks& tracks) : tracks_(tracks) {}
     void playlistTitle(std::string_view) override {}
     void openRow(std::string_view title) override { tracks_.openRow(title); }
+    void moreTitle(std::string_view piece) override { tracks_.putInside(piece); }
     void closeRow(std::int64_t seconds) override { tracks_.closeRow(seconds); }
 
    private:
     JsonTracks& tracks_;
   };
 
+  enum class Location { None, Held, Written };
+
+  // A JSON string's text without its quotes, converted a slice at a time (a
+  // conversion takes several times its input). A piece ends between UTF-8
+  // characters (LineReader), and so does each slice: they escape as the
+  // whole text would.
+  void putInside(std::string_view text) {
+    constexpr std::size_t kSlice = 16 * 1024;
+    while (!text.empty()) {
+      std::string_view slice = text.substr(0, kSlice);
+      if (slice.size() < text.size()) {
+        slice.remove_suffix(std::min(cutCharacterAtEnd(slice), slice.size() - 1));
+      }
+      const std::string quoted = TrackJson::quoted(slice);
+      put_(std::string_view(quoted).substr(1, quoted.size() - 2));
+      text.remove_prefix(slice.size());
+    }
+  }
+
   void openRow(std::string_view title) {
-    flush();
+    closeTrack();
     totals_.openRow(title);
-    pending_ = Track{std::string(title), line_, kUnknownLength, std::nullopt};
+    open_ = true;
+    lengthWritten_ = false;
+    location_ = Location::None;
+    trackLine_ = line_;
+    const std::string_view before = number_ == 0 ? "\n{\"number\":" : ",\n{\"number\":";
+    put_(std::string(before) + std::to_string(++number_) + ",\"title\":\"");
+    putInside(title);
   }
   void closeRow(std::int64_t seconds) {
     totals_.closeRow(seconds);
-    if (pending_) pending_->seconds = seconds;
+    put_("\",\"length\":" + (seconds < 0 ? std::string("null") : std::to_string(seconds)));
+    lengthWritten_ = true;
   }
-
-  void flush() {
-    if (!pending_) return;
-    std::string text = number_ == 0 ? "\n" : ",\n";
-    text += "{\"number\":" + std::to_string(++number_) +
-            ",\"title\":" + TrackJson::quoted(pending_->title) + ",\"length\":" +
-            (pending_->seconds < 0 ? std::string("null") : std::to_string(pending_->seconds)) +
-            ",\"location\":" +
-            (pending_->location ? TrackJson::quoted(*pending_->location) : std::string("null")) +
-            ",\"line\":" + std::to_string(pending_->line) + "}";
-    put_(text);
-    pending_.reset();
+  void closeTrack() {
+    if (!open_) return;
+    open_ = false;
+    std::string text;
+    if (location_ == Location::Written) text = "\"";
+    if (location_ == Location::Held) text = ",\"location\":" + TrackJson::quoted(heldLocation_);
+    if (location_ == Location::None) text = ",\"location\":null";
+    heldLocation_.clear();
+    put_(text + ",\"line\":" + std::to_string(trackLine_) + "}");
   }
 
   const std::function<void(std::string_view)>& put_;
   Rows adapter_{*this};
   TrackRows rows_{adapter_};
   PlaylistTotals totals_;
-  std::optional<Track> pending_;
-  std::uint64_t line_ = 0;
+  bool open_ = false;           // a track's object is being written
+  bool lengthWritten_ = false;  // its row is closed
+  Location location_ = Location::None;
+  std::string heldLocation_;
+  std::uint64_t line_ = 0;       // of the track begun last
+  std::uint64_t trackLine_ = 0;  // of the track being written
   std::uint64_t number_ = 0;
 };
 
@@ -123,6 +159,8 @@ std::string TrackJson::addPlaylist(FileAccess& files, const std::string& listPat
     if (!reader) throw FileError("the playlist \"" + listPath + "\" is of no type that is read");
     const std::unique_ptr<ByteSource> playlist = files.openForReading(listPath);
     reader->read(*playlist, tracks);
+  } catch (const std::bad_alloc&) {
+    failure = "not enough memory to read the playlist";
   } catch (const std::exception& error) {
     failure = error.what();
   }

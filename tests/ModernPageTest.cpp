@@ -95,6 +95,9 @@ class RecordedRows : public RowSink {
  public:
   void playlistTitle(std::string_view title) override { names.emplace_back(title); }
   void openRow(std::string_view title) override { rows.push_back(std::string(title) + "="); }
+  void moreTitle(std::string_view piece) override {
+    rows.back().insert(rows.back().size() - 1, piece);
+  }
   void closeRow(std::int64_t seconds) override { rows.back() += std::to_string(seconds); }
   std::vector<std::string> names, rows;
 };

@@ -70,16 +70,23 @@ TEST(PageWriterTest, TitleCellHoldsTheEscapedTitleWhateverItsLength) {
     for (std::size_t at : {4095, 4096, 8191, 8192}) {
       if (at < title.size()) title[at] = '"';
     }
-    for (std::size_t bufferSize : {1, 7, 64 * 1024}) {
-      testing::StringSink sink;
-      LineWriter out(sink, bufferSize);
-      PageWriter page(out, settings);
-      page.beginTrack(title, 1);
-      out.commit();
-      const std::string& row = sink.bytes;
-      const std::size_t titleCell = row.find("\r\n") + 2;  // after the number cell
-      EXPECT_EQ(row.substr(titleCell), "<td bgcolor=\"#C0C0C0\">" + escaped(title) + "</td>\r\n")
-          << "title of " << length << " bytes, buffer " << bufferSize;
+    // A title too long for a reader to hold comes in pieces (moreTitle).
+    for (std::size_t firstPiece : {length, length / 2, std::size_t{0}}) {
+      for (std::size_t bufferSize : {1, 7, 64 * 1024}) {
+        testing::StringSink sink;
+        LineWriter out(sink, bufferSize);
+        PageWriter page(out, settings);
+        page.beginTrack(std::string_view(title).substr(0, firstPiece), 1);
+        if (firstPiece != length) page.moreTitle(std::string_view(title).substr(firstPiece));
+        page.trackLength(kUnknownLength);
+        out.commit();
+        const std::string& row = sink.bytes;
+        const std::size_t titleCell = row.find("\r\n") + 2;  // after the number cell
+        const std::string cell = "<td bgcolor=\"#C0C0C0\">" + escaped(title) + "</td>\r\n";
+        EXPECT_EQ(row.substr(titleCell, cell.size()), cell)
+            << "title of " << length << " bytes, buffer " << bufferSize << ", first piece "
+            << firstPiece;
+      }
     }
   }
 }

@@ -104,6 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "#EXTINF:1,A\nnear.mp3\n#EXTINF:2,B\n/music/here.mp3\n"
                   "#EXTINF:3,C\n/lists/near.mp3\n#EXTINF:4,D\nfile:///music/here.mp3\n",
                   {{5, "duplicate of line 1"}, {7, "duplicate of line 3"}}},
+        CheckCase{{"duplicateOnTheSameLine"},
+                  "/lists/x.xspf",
+                  kXspfHead + "<track><location>/music/here.mp3</location><duration>1000</duration>"
+                              "</track><track><location>/music/here.mp3</location><duration>1000"
+                              "</duration></track>\n</trackList></playlist>\n",
+                  {{3, "duplicate of line 3"}}},
         CheckCase{{"duplicateOfMissingSaysItOnce"},
                   "/lists/x.m3u",
                   "/music/gone.mp3\n/music/gone.mp3\n",

@@ -12,6 +12,8 @@
 #include "compiler/readers/M3uReader.h"
 #include "compiler/readers/PlaylistReaders.h"
 #include "compiler/readers/PlsReader.h"
+#include "compiler/text/FoldedText.h"
+#include "compiler/text/TextLimits.h"
 #include "support/MemoryStreams.h"
 #include "support/RecordedTracks.h"
 
@@ -212,6 +214,8 @@ class NotedReports : public TrackSink {
   }
   void trackLength(std::int64_t seconds) override { note("length ", std::to_string(seconds)); }
   void trackLocation(std::string_view location) override { note("location ", location); }
+  void moreTitle(std::string_view piece) override { note("more title ", piece); }
+  void moreLocation(std::string_view piece) override { note("more location ", piece); }
   bool looksForFaults() const override { return looksForFaults_; }
   void textLine(std::string_view line, std::uint64_t number) override {
     if (notesLines_) note("line " + std::to_string(number) + ": ", line);
@@ -395,6 +399,50 @@ TEST(ReaderNotesTest, ShownLinesChangeNoTrack) {
       readerFor(playlistTypeOf(name))->read(watched, shown);
       EXPECT_EQ(shown.tracks, read.tracks) << name << " in pieces of " << chunk;
       EXPECT_EQ(shown.titles, read.titles) << name << " in pieces of " << chunk;
+    }
+  }
+}
+
+// Texts longer than a line is held (1 MiB) come in pieces and add up to the
+// whole text: with runs of blanks, multibyte characters and line ends on
+// every side of the pieces' edges, read plainly and as --check reads.
+TEST(ReaderReportTest, TextsOfLongLinesComeWhole) {
+  std::string big;
+  while (big.size() < 3 * kTextLimit) big += "ab \xC3\xA9  \xE2\x82\xAC\t&x";
+  big += "z";
+  struct LongCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> titles;
+    std::vector<RecordedTrack> tracks;
+  };
+  const LongCase cases[] = {
+      {"a.m3u", "#EXTINF:245," + big + "\r\n/music/a.mp3\r\n", {}, {{big, 1, 245, "/music/a.mp3"}}},
+      {"a.m3u",
+       "#EXTINF:245,T\n" + big + " \t \n#EXTINF:1,U\n",
+       {},
+       {{"T", 1, 245, big}, {"U", 3, 1, ""}}},
+      {"a.m3u", "#PLAYLIST:" + big + "\n", {big}, {}},
+      {"a.pls", "[playlist]\nTitle1=" + big + "\nLength1=61\n", {}, {{big, 2, 61, ""}}},
+      {"a.cue",
+       "TRACK 01 AUDIO\nTITLE \"t\" " + big + "\nPERFORMER " + big.substr(0, 1000) + "\n",
+       {},
+       {{folded(big.substr(0, 1000)) + " - t", 1, kUnknownLength, ""}}},
+  };
+  struct LineWatcher : RecordedTracks {
+    bool looksForFaults() const override { return true; }
+  };
+  for (const LongCase& test : cases) {
+    for (const std::size_t chunk : {SIZE_MAX, std::size_t{4093}}) {
+      MemorySource plain(test.bytes, chunk), watched(test.bytes, chunk);
+      RecordedTracks read;
+      LineWatcher shown;
+      readerFor(playlistTypeOf(test.name))->read(plain, read);
+      readerFor(playlistTypeOf(test.name))->read(watched, shown);
+      EXPECT_TRUE(read.tracks == test.tracks) << test.bytes.substr(0, 40) << ", chunk " << chunk;
+      EXPECT_TRUE(read.titles == test.titles) << test.bytes.substr(0, 40) << ", chunk " << chunk;
+      EXPECT_TRUE(shown.tracks == read.tracks) << test.bytes.substr(0, 40) << ", chunk " << chunk;
+      EXPECT_TRUE(shown.titles == read.titles) << test.bytes.substr(0, 40) << ", chunk " << chunk;
     }
   }
 }

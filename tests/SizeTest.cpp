@@ -1,14 +1,19 @@
 // Huge inputs: a playlist of one 100 MB line with no line end, a 2 GB
 // playlist stream made on the fly (never a file on disk, never held in
-// memory), a 10 MB settings file. Each must give a correct page or a clean
-// failure, with memory bounded: a long line may take about its own size, a
-// long stream of ordinary lines nothing that grows with it.
+// memory), a 10 MB settings file, and the built brisko on a 100 MB line
+// under a memory limit. Each must give a correct page or a clean failure,
+// with memory bounded: a line is held up to 1 MiB and read in pieces past
+// that (only a media line that no #EXTINF line describes is held whole, its
+// title being the file name at its end), a long stream of ordinary lines
+// takes nothing that grows with it.
 //
 // These tests carry the CTest label "slow" (ctest -L slow / -LE slow).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "compiler/CompilePage.h"
@@ -17,6 +22,7 @@
 #include "compiler/text/TrackLength.h"
 #include "fastcompile/Brisko.h"
 #include "settings/SettingsFile.h"
+#include "support/ChildProcess.h"
 #include "support/FakePlatform.h"
 #include "support/MemoryPlatform.h"
 #include "support/NamedCase.h"
@@ -132,7 +138,12 @@ const std::string kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWX
 struct LongLine : NamedCase {
   const char* list;
   const char* head;  // what comes before the 100 MB of letters
+  double maxGrowthMiB;
 };
+
+// Memory for a line read in pieces: the 1 MiB held, the buffers, and what the
+// allocator keeps.
+constexpr double kPiecesGrowthMiB = 8;
 
 class LongLineTest : public ::testing::TestWithParam<LongLine> {};
 
@@ -154,18 +165,19 @@ TEST_P(LongLineTest, OneHundredMegabyteLineWithoutLineEnd) {
   EXPECT_TRUE(run.page.last.ends_with(lastLetters + small.substr(title + 1)));
 
   if (run.measured) {
-    // The line itself must be held once; allow for a second copy while it
-    // grows, but nothing like the several copies that would break a small machine.
     std::cout << "peak memory growth: " << run.growthMiB << " MiB for a 100 MiB line\n";
-    EXPECT_LT(run.growthMiB, 1.5 * kLongLine / kMiB);
+    EXPECT_LT(run.growthMiB, GetParam().maxGrowthMiB);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Size, LongLineTest,
-    ::testing::Values(LongLine{"PlainM3uMediaLine", "/memory/list.m3u", ""},
-                      LongLine{"ExtinfTitle", "/memory/list.m3u", "#EXTINF:245,"},
-                      LongLine{"PlsTitle", "/memory/list.pls", "[playlist]\nTitle1="}),
+    ::testing::Values(
+        // Its title, the file name, ends the line: the line is held once, with
+        // room for the copy while it grows.
+        LongLine{"PlainM3uMediaLine", "/memory/list.m3u", "", 2.0 * kLongLine / kMiB},
+        LongLine{"ExtinfTitle", "/memory/list.m3u", "#EXTINF:245,", kPiecesGrowthMiB},
+        LongLine{"PlsTitle", "/memory/list.pls", "[playlist]\nTitle1=", kPiecesGrowthMiB}),
     caseName);
 
 TEST(LongLineFailure, A100MegabyteExtinfLineWithoutCommaFailsWithAShortExcerpt) {
@@ -187,7 +199,7 @@ TEST(LongLineComment, A100MegabyteCommentLineAddsNoRow) {
   const std::string small = smallPage(settings, "#EXTINF:5,after\nx.mp3");
   EXPECT_EQ(run.page.bytes, small.size());
   if (run.measured) {
-    EXPECT_LT(run.growthMiB, 1.5 * kLongLine / kMiB);
+    EXPECT_LT(run.growthMiB, kPiecesGrowthMiB);
   }
 }
 
@@ -258,7 +270,7 @@ TEST(HugeStream, ModernPageOfAGigabytePlaylistInBoundedMemory) {
   }
 }
 
-TEST(LongLineModern, OneHundredMegabyteTitleIsHeldOnce) {
+TEST(LongLineModern, OneHundredMegabyteTitleStreamsThrough) {
   PageSettings settings = chosenSettings("/memory/list.m3u");
   settings.style = PageStyle::Modern;
   StreamRun run = compileStream(settings, [] {
@@ -268,11 +280,7 @@ TEST(LongLineModern, OneHundredMegabyteTitleIsHeldOnce) {
   EXPECT_EQ(run.page.bytes, smallPage(settings, "#EXTINF:245,a").size() + kLongLine - 1);
   if (run.measured) {
     std::cout << "peak memory growth: " << run.growthMiB << " MiB for a 100 MiB title\n";
-    // As for the classic page, plus what the allocator keeps between the
-    // passes: once the first pass frees the line, glibc takes blocks of up to
-    // 32 MiB from its heap instead of the system, and keeps them.
-    constexpr double kAllocatorKeeps = 32;
-    EXPECT_LT(run.growthMiB, 1.5 * kLongLine / kMiB + kAllocatorKeeps);
+    EXPECT_LT(run.growthMiB, kPiecesGrowthMiB);
   }
 }
 
@@ -281,7 +289,7 @@ TEST(LongLineModern, OneHundredMegabyteTitleIsHeldOnce) {
 // 100 MB where a format keeps a text or holds a tag. What a reader keeps is
 // bounded: a text it would keep fails past 1 MiB, a tag past 4 MiB, both
 // with the line where they start, and the old page stays. A text that is not
-// kept streams past. A CUE line is held whole, as an M3U line is.
+// kept streams past, as does a CUE line past what its keyword takes.
 struct HugeText : NamedCase {
   const char* list;
   const char* head;     // before the 100 MB of letters
@@ -333,7 +341,11 @@ INSTANTIATE_TEST_SUITE_P(
         HugeText{"asxStrayTextPassesBy", "/memory/list.asx", "<asx><entry>\n",
                  "<title>t</title></entry></asx>", "", 8},
         HugeText{"cueTitle", "/memory/list.cue", "TRACK 01 AUDIO\nTITLE \"", "\"",
-                 "playlist line 2: the TITLE is longer than 1 MiB", 1.5 * kLongLine / kMiB}),
+                 "playlist line 2: the TITLE is longer than 1 MiB", kPiecesGrowthMiB},
+        HugeText{"cueRestAfterTheQuotedTitle", "/memory/list.cue", "TRACK 01 AUDIO\nTITLE \"t\" ",
+                 "", "", kPiecesGrowthMiB},
+        HugeText{"cueRemark", "/memory/list.cue", "TRACK 01 AUDIO\nTITLE t\nREM ",
+                 "\nINDEX 01 0:0:0", "", kPiecesGrowthMiB}),
     caseName);
 
 // An XSPF of 1,000,000 tracks, made as it is read: a page of 1,000,000 rows
@@ -441,6 +453,149 @@ TEST(HugeSettings, TenMegabytesOfBinaryFailCleanly) {
   EXPECT_TRUE(explained[0].starts_with("settings: \"" + (folder / "Quillora.cfg") + "\", line "))
       << explained[0];
 }
+
+// --- The built brisko on a 100 MB line under a memory limit ------------------
+
+// A playlist file: head, 100 MB of letters, tail.
+void writeLongLinePlaylist(const std::string& path, const std::string& head,
+                           const std::string& tail) {
+  std::ofstream out(path, std::ios::binary);
+  out << head;
+  std::string block;
+  while (block.size() < 64 * 1024) block += kLetters;
+  for (std::uint64_t written = 0; written < kLongLine; written += block.size()) {
+    out.write(block.data(), static_cast<std::streamsize>(
+                                std::min<std::uint64_t>(block.size(), kLongLine - written)));
+  }
+  out << tail;
+}
+
+bool sameFiles(const std::string& a, const std::string& b) {
+  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+  std::string one(1 << 20, '\0'), two(1 << 20, '\0');
+  while (first && second) {
+    first.read(one.data(), static_cast<std::streamsize>(one.size()));
+    second.read(two.data(), static_cast<std::streamsize>(two.size()));
+    if (first.gcount() != second.gcount() ||
+        one.compare(0, static_cast<std::size_t>(first.gcount()), two, 0,
+                    static_cast<std::size_t>(second.gcount())) != 0) {
+      return false;
+    }
+  }
+  return first.eof() && second.eof();
+}
+
+// Less address space than brisko takes with the line held once.
+constexpr unsigned long kMemoryLimit = 48 * kMiB;
+
+struct LimitedRun {
+  ChildEnd end;
+  std::string out, err, page, json;
+};
+
+struct LimitedFormat : NamedCase {
+  const char* list;  // its file name
+  const char* head;
+  const char* tail;
+  bool held;  // the line is held whole: under the limit the run fails
+};
+
+class MemoryLimitTest : public ::testing::TestWithParam<LimitedFormat> {
+ protected:
+  void SetUp() override {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more than any limit";
+    std::filesystem::copy_file(std::filesystem::path(QUILLORA_BIN_DIR) / "brisko",
+                               program_ / "brisko");
+    list_ = folder_ / GetParam().list;
+    writeLongLinePlaylist(list_, GetParam().head, GetParam().tail);
+  }
+
+  // Runs brisko with `options` and the playlist; its page and JSON go into
+  // `into`, which holds an old page before.
+  LimitedRun run(std::vector<std::string> options, const std::string& into,
+                 std::optional<unsigned long> memoryLimit) {
+    std::filesystem::create_directories(into);
+    writeFile(into + "/page.html", "old page");
+    for (std::string& option : options) {
+      if (option == "PAGE") option = into + "/page.html";
+      if (option == "JSON") option = into + "/list.json";
+    }
+    ChildSetup setup;
+    setup.program = program_ / "brisko";
+    setup.arguments = options;
+    setup.arguments.push_back(list_);
+    setup.streams[1] = StandardStream::file(into + "/out");
+    setup.streams[2] = StandardStream::file(into + "/err");
+    setup.memoryLimit = memoryLimit;
+    LimitedRun done;
+    done.end = runChild(setup, std::chrono::seconds(120));
+    done.out = readFile(into + "/out");
+    done.err = readFile(into + "/err");
+    done.page = into + "/page.html";
+    done.json = into + "/list.json";
+    return done;
+  }
+
+  TempFolder program_, folder_, runs_;
+  std::string list_;
+};
+
+// Each mode under a limit gives what it gives without one, byte for byte;
+// a line that must be held fails with the reason, never an abort, and the
+// old page stays.
+TEST_P(MemoryLimitTest, EveryModeGivesTheSameResultUnderAMemoryLimit) {
+  const std::vector<std::vector<std::string>> modes{
+      {"-o", "PAGE"},
+      {"--style", "modern", "--start-times", "-o", "PAGE"},
+      {"--json", "JSON", "-o", "PAGE"},
+      {"--check"}};
+  int count = 0;
+  for (const std::vector<std::string>& mode : modes) {
+    const std::string name = std::to_string(++count);
+    const LimitedRun limited = run(mode, runs_ / ("limited" + name), kMemoryLimit);
+    SCOPED_TRACE(mode[0] + " " + mode.back() + ": " + limited.err);
+    ASSERT_TRUE(limited.end.exited) << "killed by signal " << limited.end.signal;
+    const bool makesPage = mode.back() == "PAGE";
+    if (GetParam().held) {
+      EXPECT_EQ(limited.end.exitStatus, 1);
+      EXPECT_NE((limited.out + limited.err).find("not enough memory"), std::string::npos);
+      if (makesPage) {
+        EXPECT_EQ(readFile(limited.page), "old page");
+      }
+      continue;
+    }
+    const LimitedRun free = run(mode, runs_ / ("free" + name), std::nullopt);
+    EXPECT_EQ(limited.end.exitStatus, free.end.exitStatus);
+    EXPECT_EQ(limited.out.substr(0, 4096), free.out.substr(0, 4096));
+    EXPECT_EQ(limited.err.substr(0, 4096), free.err.substr(0, 4096));
+    if (makesPage) {
+      EXPECT_EQ(free.end.exitStatus, 0);
+      EXPECT_TRUE(sameFiles(limited.page, free.page));
+    }
+    if (mode[0] == "--json") {
+      EXPECT_TRUE(sameFiles(limited.json, free.json));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Size, MemoryLimitTest,
+    ::testing::Values(
+        LimitedFormat{"m3uTitle", "list.m3u", "#EXTM3U\n#EXTINF:245,",
+                      "\nhttp://example.com/a.mp3\n", false},
+        LimitedFormat{"m3uLocation", "list.m3u", "#EXTM3U\n#EXTINF:245,Title\n/music/", "  \n",
+                      false},
+        LimitedFormat{"plsTitle", "list.pls",
+                      "[playlist]\nNumberOfEntries=1\nFile1=http://example.com/a.mp3\nTitle1=",
+                      "\nLength1=245\n", false},
+        LimitedFormat{"cueRestOfTitleLine", "list.cue",
+                      "FILE \"http://example.com/a.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"t\" ",
+                      "\nINDEX 01 00:00:00\n", false},
+        LimitedFormat{"xspfAnnotation", "list.xspf",
+                      "<playlist><trackList><track><title>t</title>\n<annotation>",
+                      "</annotation></track></trackList></playlist>", false},
+        LimitedFormat{"m3uPlainMediaLineIsHeld", "list.m3u", "", "\n", true}),
+    caseName);
 
 }  // namespace
 }  // namespace quillora

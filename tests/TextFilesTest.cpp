@@ -115,6 +115,63 @@ TEST(LineReaderTest, AgreesWithTheRuleWhereverLineEndsFall) {
   }
 }
 
+// Lines past the hold come in pieces: put together they are the lines by the
+// rule, no piece is empty, none cuts a UTF-8 character, and what is held
+// never passes the hold and a buffer.
+TEST(LineReaderTest, LongLinesComeInPiecesThatAddUpToTheLine) {
+  std::mt19937 random(20261213);
+  const std::string_view characters[] = {
+      "x", "x", "\r", "\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x8E\xB5", "\xE2\x82", "\x80"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    for (std::size_t n = random() % 120; n > 0; --n) bytes += characters[random() % 9];
+    const std::vector<std::string> expected = linesByTheRule(bytes);
+    for (std::size_t bufferSize : {1, 3, 8, 64 * 1024}) {
+      for (std::size_t hold : {1, 5, 16}) {
+        MemorySource source(bytes, 3);
+        LineReader reader(source, bufferSize, hold);
+        std::vector<std::string> lines;
+        std::string_view line;
+        while (reader.next(line)) {
+          std::string whole(line);
+          std::string_view piece;
+          while (reader.more(piece)) {
+            ASSERT_FALSE(piece.empty());
+            ASSERT_LE(piece.size(), std::max(bufferSize, hold) + 3);
+            // A piece begins with no continuation byte that the bytes before
+            // it began: a character is never cut.
+            const auto previous = whole.empty() ? 0 : static_cast<unsigned char>(whole.back());
+            const auto first = static_cast<unsigned char>(piece.front());
+            ASSERT_FALSE(previous >= 0xC0 && (first & 0xC0) == 0x80)
+                << "bytes \"" << bytes << "\", buffer " << bufferSize << ", hold " << hold;
+            whole += piece;
+          }
+          lines.push_back(whole);
+        }
+        ASSERT_EQ(lines, expected)
+            << "bytes \"" << bytes << "\", buffer " << bufferSize << ", hold " << hold;
+      }
+    }
+  }
+}
+
+TEST(LineReaderTest, NextPassesOverTheRestOfALineThatGoesOn) {
+  MemorySource source(std::string(100, 'a') + "\r\nb\r\n" + std::string(100, 'c'));
+  LineReader reader(source, 8, 10);
+  std::string_view line;
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_TRUE(reader.goesOn());
+  EXPECT_GE(line.size(), 10u);
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, "b");
+  EXPECT_FALSE(reader.goesOn());
+  EXPECT_EQ(reader.lineNumber(), 2u);
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_TRUE(reader.goesOn());
+  EXPECT_FALSE(reader.next(line));
+  EXPECT_EQ(reader.lineNumber(), 3u);
+}
+
 TEST(LineWriterTest, HandsOnEveryByteInOrderAndHoldsNoMoreThanItsBuffer) {
   const std::string huge(100'000, 'h');
   for (std::size_t bufferSize : {1, 2, 5, 16, 64 * 1024}) {

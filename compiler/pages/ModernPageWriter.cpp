@@ -163,12 +163,13 @@ void ModernPageWriter::openRow(std::string_view title) {
   written_.openRow(title);
   out_ << "<tr><td>" << written_.tracks() << "</td><td>";
   writePageText(out_, title);
-  out_ << "</td>";
 }
+
+void ModernPageWriter::moreTitle(std::string_view piece) { writePageText(out_, piece); }
 
 void ModernPageWriter::closeRow(std::int64_t seconds) {
   written_.closeRow(seconds);
-  out_ << "<td>";
+  out_ << "</td><td>";
   putLength(out_, seconds);
   out_ << "</td>";
   if (startTimes_) {

@@ -78,6 +78,7 @@ class ModernPageWriter : public RowSink {
 
   void playlistTitle(std::string_view title) override { written_.playlistTitle(title); }
   void openRow(std::string_view title) override;
+  void moreTitle(std::string_view piece) override;
   void closeRow(std::int64_t seconds) override;
 
  private:

@@ -33,6 +33,7 @@ void PageWriter::writeHead() {
 }
 
 void PageWriter::beginTrack(std::string_view title, std::uint64_t) {
+  endTitleCell();
   writeNumberCell();
   writeTitleCell(title);
 }
@@ -45,11 +46,20 @@ void PageWriter::writeNumberCell() {
 void PageWriter::writeTitleCell(std::string_view title) {
   out_ << cellStart_;
   writeEscaped(out_, title);
+  titleOpen_ = true;
+}
+
+void PageWriter::moreTitle(std::string_view piece) { writeEscaped(out_, piece); }
+
+void PageWriter::endTitleCell() {
+  if (!titleOpen_) return;
+  titleOpen_ = false;
   out_ << "</td>";
   out_.endLine();
 }
 
 void PageWriter::writeLengthCell(std::int64_t seconds) {
+  endTitleCell();
   out_ << cellStart_;
   char* const start = out_.room(kLengthTextMax);
   out_.added(static_cast<std::size_t>(putLengthText(start, seconds) - start));
@@ -58,6 +68,7 @@ void PageWriter::writeLengthCell(std::int64_t seconds) {
 }
 
 void PageWriter::writeFoot(std::string_view footerStyle) {
+  endTitleCell();
   out_ << "</table></center>";
   out_.endLine();
   out_ << "<div align=\"right\" style=\"" << footerStyle << "\">";

@@ -35,7 +35,9 @@ class PageWriter final : public TrackSink {
   void playlistTitle(std::string_view) override {}
   void beginTrack(std::string_view title, std::uint64_t line) override;
   void trackLength(std::int64_t seconds) override { writeLengthCell(seconds); }
-  void trackLocation(std::string_view) override {}
+  void trackLocation(std::string_view) override { endTitleCell(); }
+  void moreTitle(std::string_view piece) override;
+  void moreLocation(std::string_view) override {}
 
   // Rows begun so far.
   std::uint64_t trackCount() const { return trackCount_; }
@@ -44,6 +46,8 @@ class PageWriter final : public TrackSink {
   void writeNumberCell();
   void writeTitleCell(std::string_view title);
   void writeLengthCell(std::int64_t seconds);
+  // Ends the title cell, once its last piece is written.
+  void endTitleCell();
 
   LineWriter& out_;
   std::string bgColor_, textColor_, hlColor_, hltextColor_, tableColor_, tableAlign_;
@@ -51,6 +55,7 @@ class PageWriter final : public TrackSink {
   std::string numberCellStart_;
   std::string cellStart_;
   std::uint64_t trackCount_ = 0;
+  bool titleOpen_ = false;  // the title cell may get more pieces
 };
 
 }  // namespace quillora

@@ -18,6 +18,9 @@ class RowSink {
   // A row begins with its track's title as the playlist gives it (not
   // escaped); closeRow always follows before the next one opens.
   virtual void openRow(std::string_view title) = 0;
+  // More of the open row's title, for a title that comes in pieces
+  // (TrackSink::moreTitle).
+  virtual void moreTitle(std::string_view piece) = 0;
 
   // The open row's length in whole seconds, or kUnknownLength.
   virtual void closeRow(std::int64_t seconds) = 0;

@@ -32,6 +32,8 @@ class WrittenAndCounted final : public TrackSink {
     writer_.trackLocation(location);
     counted_.trackLocation(location);
   }
+  void moreTitle(std::string_view piece) override { writer_.moreTitle(piece); }
+  void moreLocation(std::string_view) override {}
 
  private:
   PageWriter& writer_;

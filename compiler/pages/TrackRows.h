@@ -39,6 +39,8 @@ class TrackRowsOf final : public TrackSink {
     open_ = false;
   }
   void trackLocation(std::string_view) override {}
+  void moreTitle(std::string_view piece) override { rows_.moreTitle(piece); }
+  void moreLocation(std::string_view) override {}
 
   // Closes the row that the playlist's end leaves open.
   void finish() { closeOpenRow(); }

@@ -74,7 +74,10 @@ class CueSheet {
  public:
   explicit CueSheet(TrackSink& tracks) : tracks_(tracks) {}
 
-  void line(std::string_view line, std::uint64_t number) {
+  // One line, or the first piece of a line that goes on past the reader's
+  // hold: a text is then taken from its pieces.
+  void line(std::string_view line, LineReader& lines) {
+    const std::uint64_t number = lines.lineNumber();
     const std::string_view body = skipBlanks(line);
     const std::string_view keyword = firstWord(body);
     const std::string_view rest = skipBlanks(body.substr(keyword.size()));
@@ -84,12 +87,12 @@ class CueSheet {
       index(rest);
     } else if (isKeyword(keyword, "file")) {
       ++fileCount_;
-      fileName_ = kept(fileName(rest), number, "FILE");
+      fileName_ = keptValue(rest, lines, "FILE", true);
       sheetContext_ = true;
     } else if (isKeyword(keyword, "performer")) {
-      text(TrackField::Artist, kept(value(rest), number, "PERFORMER"));
+      text(TrackField::Artist, keptValue(rest, lines, "PERFORMER", false));
     } else if (isKeyword(keyword, "title")) {
-      text(TrackField::Title, kept(value(rest), number, "TITLE"));
+      text(TrackField::Title, keptValue(rest, lines, "TITLE", false));
     }
   }
 
@@ -147,10 +150,38 @@ class CueSheet {
   // `text` folded, as a reader keeps it; a failure past kTextLimit.
   const std::string& kept(std::string_view text, std::uint64_t number, std::string_view keyword) {
     scratch_.clear();
-    if (!scratch_.append(text)) {
+    keep(text, number, keyword);
+    return scratch_.text();
+  }
+  void keep(std::string_view piece, std::uint64_t number, std::string_view keyword) {
+    if (!scratch_.append(piece)) {
       throw PlaylistError(number, "the " + std::string(keyword) + " is " + longerThan(kTextLimit));
     }
-    return scratch_.text();
+  }
+
+  // The value after a keyword (fileName for a FILE line), folded: from the
+  // line's pieces when it goes on.
+  const std::string& keptValue(std::string_view rest, LineReader& lines, std::string_view keyword,
+                               bool file) {
+    const std::uint64_t number = lines.lineNumber();
+    if (!lines.goesOn()) return kept(file ? fileName(rest) : value(rest), number, keyword);
+    scratch_.clear();
+    const bool quoted = !rest.empty() && rest.front() == '"';
+    if (quoted) rest.remove_prefix(1);
+    std::string_view piece = rest;
+    bool closed = false;
+    do {
+      const std::size_t quote = quoted ? piece.find('"') : std::string_view::npos;
+      closed = quote != std::string_view::npos;
+      keep(piece.substr(0, quote), number, keyword);
+    } while (!closed && lines.more(piece));
+    // An unquoted file name ends before the file type, its last word.
+    const std::string& text = scratch_.text();
+    if (file && !quoted && text.find(' ') != std::string::npos) {
+      const std::string name = text.substr(0, text.rfind(' '));
+      return kept(name, number, keyword);
+    }
+    return text;
   }
 
   void text(TrackField field, const std::string& value) {
@@ -197,7 +228,7 @@ class CueSheet {
 void CueReader::readLines(LineReader& lines, TrackSink& tracks) {
   CueSheet sheet(tracks);
   std::string_view line;
-  while (lines.next(line)) sheet.line(line, lines.lineNumber());
+  while (lines.next(line)) sheet.line(line, lines);
   sheet.end();
 }
 

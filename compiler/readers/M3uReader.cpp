@@ -81,13 +81,42 @@ void M3uReader::readLines(LineReader& lines, TrackSink& tracks) {
         rejectLine(tracks, PlaylistError(lines.lineNumber(), reason + excerpt(body)));
         continue;
       }
-      tracks.beginTrack(entry.substr(comma + 1), lines.lineNumber());
-      reportLength(tracks, entry.substr(0, comma), lines.lineNumber());
       described = true;
+      if (!lines.goesOn()) {
+        tracks.beginTrack(entry.substr(comma + 1), lines.lineNumber());
+        reportLength(tracks, entry.substr(0, comma), lines.lineNumber());
+        continue;
+      }
+      // A title too long to hold: the length is kept before its pieces
+      // take the line's place.
+      const std::string length(entry.substr(0, comma));
+      tracks.beginTrack(entry.substr(comma + 1), lines.lineNumber());
+      std::string_view piece;
+      while (lines.more(piece)) tracks.moreTitle(piece);
+      reportLength(tracks, length, lines.lineNumber());
     } else if (body.starts_with(kNameMark)) {
-      tracks.playlistTitle(body.substr(kNameMark.size()));
+      // The name stands at the top of the page before any row: it is held.
+      const std::string_view name = body.substr(kNameMark.size());
+      if (lines.goesOn()) {
+        tracks.playlistTitle(wholeLine(lines, name));
+      } else {
+        tracks.playlistTitle(name);
+      }
     } else if (!body.empty() && body.front() != '#') {
-      const std::string_view media = trimTrailingBlanks(body);
+      if (described && lines.goesOn()) {
+        described = false;
+        bool first = true;
+        putTrimmedPieces(lines, body, [&](std::string_view piece) {
+          first ? tracks.trackLocation(piece) : tracks.moreLocation(piece);
+          first = false;
+        });
+        continue;
+      }
+      // A media line of its own is held whole: its title is its file name,
+      // at its end.
+      std::string held;
+      if (lines.goesOn()) held = wholeLine(lines, body);
+      const std::string_view media = trimTrailingBlanks(held.empty() ? body : held);
       if (described) {
         described = false;
         tracks.trackLocation(media);

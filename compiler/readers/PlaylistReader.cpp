@@ -19,7 +19,7 @@ std::string excerpt(std::string_view text) {
 void LinePlaylistReader::read(ByteSource& playlist, TrackSink& tracks) {
   PlaylistText text(playlist);
   ShownLines shown(text, tracks);
-  LineReader lines(shown, lineBuffer_);
+  LineReader lines(shown, lineBuffer_, kLineHold);
   readLines(lines, tracks);
 }
 
@@ -51,6 +51,34 @@ void reportLength(TrackSink& tracks, std::string_view text, std::uint64_t lineNu
 
 void rejectLine(TrackSink& tracks, const PlaylistError& fault) {
   if (!tracks.passOverLine(fault)) throw fault;
+}
+
+void putTrimmedPieces(LineReader& lines, std::string_view first,
+                      const std::function<void(std::string_view)>& put) {
+  std::string_view piece = first;
+  std::string blanks;  // held: they end the line unless more follows
+  bool any = false;
+  bool more = true;
+  while (more) {
+    const std::string_view kept = trimTrailingBlanks(piece);
+    if (!kept.empty()) {
+      if (!blanks.empty()) put(blanks);
+      put(kept);
+      blanks.clear();
+      any = true;
+    }
+    blanks.append(piece.substr(kept.size()));
+    more = lines.more(piece);
+  }
+  // A text of blanks only is an empty one.
+  if (!any) put({});
+}
+
+std::string wholeLine(LineReader& lines, std::string_view first) {
+  std::string whole(first);
+  std::string_view piece;
+  while (lines.more(piece)) whole.append(piece);
+  return whole;
 }
 
 }  // namespace quillora

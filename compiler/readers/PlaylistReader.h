@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,9 @@ class PlaylistReader {
 
 // A reader of a text format: the playlist's bytes as lines, after the
 // byte-order mark (PlaylistText), in a buffer of `lineBuffer` bytes; a sink
-// that wants to see the lines gets each one first (ShownLines).
+// that wants to see the lines gets each one first (ShownLines). A line is
+// held whole up to kLineHold bytes (TextLimits.h); the rest of a longer one
+// comes in pieces (LineReader::more).
 class LinePlaylistReader : public PlaylistReader {
  public:
   explicit LinePlaylistReader(std::size_t lineBuffer = 64 * 1024) : lineBuffer_(lineBuffer) {}
@@ -59,5 +62,14 @@ void reportLength(TrackSink& tracks, std::string_view text, std::uint64_t lineNu
 // A line that cannot be taken apart: throws `fault` unless the sink passes
 // over it (TrackSink::passOverLine).
 void rejectLine(TrackSink& tracks, const PlaylistError& fault);
+// Hands `first` (a line's end, or the start of one that goes on) and the
+// pieces that follow it to `put`, without the blanks that end the line. Only
+// a run of blanks inside the line is held, until what follows it shows that
+// it does not end the line.
+void putTrimmedPieces(LineReader& lines, std::string_view first,
+                      const std::function<void(std::string_view)>& put);
+// The rest of a line that goes on, after `first`, in one text: for the few
+// texts that are needed whole.
+std::string wholeLine(LineReader& lines, std::string_view first);
 
 }  // namespace quillora

@@ -29,9 +29,18 @@ std::optional<std::uint64_t> wholeCount(std::string_view text) {
 }
 
 // A File line is an entry; NumberOfEntries says how many there are.
-void reportEntries(std::string_view body, std::uint64_t number, TrackSink& tracks) {
+void reportEntries(std::string_view body, LineReader& lines, TrackSink& tracks) {
+  const std::uint64_t number = lines.lineNumber();
   if (const auto file = valueOf(body, "File")) {
-    tracks.listedEntry(trimTrailingBlanks(*file), number);
+    if (!lines.goesOn()) {
+      tracks.listedEntry(trimTrailingBlanks(*file), number);
+      return;
+    }
+    bool first = true;
+    putTrimmedPieces(lines, *file, [&](std::string_view piece) {
+      first ? tracks.listedEntry(piece, number) : tracks.moreLocation(piece);
+      first = false;
+    });
   } else if (const auto count = valueOf(body, kPlsEntryCountKey)) {
     tracks.declaredEntries(trimTrailingBlanks(*count), wholeCount(*count), number);
   }
@@ -54,6 +63,8 @@ void PlsReader::readLines(LineReader& lines, TrackSink& tracks) {
         continue;
       }
       tracks.beginTrack(rest.substr(equals + 1), lines.lineNumber());
+      std::string_view piece;
+      while (lines.more(piece)) tracks.moreTitle(piece);
     } else if (body.starts_with("Lengt")) {
       // Six characters go: the whole word "Length".
       std::string_view rest = body.substr(std::min<std::size_t>(6, body.size()));
@@ -66,7 +77,7 @@ void PlsReader::readLines(LineReader& lines, TrackSink& tracks) {
       if (faults) tracks.lengthLine(lines.lineNumber());
       reportLength(tracks, rest.substr(equals + 1), lines.lineNumber());
     } else if (faults) {
-      reportEntries(body, lines.lineNumber(), tracks);
+      reportEntries(body, lines, tracks);
     }
   }
 }

@@ -33,6 +33,12 @@ class TrackSink {
   // follows its #EXTINF line).
   virtual void trackLocation(std::string_view location) = 0;
 
+  // A title or location longer than a reader holds (a line of a text
+  // playlist that goes on past LineReader's hold) comes in pieces: the first
+  // in beginTrack or trackLocation, the rest here, before any other report.
+  virtual void moreTitle(std::string_view piece) = 0;
+  virtual void moreLocation(std::string_view piece) = 0;
+
   // What a reader finds besides the tracks, for a sink that looks for faults
   // in the playlist (brisko --check). A page takes none of it: by default
   // each report does nothing, and a fault fails the playlist.
@@ -44,6 +50,8 @@ class TrackSink {
   virtual bool looksForFaults() const { return false; }
   // A line of a text playlist (M3U, PLS, CUE, ASX) as read (after its
   // byte-order mark, UTF-16 made UTF-8), before the reader takes it apart.
+  // A line that goes on past LineReader's hold comes in pieces, each with
+  // the line's number.
   virtual void textLine(std::string_view /*line*/, std::uint64_t /*number*/) {}
 
   // The line of the length reported next, where a length stands on a line

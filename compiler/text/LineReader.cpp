@@ -1,6 +1,8 @@
 #include "compiler/text/LineReader.h"
 
 #include <cstring>
+
+#include "compiler/text/PageText.h"
 #if __has_include(<experimental/simd>)
 #include <experimental/simd>
 #define QUILLORA_HAS_SIMD 1
@@ -8,10 +10,11 @@
 
 namespace quillora {
 
-LineReader::LineReader(ByteSource& source, std::size_t bufferSize)
+LineReader::LineReader(ByteSource& source, std::size_t bufferSize, std::size_t holdLimit)
     : source_(source),
       buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)),
-      capacity_(bufferSize) {}
+      capacity_(bufferSize),
+      holdLimit_(holdLimit) {}
 
 bool LineReader::fill() {
   if (atEnd_) return false;
@@ -41,6 +44,11 @@ std::size_t LineReader::lineEnd(std::size_t from) const {
 }
 
 bool LineReader::next(std::string_view& line) {
+  if (goesOn_) {
+    std::string_view rest;
+    while (more(rest)) {
+    }
+  }
   // The common case: the whole line is in the buffer.
   std::size_t from = begin_;
   if (skipLf_ && from != end_ && buffer_[from] == '\n') ++from;
@@ -85,6 +93,12 @@ bool LineReader::nextSlow(std::string_view& line) {
       long_.append(start, available);
       begin_ = end_;
       spansBuffers = true;
+      if (long_.size() > holdLimit_) {
+        ++lineNumber_;
+        goesOn_ = true;
+        handOutPiece(line);
+        return true;
+      }
       continue;
     }
     const std::size_t length = static_cast<std::size_t>(stop - start);
@@ -98,6 +112,40 @@ bool LineReader::nextSlow(std::string_view& line) {
       line = std::string_view(start, length);
     }
     return true;
+  }
+}
+
+void LineReader::handOutPiece(std::string_view& piece) {
+  const std::size_t cut = cutCharacterAtEnd(long_);
+  kept_.assign(long_, long_.size() - cut, cut);
+  long_.resize(long_.size() - cut);
+  piece = long_;
+}
+
+bool LineReader::more(std::string_view& piece) {
+  if (!goesOn_) return false;
+  long_.assign(kept_);
+  kept_.clear();
+  for (;;) {
+    if (begin_ == end_ && !fill()) {
+      // The data ends with this line.
+      goesOn_ = false;
+      piece = long_;
+      return !long_.empty();
+    }
+    const std::size_t stop = lineEnd(begin_);
+    long_.append(buffer_.get() + begin_, stop - begin_);
+    if (stop != end_) {
+      begin_ = stop + 1;
+      skipLf_ = buffer_[stop] == '\r';
+      goesOn_ = false;
+      piece = long_;
+      return !long_.empty();
+    }
+    begin_ = end_;
+    handOutPiece(piece);
+    if (!piece.empty()) return true;
+    long_.swap(kept_);
   }
 }
 

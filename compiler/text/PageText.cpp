@@ -159,6 +159,16 @@ std::string converted(std::string_view bytes) {
 
 std::string pageText(std::string_view bytes) { return converted<true>(bytes); }
 
+std::size_t cutCharacterAtEnd(std::string_view bytes) {
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return back < length ? back : 0;
+  }
+  return 0;
+}
+
 std::string validText(std::string_view bytes) { return converted<false>(bytes); }
 
 bool isValidUtf8(std::string_view bytes) {

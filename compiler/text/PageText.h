@@ -23,6 +23,11 @@ std::string validText(std::string_view bytes);
 // Windows-1252.
 bool isValidUtf8(std::string_view bytes);
 
+// The number of bytes at the end of `bytes` (at most three) that begin a
+// UTF-8 character and fewer than it announces: where a text cut there would
+// split a character, these bytes belong with what follows.
+std::size_t cutCharacterAtEnd(std::string_view bytes);
+
 // Writes pageText(bytes) into the writer's buffer in pieces, so a huge text
 // is never copied whole.
 void writePageText(LineWriter& out, std::string_view bytes);

@@ -13,6 +13,9 @@ namespace quillora {
 inline constexpr std::size_t kMebibyte = 1024 * 1024;
 inline constexpr std::size_t kTextLimit = kMebibyte;
 inline constexpr std::size_t kMarkupLimit = 4 * kMebibyte;
+// The most bytes of one line of a text playlist held whole; the rest of a
+// longer line is read in pieces, so memory never follows a line's length.
+inline constexpr std::size_t kLineHold = kTextLimit;
 
 // "longer than 1 MiB": how a failure names such a bound.
 inline std::string longerThan(std::size_t limit) {

@@ -97,6 +97,12 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     limit.rlim_cur = *setup.fileSizeLimit;
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
   }
+  if (setup.memoryLimit) {
+    struct rlimit limit;
+    ::getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = *setup.memoryLimit;
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+  }
   if (::chdir(setup.workingFolder.c_str()) != 0) ::_exit(126);
   if (program >= 0) {
     ::fexecve(program, argv, envp);

@@ -1,6 +1,6 @@
 // A program started from a test the way a service manager, a shell or cron
-// might start it: standard streams closed or sent anywhere, a file size
-// limit, signal dispositions at their defaults, another working folder. The
+// might start it: standard streams closed or sent anywhere, a file size or
+// memory limit, signal dispositions at their defaults, another working folder. The
 // test signals it and waits for it with a deadline; a child still running
 // when the object goes is killed and reaped.
 #pragma once
@@ -35,6 +35,7 @@ struct ChildSetup {
   std::string workingFolder = "/";
   StandardStream streams[3];                   // standard input, output, error
   std::optional<unsigned long> fileSizeLimit;  // bytes (RLIMIT_FSIZE)
+  std::optional<unsigned long> memoryLimit;    // bytes of address space (RLIMIT_AS, ulimit -v)
   // Added to the test's environment; DISPLAY and WAYLAND_DISPLAY are removed.
   std::vector<std::string> environment;
 };

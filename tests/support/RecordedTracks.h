@@ -45,6 +45,10 @@ class RecordedTracks : public TrackSink {
   void trackLocation(std::string_view location) override {
     if (!tracks.empty()) tracks.back().location = location;
   }
+  void moreTitle(std::string_view piece) override { tracks.back().title += piece; }
+  void moreLocation(std::string_view piece) override {
+    if (!tracks.empty()) tracks.back().location += piece;
+  }
 
   std::vector<std::string> titles;  // the playlist's own names, as reported
   std::vector<RecordedTrack> tracks;
