@@ -26,7 +26,8 @@ bool isKeyword(std::string_view word, std::string_view keyword) {
 
 // Whether `body` begins with the word `keyword` (in lower case; the line's
 // may be in any case); `rest` is then what follows it, blanks skipped.
-bool keyword(std::string_view body, std::string_view keyword, std::string_view& rest) {
+[[gnu::always_inline]] inline bool keyword(std::string_view body, std::string_view keyword,
+                                           std::string_view& rest) {
   if (body.size() < keyword.size() || !isKeyword(body.substr(0, keyword.size()), keyword)) {
     return false;
   }
