@@ -261,8 +261,11 @@ int main(int argc, char** argv) {
         ("compile_vs_floor/" + resultName(kind, style)).c_str(), compileVersusFloor, kind, style);
     bench->UseManualTime()->Unit(benchmark::kMillisecond);
     // A million tracks take a good part of a second: a fixed count gives a
-    // steady median without a warm-up estimate.
-    if (kind.tracks >= 1'000'000) bench->Iterations(15);
+    // steady median without a warm-up estimate. The XML formats take
+    // longer, and fewer pairs keep the run within minutes.
+    const bool xml = kind.format == PlaylistFormat::Xspf || kind.format == PlaylistFormat::Wpl ||
+                     kind.format == PlaylistFormat::Asx || kind.format == PlaylistFormat::B4s;
+    if (kind.tracks >= 1'000'000) bench->Iterations(xml ? 7 : 15);
   }
 
   benchmark::RunSpecifiedBenchmarks();

@@ -277,6 +277,23 @@ void appendMilliseconds(std::string& out, std::string_view length) {
   appendNumber(out, milliseconds);
 }
 
+// The location of a track as the XML formats write it: a stream's address,
+// or a local file as a file: URL.
+void appendFileUrl(std::string& out, const Track& track) {
+  if (track.stream) {
+    appendXml(out, track.path);
+    return;
+  }
+  out.append("file://");
+  for (char c : track.path) {
+    if (c == ' ') {
+      out.append("%20");
+    } else {
+      appendXml(out, std::string_view(&c, 1));
+    }
+  }
+}
+
 void writeXspf(std::uint64_t tracks, Output& out, Random& random) {
   Random layout(random.next());
   std::string& text = out.text();
@@ -295,18 +312,7 @@ void writeXspf(std::uint64_t tracks, Output& out, Random& random) {
     text.append("    <track>");
     out.endLine();
     text.append("      <location>");
-    if (track.stream) {
-      appendXml(text, track.path);
-    } else {
-      text.append("file://");
-      for (char c : track.path) {
-        if (c == ' ') {
-          text.append("%20");
-        } else {
-          appendXml(text, std::string_view(&c, 1));
-        }
-      }
-    }
+    appendFileUrl(text, track);
     text.append("</location>");
     out.endLine();
     if (style >= 2) {  // a few tracks have their location alone
@@ -332,6 +338,138 @@ void writeXspf(std::uint64_t tracks, Output& out, Random& random) {
   text.append("  </trackList>");
   out.endLine();
   text.append("</playlist>");
+  out.endLine();
+}
+
+void writeWpl(std::uint64_t tracks, Output& out, Random& random) {
+  Random layout(random.next());
+  std::string& text = out.text();
+  for (std::string_view line :
+       {"<?wpl version=\"1.0\"?>", "<smil>", "  <head>",
+        "    <meta name=\"Generator\" content=\"Microsoft Windows Media Player -- 12.0\"/>",
+        "    <title>The Long Drive</title>", "  </head>", "  <body>", "    <seq>"}) {
+    text.append(line);
+    out.endLine();
+  }
+  Track track;
+  for (std::uint64_t number = 1; number <= tracks; ++number) {
+    makeTrack(random, number, track);
+    const std::uint64_t style = layout.below(100);
+    const std::size_t dash = track.title.find(" - ");
+    text.append("      <media src=\"");
+    appendXml(text, track.path);
+    text.push_back('"');
+    if (style >= 2) {  // a few tracks have their location alone
+      text.append(" trackArtist=\"");
+      appendXml(text, std::string_view(track.title).substr(0, dash));
+      text.append("\" trackTitle=\"");
+      appendXml(text, std::string_view(track.title).substr(dash + 3));
+      text.push_back('"');
+      if (!track.stream) {
+        text.append(" duration=\"");
+        appendMilliseconds(text, track.length);
+        text.push_back('"');
+      }
+    }
+    text.append("/>");
+    out.endLine();
+  }
+  for (std::string_view line : {"    </seq>", "  </body>", "</smil>"}) {
+    text.append(line);
+    out.endLine();
+  }
+}
+
+// h:mm:ss.fff of a length text of the generator.
+void appendClock(std::string& out, std::string_view length) {
+  const std::size_t point = length.find('.');
+  const std::uint64_t seconds =
+      std::strtoull(std::string(length.substr(0, point)).c_str(), nullptr, 10);
+  char clock[32];
+  const int count = std::snprintf(clock, sizeof clock, "%llu:%02llu:%02llu",
+                                  static_cast<unsigned long long>(seconds / 3600),
+                                  static_cast<unsigned long long>(seconds / 60 % 60),
+                                  static_cast<unsigned long long>(seconds % 60));
+  out.append(clock, static_cast<std::size_t>(count));
+  if (point != std::string_view::npos) out.append(length.substr(point));
+}
+
+void writeAsx(std::uint64_t tracks, Output& out, Random& random) {
+  Random layout(random.next());
+  std::string& text = out.text();
+  text.append("<asx version=\"3.0\">");
+  out.endLine();
+  text.append("  <title>The Long Drive</title>");
+  out.endLine();
+  Track track;
+  for (std::uint64_t number = 1; number <= tracks; ++number) {
+    makeTrack(random, number, track);
+    const std::uint64_t style = layout.below(100);
+    const std::size_t dash = track.title.find(" - ");
+    text.append("  <entry>");
+    out.endLine();
+    if (style >= 2) {  // a few entries have their address alone
+      text.append("    <title>");
+      appendXml(text, std::string_view(track.title).substr(dash + 3));
+      text.append("</title>");
+      out.endLine();
+      text.append("    <author>");
+      appendXml(text, std::string_view(track.title).substr(0, dash));
+      text.append("</author>");
+      out.endLine();
+    }
+    text.append("    <ref href=\"");
+    appendXml(text, track.path);
+    text.append("\"/>");
+    out.endLine();
+    if (style >= 2 && !track.stream) {
+      text.append("    <duration value=\"");
+      appendClock(text, track.length);
+      text.append("\"/>");
+      out.endLine();
+    }
+    text.append("  </entry>");
+    out.endLine();
+  }
+  text.append("</asx>");
+  out.endLine();
+}
+
+void writeB4s(std::uint64_t tracks, Output& out, Random& random) {
+  random.next();  // the other writers' layout seed
+  std::string& text = out.text();
+  text.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
+  out.endLine();
+  text.append("<WinampXML>");
+  out.endLine();
+  text.append("<playlist num_entries=\"");
+  appendNumber(text, tracks);
+  text.append("\" label=\"The Long Drive\">");
+  out.endLine();
+  Track track;
+  for (std::uint64_t number = 1; number <= tracks; ++number) {
+    makeTrack(random, number, track);
+    text.append("<entry Playstring=\"");
+    if (!track.stream) text.append("file:");
+    appendXml(text, track.path);
+    text.append("\">");
+    out.endLine();
+    text.append("<Name>");
+    appendXml(text, track.title);
+    text.append("</Name>");
+    out.endLine();
+    if (!track.stream) {
+      text.append("<Length>");
+      appendMilliseconds(text, track.length);
+      text.append("</Length>");
+      out.endLine();
+    }
+    text.append("</entry>");
+    out.endLine();
+  }
+  text.append("</playlist>");
+  out.endLine();
+  text.append("</WinampXML>");
   out.endLine();
 }
 
@@ -411,9 +549,17 @@ const char* formatName(PlaylistFormat format) {
     case PlaylistFormat::Xspf:
       return "xspf";
     case PlaylistFormat::Cue:
+      return "cue";
+    case PlaylistFormat::M3u8:
+      return "m3u8";
+    case PlaylistFormat::Wpl:
+      return "wpl";
+    case PlaylistFormat::Asx:
+      return "asx";
+    case PlaylistFormat::B4s:
       break;
   }
-  return "cue";
+  return "b4s";
 }
 
 const char* lineEndingName(LineEnding lineEnding) {
@@ -435,6 +581,14 @@ std::vector<PlaylistKind> standardPlaylists() {
       }
     }
   }
+  // The other formats: 10 and 1,000,000 tracks, LF only, to keep the run
+  // short (their line ends take the same ways through the readers).
+  for (PlaylistFormat format :
+       {PlaylistFormat::M3u8, PlaylistFormat::Wpl, PlaylistFormat::Asx, PlaylistFormat::B4s}) {
+    for (std::uint64_t tracks : {10ull, 1'000'000ull}) {
+      kinds.push_back({format, tracks, LineEnding::Lf});
+    }
+  }
   return kinds;
 }
 
@@ -443,7 +597,17 @@ void writePlaylist(const PlaylistKind& kind, const std::string& path) {
   Output out(path, kind.lineEnding);
   switch (kind.format) {
     case PlaylistFormat::M3u:
+    case PlaylistFormat::M3u8:
       writeM3u(kind.tracks, out, random);
+      break;
+    case PlaylistFormat::Wpl:
+      writeWpl(kind.tracks, out, random);
+      break;
+    case PlaylistFormat::Asx:
+      writeAsx(kind.tracks, out, random);
+      break;
+    case PlaylistFormat::B4s:
+      writeB4s(kind.tracks, out, random);
       break;
     case PlaylistFormat::Pls:
       writePls(kind.tracks, out, random);

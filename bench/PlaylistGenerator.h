@@ -8,7 +8,7 @@
 
 namespace quillora::bench {
 
-enum class PlaylistFormat { M3u, Pls, Xspf, Cue };
+enum class PlaylistFormat { M3u, Pls, Xspf, Cue, M3u8, Wpl, Asx, B4s };
 enum class LineEnding { Lf, CrLf };
 
 struct PlaylistKind {
@@ -17,14 +17,15 @@ struct PlaylistKind {
   LineEnding lineEnding;
 };
 
-// "m3u", "pls", "xspf" or "cue"; "lf" or "crlf".
+// "m3u", "pls", "xspf", "cue", "m3u8", "wpl", "asx" or "b4s"; "lf" or "crlf".
 const char* formatName(PlaylistFormat format);
 const char* lineEndingName(LineEnding lineEnding);
 
 // "tracks-1000000-crlf.m3u": names every kind apart.
 std::string playlistFileName(const PlaylistKind& kind);
 
-// Every format with both line endings, 10, 10,000 and 1,000,000 tracks.
+// M3U, PLS, XSPF and CUE with both line endings, 10, 10,000 and 1,000,000
+// tracks; M3U8, WPL, ASX and B4S with LF, 10 and 1,000,000 tracks.
 std::vector<PlaylistKind> standardPlaylists();
 
 // Writes the playlist to `path`, replacing it. Titles hold commas, quotes,
@@ -32,7 +33,8 @@ std::vector<PlaylistKind> standardPlaylists();
 // some fractional, some followed by IPTV attributes. A few M3U tracks are
 // bare media lines and comment lines sit between entries. The track list is
 // the same in every format: an XSPF gives each track's creator, title,
-// duration and location (a few tracks their location alone); a CUE sheet
+// duration and location (a few tracks their location alone), and a WPL,
+// ASX or B4S the same in its own markup (a B4S its whole title); a CUE sheet
 // is an album rip of a dozen tracks to each FILE, with the album's
 // PERFORMER and some tracks' own, pre-gaps and INDEX 01 positions. Throws
 // std::runtime_error when writing fails.

@@ -30,6 +30,14 @@ INSTANTIATE_TEST_SUITE_P(
             "</ENTRY>\r\n</asx>\r\n",
             {{"John Smith - Raging Tango", 4, kNone, "http://x/Raging_Tango.mp3"}},
             {"John's Clips"}},
+        // CR LF, CR and LF, in texts, between a tag's attributes and inside
+        // a quoted value: each entry's line counts them all alike.
+        ReadCase{
+            "everyKindOfLineEnd",
+            "<asx>\r\n<entry><title>One\rline</title></entry>\n\r<entry\r\n"
+            "  ><ref\nhref=\"a\r\nb.mp3\"/></entry>\r\r\n\n<entry><title>Three</title>"
+            "</entry></asx>",
+            {{"One line", 2, kNone, ""}, {"a b", 5, kNone, "a b.mp3"}, {"Three", 11, kNone, ""}}},
         ReadCase{"entriesInRepeatAndUnclosed",
                  "<asx version=\"3.0\">\n<repeat>\n<entry><title>One</title>\n"
                  "<entry><title>Two</title></entry>\n</repeat>\n<entry><title>Three</title>\n"

@@ -37,6 +37,17 @@ TEST_P(PageTextTest, IsValidUtf8AndEscaped) {
   EXPECT_EQ(pageText(GetParam().bytes), GetParam().page);
 }
 
+// Plain bytes go eight at a time: the same text converts the same at every
+// place of such a word, with plain bytes before and after it.
+TEST_P(PageTextTest, SameAtEveryPlaceOfAWord) {
+  const std::string after = "12345678";
+  for (std::size_t lead = 0; lead < 8; ++lead) {
+    const std::string before(lead, 'x');
+    EXPECT_EQ(pageText(before + GetParam().bytes + after), before + GetParam().page + after)
+        << lead << " plain bytes before";
+  }
+}
+
 const std::string kReplacement = "\xEF\xBF\xBD";
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,8 @@
 #include "compiler/readers/AsxScanner.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "compiler/readers/PlaylistReader.h"
 #include "compiler/text/PlaylistText.h"
 
@@ -26,13 +29,22 @@ std::string lowered(std::string_view text) {
   return out;
 }
 
+// Whether `text` is `name` (lower case) in any letter case.
+bool sameLetters(std::string_view text, std::string_view name) {
+  if (text.size() != name.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (lower(text[i]) != name[i]) return false;
+  }
+  return true;
+}
+
 // The character that a reference between "&" and ";" stands for, appended to
 // `out`; false when it is none that is known.
 bool appendReference(std::string& out, std::string_view reference) {
   static constexpr std::pair<std::string_view, char> kNamed[] = {
       {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
   for (const auto& [name, c] : kNamed) {
-    if (lowered(reference) == name) {
+    if (sameLetters(reference, name)) {
       out.push_back(c);
       return true;
     }
@@ -56,16 +68,19 @@ bool appendReference(std::string& out, std::string_view reference) {
 }
 
 void appendEntities(std::string& out, std::string_view raw) {
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '&') {
-      const std::size_t semicolon = raw.find(';', i + 1);
-      if (semicolon != std::string_view::npos && semicolon - i <= kEntityMax &&
-          appendReference(out, raw.substr(i + 1, semicolon - i - 1))) {
-        i = semicolon;
-        continue;
-      }
+  // The text between references goes over in one piece.
+  for (std::size_t i = 0; i < raw.size();) {
+    const std::size_t amp = std::min(raw.find('&', i), raw.size());
+    out.append(raw, i, amp - i);
+    if (amp == raw.size()) return;
+    const std::size_t semicolon = raw.find(';', amp + 1);
+    if (semicolon != std::string_view::npos && semicolon - amp <= kEntityMax &&
+        appendReference(out, raw.substr(amp + 1, semicolon - amp - 1))) {
+      i = semicolon + 1;
+    } else {
+      out.push_back('&');
+      i = amp + 1;
     }
-    out.push_back(raw[i]);
   }
 }
 
@@ -116,6 +131,23 @@ bool AsxScanner::fill() {
 }
 
 void AsxScanner::consume(std::size_t count) {
+  if (count == 0) return;
+  const char* const from = buffer_.data() + pos_;
+  if (std::memchr(from, '\r', count) == nullptr) {
+    // LF line ends only (the common case): counted in one pass; an LF right
+    // after a CR passed before belongs to that CR.
+    const char* const end = from + count;
+    std::uint64_t lineFeeds = 0;
+    const char* at = from;
+    while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+      ++lineFeeds;
+      at = static_cast<const char*>(found) + 1;
+    }
+    line_ += lineFeeds - (afterCr_ && from[0] == '\n' ? 1 : 0);
+    afterCr_ = false;
+    pos_ += count;
+    return;
+  }
   for (std::size_t i = pos_; i < pos_ + count; ++i) {
     const char c = buffer_[i];
     if (c == '\n') {
@@ -224,7 +256,19 @@ std::optional<std::size_t> AsxScanner::markupEnd(std::string_view end, bool tag)
       for (; found == std::string::npos && pos_ + at < buffer_.size(); ++at) {
         const char c = buffer_[pos_ + at];
         if (quote != 0) {
-          if (c == quote) quote = 0;
+          // A quoted value is passed over up to its closing quote at once.
+          const std::size_t close = buffer_.find(quote, pos_ + at);
+          if (close == std::string::npos) {
+            at = buffer_.size() - pos_ - 1;
+          } else {
+            at = close - pos_;
+            quote = 0;
+          }
+        } else if (!afterEquals && c != '>' && c != '=') {
+          // Nothing changes the state before the next '>' or '='.
+          const char* const bytes = buffer_.data() + pos_;
+          const std::size_t size = buffer_.size() - pos_;
+          while (at + 1 < size && bytes[at + 1] != '>' && bytes[at + 1] != '=') ++at;
         } else if (c == '>') {
           found = pos_ + at;
         } else if (afterEquals && (c == '"' || c == '\'')) {
@@ -298,7 +342,8 @@ bool AsxScanner::markup(AsxToken& token) {
       std::string_view(buffer_).substr(pos_ + nameAt, *close - pos_ - nameAt);
   const std::string_view name = tagName(inside);
   token.kind = endTag ? AsxToken::Kind::EndTag : AsxToken::Kind::StartTag;
-  token.name = lowered(name);
+  token.name.assign(name);
+  for (char& c : token.name) c = lower(c);
   token.attributes.clear();
   token.selfClosing = false;
   if (!endTag) {

@@ -14,11 +14,26 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// `keyword` is in lower-case letters: setting bit 5 of a byte gives one of
+// them only where the byte is that letter in either case.
 bool isKeyword(std::string_view word, std::string_view keyword) {
   if (word.size() != keyword.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i) {
-    if (lower(word[i]) != keyword[i]) return false;
+    if ((word[i] | 0x20) != keyword[i]) return false;
   }
+  return true;
+}
+
+// Whether `body` begins with the word `keyword` (in lower case; the line's
+// may be in any case); `rest` is then what follows it, blanks skipped.
+[[gnu::always_inline]] inline bool keyword(std::string_view body, std::string_view keyword,
+                                           std::string_view& rest) {
+  if (body.size() < keyword.size() || !isKeyword(body.substr(0, keyword.size()), keyword)) {
+    return false;
+  }
+  rest = body.substr(keyword.size());
+  if (!rest.empty() && !isBlank(rest.front())) return false;
+  rest = skipBlanks(rest);
   return true;
 }
 
@@ -79,20 +94,34 @@ class CueSheet {
   void line(std::string_view line, LineReader& lines) {
     const std::uint64_t number = lines.lineNumber();
     const std::string_view body = skipBlanks(line);
-    const std::string_view keyword = firstWord(body);
-    const std::string_view rest = skipBlanks(body.substr(keyword.size()));
-    if (isKeyword(keyword, "track")) {
-      track(number);
-    } else if (isKeyword(keyword, "index")) {
-      index(rest);
-    } else if (isKeyword(keyword, "file")) {
-      ++fileCount_;
-      fileName_ = keptValue(rest, lines, "FILE", true);
-      sheetContext_ = true;
-    } else if (isKeyword(keyword, "performer")) {
-      text(TrackField::Artist, keptValue(rest, lines, "PERFORMER", false));
-    } else if (isKeyword(keyword, "title")) {
-      text(TrackField::Title, keptValue(rest, lines, "TITLE", false));
+    if (body.empty()) return;
+    std::string_view rest;
+    // The first letter picks the keywords that the line may begin with.
+    switch (lower(body.front())) {
+      case 't':
+        if (keyword(body, "track", rest)) {
+          track(number);
+        } else if (keyword(body, "title", rest)) {
+          text(TrackField::Title, keptValue(rest, lines, "TITLE", false));
+        }
+        break;
+      case 'i':
+        if (keyword(body, "index", rest)) index(rest);
+        break;
+      case 'f':
+        if (keyword(body, "file", rest)) {
+          ++fileCount_;
+          fileName_ = keptValue(rest, lines, "FILE", true);
+          sheetContext_ = true;
+        }
+        break;
+      case 'p':
+        if (keyword(body, "performer", rest)) {
+          text(TrackField::Artist, keptValue(rest, lines, "PERFORMER", false));
+        }
+        break;
+      default:
+        break;
     }
   }
 
@@ -187,7 +216,7 @@ class CueSheet {
   void text(TrackField field, const std::string& value) {
     if (value.empty()) return;  // an empty value counts as absent
     if (open_ && !sheetContext_) {
-      if (!open().fields.has(field)) open().fields.take(field).append(value);
+      if (!open().fields.has(field)) open().fields.take(field).assignFolded(value);
     } else if (field == TrackField::Artist) {
       sheetPerformer_ = value;
     } else if (!sheetTitleTaken_) {
@@ -197,14 +226,12 @@ class CueSheet {
   }
 
   void setLocation(CueTrack& track) {
-    FoldedText& location = track.fields.take(TrackField::Location);
-    location.clear();
-    location.append(fileName_);
+    track.fields.take(TrackField::Location).assignFolded(fileName_);
   }
 
   void report(CueTrack& track, std::int64_t seconds) {
     if (!track.fields.has(TrackField::Artist) && !track.sheetPerformer.empty()) {
-      track.fields.take(TrackField::Artist).append(track.sheetPerformer);
+      track.fields.take(TrackField::Artist).assignFolded(track.sheetPerformer);
     }
     track.fields.setSeconds(seconds);
     track.fields.report(tracks_);

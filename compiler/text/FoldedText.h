@@ -20,6 +20,12 @@ class FoldedText {
   bool append(std::string_view piece);
 
   const std::string& text() const { return text_; }
+  // Sets the text to one that is folded already and within the limit: a
+  // copy, without folding it again.
+  void assignFolded(std::string_view text) {
+    text_.assign(text);
+    pendingBlank_ = false;
+  }
   // Drops the first `count` bytes and the blank that may then lead.
   void dropFront(std::size_t count);
   void clear() {

@@ -102,9 +102,10 @@ std::size_t putCharacter(char*& out, const unsigned char* in, std::size_t size, 
   return at + 1;
 }
 
-// Whether none of the eight bytes of `word` needs more than a copy: none is
-// 0x80 or more, a control character or one of & < > ".
-bool plainWord(std::uint64_t word) {
+// A high bit in each byte of `word` that needs more than a copy: 0x80 or
+// more, a control character or one of & < > ". Exact up to the first such
+// byte (a borrow only runs towards higher bytes), which is all that is used.
+std::uint64_t unplainBytes(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = kOnes * 0x80;
   auto zeroBytes = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
   const std::uint64_t high = word & kHigh;
@@ -112,7 +113,7 @@ bool plainWord(std::uint64_t word) {
   const std::uint64_t special = zeroBytes((word | kOnes * 0x04) ^ (kOnes * 0x26)) |
                                 zeroBytes((word | kOnes * 0x02) ^ (kOnes * 0x3E)) |
                                 zeroBytes(word ^ (kOnes * 0x7F));
-  return (high | belowSpace | special) == 0;
+  return high | belowSpace | special;
 }
 
 // Most bytes one input byte can become ("&quot;"), and the eight bytes past
@@ -133,13 +134,13 @@ std::size_t convert(char*& out, std::string_view text, std::size_t at, std::size
     while (at + 8 <= stop) {
       std::uint64_t word;
       std::memcpy(&word, in + at, 8);
-      if (plainWord(word)) {
-        std::memcpy(out, &word, 8);
-        out += 8;
-        at += 8;
-      } else {
-        at = putCharacter<kHtml>(out, in, size, at);
-      }
+      // The plain bytes before the first that is not go as one copy.
+      const std::uint64_t unplain = unplainBytes(word);
+      const std::size_t plain = unplain == 0 ? 8 : std::countr_zero(unplain) / 8;
+      std::memcpy(out, &word, 8);
+      out += plain;
+      at += plain;
+      if (plain != 8) at = putCharacter<kHtml>(out, in, size, at);
     }
   }
   while (at < stop) at = putCharacter<kHtml>(out, in, size, at);

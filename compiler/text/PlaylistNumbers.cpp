@@ -99,18 +99,30 @@ std::int64_t secondsOfClock(std::string_view text) {
 }
 
 std::optional<std::int64_t> cueFrames(std::string_view text) {
-  std::string_view parts[3];
-  std::size_t count = 0;
-  if (!fields(trimmed(text), parts, count) || count != 3) return std::nullopt;
-  const std::optional<std::int64_t> minutes = digits(parts[0]);
-  const std::optional<std::int64_t> seconds = digits(parts[1]);
-  const std::optional<std::int64_t> frames = digits(parts[2]);
-  if (!minutes || !seconds || !frames || *seconds > 59 || *frames >= kCueFramesPerSecond) {
-    return std::nullopt;
+  // One pass over "minutes:seconds:frames", each a run of digits.
+  text = trimmed(text);
+  std::int64_t parts[3];
+  std::size_t at = 0;
+  for (std::size_t part = 0; part < 3; ++part) {
+    if (part != 0) {
+      if (at == text.size() || text[at] != ':') return std::nullopt;
+      ++at;
+    }
+    const std::size_t start = at;
+    std::int64_t value = 0;
+    for (; at < text.size() && isDigit(text[at]); ++at) {
+      const int digit = text[at] - '0';
+      if (value > (kMax - digit) / 10) return std::nullopt;
+      value = value * 10 + digit;
+    }
+    if (at == start) return std::nullopt;
+    parts[part] = value;
   }
-  const std::optional<std::int64_t> allSeconds = scaled(*minutes, 60, *seconds);
+  const auto [minutes, seconds, frames] = parts;
+  if (at != text.size() || seconds > 59 || frames >= kCueFramesPerSecond) return std::nullopt;
+  const std::optional<std::int64_t> allSeconds = scaled(minutes, 60, seconds);
   if (!allSeconds) return std::nullopt;
-  return scaled(*allSeconds, kCueFramesPerSecond, *frames);
+  return scaled(*allSeconds, kCueFramesPerSecond, frames);
 }
 
 }  // namespace quillora
