@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 
@@ -21,6 +24,7 @@
 #include "frontend/CaptionFit.h"
 #include "frontend/ColorLabel.h"
 #include "frontend/ColorSwatch.h"
+#include "frontend/CompileRun.h"
 #include "frontend/Frame.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/PreviewWindow.h"
@@ -65,14 +69,10 @@ QStringList widestColorTexts() {
   return texts;
 }
 
-// A busy cursor for as long as it lives.
-class BusyCursor {
- public:
-  BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
+// How long the status line shows what was just done.
+constexpr int kStatusMs = 4000;
+// The progress bar's steps from nothing read to everything read.
+constexpr int kProgressSteps = 1000;
 
 // The address of a page file for the desktop's browser.
 std::string pageAddress(const std::string& path) {
@@ -98,13 +98,15 @@ HelpWindow* MainWindow::helpWindow() const { return help_.get(); }
 void MainWindow::createControls() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(qText(kQuilloraTitle));
-  // The classic layout ends at 3210; the page style's row lies below it.
-  setClientSizeInTwips(this, 4920, 3645);
+  // The classic layout ends at 3210; below it lie the page style's row, a
+  // row kept for more page options, and the status line.
+  setClientSizeInTwips(this, 4920, 4260);
   createPathRows();
   createColorFrame();
   createAlignmentFrame();
   createButtons();
   createPageStyleRow();
+  createStatusRow();
   chooseFont();
   arrangeTabOrder();
   connectHandlers();
@@ -220,7 +222,7 @@ void MainWindow::createButtons() {
   versionLabel_ =
       makeLabel(this, "Label1", tr("Version %1").arg(qText(kVersion)), 120, 2930, 2055, 255);
   // Below the client area's bottom edge: never seen, first in the tab order.
-  focusHolder_ = makeButton(this, "Command3", QStringLiteral("Command3"), 1320, 3840, 855, 375);
+  focusHolder_ = makeButton(this, "Command3", QStringLiteral("Command3"), 1320, 4500, 855, 375);
   focusHolder_->setAutoDefault(false);  // Enter, like Space, does nothing here
   // What a screen reader says at start, where the focus rests.
   focusHolder_->setAccessibleName(qText(kQuilloraTitle));
@@ -268,6 +270,33 @@ void MainWindow::createPageStyleRow() {
   startTimesBox_->setEnabled(false);
 }
 
+void MainWindow::createStatusRow() {
+  constexpr int kTop = 3900;
+  statusLine_ = makeLabel(this, "lblStatus", QString(), 120, kTop, 4695, 255);
+  statusLine_->setElideMode(Qt::ElideRight);
+  statusLine_->setAccessibleName(tr("Status"));
+  progressBar_ = new QProgressBar(this);
+  progressBar_->setObjectName(QStringLiteral("barProgress"));
+  progressBar_->setRange(0, kProgressSteps);
+  progressBar_->setTextVisible(false);
+  progressBar_->setAccessibleName(tr("Share of the playlist read"));
+  placeInTwips(progressBar_, 120, kTop, 3495, 255);
+  progressBar_->hide();
+  cancelButton_ = makeButton(this, "btnCancel", tr("Cancel"), 3720, kTop, 1095, 255);
+  cancelButton_->setAccessibleDescription(tr("Stops the compile and keeps the old page"));
+  cancelButton_->hide();
+  cancelButton_->setEnabled(false);
+  // Escape stops a running compile, whether or not its progress shows yet.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, cancelButton_, &QAbstractButton::click);
+  progressTimer_ = new QTimer(this);
+  progressTimer_->setInterval(100);
+  statusTimer_ = new QTimer(this);
+  statusTimer_->setSingleShot(true);
+  statusTimer_->setInterval(kStatusMs);
+  compileRun_ = new CompileRun(platform_, this);
+}
+
 void MainWindow::arrangeTabOrder() {
   const QWidget* order[] = {
       focusHolder_,         choosePlaylistButton_, choosePageButton_,    colorRows_[0].button,
@@ -289,6 +318,11 @@ void MainWindow::connectHandlers() {
   connect(previewButton_, &QPushButton::clicked, this, [this] { showPreview(); });
   connect(saveSettingsButton_, &QPushButton::clicked, this, [this] { saveSettings(); });
   connect(compileButton_, &QPushButton::clicked, this, [this] { compile(); });
+  connect(cancelButton_, &QPushButton::clicked, compileRun_, &CompileRun::cancel);
+  connect(compileRun_, &CompileRun::finished, this,
+          [this](const CompileResult& result, bool cancelled) { compileDone(result, cancelled); });
+  connect(progressTimer_, &QTimer::timeout, this, [this] { showProgress(); });
+  connect(statusTimer_, &QTimer::timeout, statusLine_, &QLabel::clear);
   connect(exitButton_, &QPushButton::clicked, this, [this] { endProgram(); });
   // Start times are a column of the modern page alone.
   connect(pageStyleOptions_[1], &QRadioButton::toggled, startTimesBox_, &QWidget::setEnabled);
@@ -411,18 +445,84 @@ void MainWindow::saveSettings() {
   }
 }
 
+bool MainWindow::compiling() const { return compileRun_->running(); }
+
 void MainWindow::compile() {
-  const PageSettings settings = chosenSettings().page;
-  CompileResult result;
-  {
-    BusyCursor busy;
-    result = compilePage(settings, kQuilloraFooterStyle, platform_);
+  if (compiling()) return;
+  compiling_ = chosenSettings().page;
+  const QFileInfo playlist(QFile::decodeName(QByteArray::fromStdString(compiling_.listPath)));
+  const auto size = static_cast<std::uint64_t>(playlist.isFile() ? playlist.size() : 0);
+  setCompiling(true);
+  compileClock_.start();
+  progressTimer_->start();
+  compileRun_->start(compiling_, std::string(kQuilloraFooterStyle),
+                     expectedReadBytes(compiling_, size));
+}
+
+void MainWindow::showProgress() {
+  if (!compiling() || compileClock_.elapsed() < kQuietCompileMs) return;
+  const double share = compileRun_->progress();
+  // An unknown share shows a bar that only says the run goes on.
+  progressBar_->setMaximum(share < 0 ? 0 : kProgressSteps);
+  if (share >= 0) progressBar_->setValue(static_cast<int>(share * kProgressSteps));
+  if (!progressBar_->isVisible()) {
+    statusLine_->hide();
+    progressBar_->show();
+    cancelButton_->show();
   }
-  const BoxMessage box = quilloraRunBox(settings, result, platform_);
-  const MessageResult answer = desktop_.messageBox(box.text, box.title, box.style);
-  if (result.outcome == CompileOutcome::Finished && answer == MessageResult::OpenPage) {
-    desktop_.openUrl(pageAddress(settings.savePath));
+}
+
+void MainWindow::compileDone(const CompileResult& result, bool cancelled) {
+  setCompiling(false);
+  if (cancelled) {
+    showStatus(tr("Compile cancelled; the page was left as it was."));
+  } else {
+    const BoxMessage box = quilloraRunBox(compiling_, result, platform_);
+    const MessageResult answer = desktop_.messageBox(box.text, box.title, box.style);
+    if (result.outcome == CompileOutcome::Finished && answer == MessageResult::OpenPage) {
+      desktop_.openUrl(pageAddress(compiling_.savePath));
+    }
   }
+  emit compileFinished();
+}
+
+void MainWindow::setCompiling(bool running) {
+  QWidget* const changing[] = {choosePlaylistButton_, choosePageButton_,    colorRows_[0].button,
+                               colorRows_[1].button,  colorRows_[2].button, colorRows_[3].button,
+                               colorRows_[4].button,  alignmentFrame_,      pageStyleOptions_[0],
+                               pageStyleOptions_[1],  compileButton_};
+  const bool hadFocus = compileButton_->hasFocus();
+  for (QWidget* control : changing) control->setEnabled(!running);
+  startTimesBox_->setEnabled(!running && pageStyleOptions_[1]->isChecked());
+  cancelButton_->setEnabled(running);
+  if (running) {
+    setCursor(Qt::BusyCursor);  // the window still answers
+    // Not to the next control, where Return would press what it is.
+    if (hadFocus) focusHolder_->setFocus();
+    return;
+  }
+  unsetCursor();
+  progressTimer_->stop();
+  const bool cancelHadFocus = cancelButton_->hasFocus() || focusHolder_->hasFocus();
+  progressBar_->hide();
+  cancelButton_->hide();
+  statusLine_->show();
+  if (cancelHadFocus || QApplication::focusWidget() == nullptr) compileButton_->setFocus();
+}
+
+bool MainWindow::mayEnd() {
+  if (!compiling()) return true;
+  if (desktop_.messageBox("A page is being compiled.\nStop it and close Quillora?", kQuilloraTitle,
+                          MessageStyle::YesNoExclamation) != MessageResult::Yes) {
+    return false;
+  }
+  compileRun_->cancel();
+  return true;
+}
+
+void MainWindow::showStatus(const QString& text) {
+  statusLine_->setText(text);
+  statusTimer_->start();
 }
 
 std::function<void(QWidget&)> MainWindow::inWindowFont() const {
@@ -455,9 +555,15 @@ void MainWindow::showHelp() {
   help.activateWindow();
 }
 
-void MainWindow::endProgram() { desktop_.endProgram(); }
+void MainWindow::endProgram() {
+  if (mayEnd()) desktop_.endProgram();
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!mayEnd()) {
+    event->ignore();
+    return;
+  }
   // Preview, about, help: in this order, each only if it exists.
   if (PreviewWindow* preview = preview_.get()) preview->close();
   if (AboutWindow* about = about_.get()) about->close();

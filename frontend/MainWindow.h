@@ -4,6 +4,7 @@
 // them and compile the page.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -18,13 +19,17 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace quillora {
 
 class ColorLabel;
 class ColorSwatch;
+class CompileRun;
+struct CompileResult;
 class Frame;
 class Desktop;
 class Platform;
@@ -52,6 +57,17 @@ inline constexpr std::string_view kPageFilter = "Web Page (*.html)|*.html";
 // 105 twips before the swatch.
 inline constexpr int kColorLabelWidth = 975;
 
+// The row below the page style's, kept free for two more page options: one
+// from the left edge of "Classic" (kPageOptionsLeft) to the gap before "Start
+// times", one below "Start times" (kPageOptionsRightLeft to the window's
+// right margin).
+inline constexpr int kPageOptionsRowTop = 3570;
+inline constexpr int kPageOptionsLeft = 1080;
+inline constexpr int kPageOptionsRightLeft = 3120;
+
+// A compile that ends sooner than this shows no progress at all.
+inline constexpr int kQuietCompileMs = 500;
+
 // The hidden dedication.
 inline constexpr std::string_view kDedicationCode = "moteuxqilantern";
 
@@ -67,6 +83,13 @@ class MainWindow : public QWidget {
   PreviewWindow* previewWindow() const;
   AboutWindow* aboutWindow() const;
   HelpWindow* helpWindow() const;
+
+  // Whether a compile is running.
+  bool compiling() const;
+
+ signals:
+  // A compile is over and its box, if any, was answered.
+  void compileFinished();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -93,6 +116,8 @@ class MainWindow : public QWidget {
   void createAlignmentFrame();
   void createButtons();
   void createPageStyleRow();
+  // The status line, and the progress of a long compile with its Cancel.
+  void createStatusRow();
   void arrangeTabOrder();
   void connectHandlers();
   void loadSettings();
@@ -109,6 +134,15 @@ class MainWindow : public QWidget {
   void chooseColor(std::size_t row);
   void saveSettings();
   void compile();
+  // Shows the progress of a compile that has run for kQuietCompileMs.
+  void showProgress();
+  void compileDone(const CompileResult& result, bool cancelled);
+  // Disables the controls that would change a running compile, and back.
+  void setCompiling(bool running);
+  // Whether the window may go: no compile runs, or the user stops it.
+  bool mayEnd();
+  // Shows `text` in the status line for a few seconds.
+  void showStatus(const QString& text);
   // Gives a new secondary window this window's font and scale.
   std::function<void(QWidget&)> inWindowFont() const;
   void showPreview();
@@ -154,6 +188,14 @@ class MainWindow : public QWidget {
   std::array<QRadioButton*, 2> pageStyleOptions_{};  // Classic, Modern
   QCheckBox* startTimesBox_ = nullptr;
   QPushButton* focusHolder_ = nullptr;  // hidden below the window, holds the focus at start
+  ColorLabel* statusLine_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;  // in the status line's place while a compile runs
+  QPushButton* cancelButton_ = nullptr;
+  QTimer* progressTimer_ = nullptr;
+  QTimer* statusTimer_ = nullptr;  // clears the status line
+  CompileRun* compileRun_ = nullptr;
+  PageSettings compiling_;  // the settings of the running compile
+  QElapsedTimer compileClock_;
 
   OwnedWindow<PreviewWindow> preview_;
   OwnedWindow<AboutWindow> about_;

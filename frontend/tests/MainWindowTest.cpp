@@ -2,9 +2,14 @@
 // controls with the scripted platform.
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "TestSupport.h"
 #include "Version.h"
@@ -82,17 +87,83 @@ std::string settingsFor(const QString& list, const QString& save, const QStringL
   return settingsText(values);
 }
 
-// Records whether a busy cursor was up whenever a file was opened for
-// reading.
-class CursorWatchingPlatform : public FakePlatform {
+// Records on which thread each file was opened for reading.
+class ThreadWatchingPlatform : public FakePlatform {
  public:
   std::unique_ptr<ByteSource> openForReading(const std::string& path) override {
-    const QCursor* cursor = QGuiApplication::overrideCursor();
-    busyWhileReading.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+    const std::lock_guard lock(mutex);
+    readingThreads.push_back(std::this_thread::get_id());
     return FakePlatform::openForReading(path);
   }
-  std::vector<bool> busyWhileReading;
+  std::mutex mutex;
+  std::vector<std::thread::id> readingThreads;
 };
+
+// A playlist whose reading stops after its first block until the test lets
+// it go on: the compile is then midway, for as long as the test needs.
+class BlockingPlatform : public FakePlatform {
+ public:
+  std::unique_ptr<ByteSource> openForReading(const std::string& path) override {
+    std::unique_ptr<ByteSource> source = FakePlatform::openForReading(path);
+    if (path != blockedPath) return source;
+    return std::make_unique<Source>(std::move(source), *this);
+  }
+
+  // Waits until the run is held midway.
+  void waitUntilHeld() { held.get_future().wait(); }
+  // Lets the run go on; again, nothing more.
+  void letGo() {
+    if (!letGoDone.exchange(true)) released.set_value();
+  }
+  // Lets the run go on when the test ends early, before the window waits for it.
+  struct LetGoAtEnd {
+    BlockingPlatform& platform;
+    ~LetGoAtEnd() { platform.letGo(); }
+  };
+
+  std::string blockedPath;
+
+ private:
+  class Source final : public ByteSource {
+   public:
+    Source(std::unique_ptr<ByteSource> source, BlockingPlatform& owner)
+        : source_(std::move(source)), owner_(owner) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+      if (delivered_ >= kBeforeHold && !held_) {
+        held_ = true;
+        owner_.held.set_value();
+        owner_.releasedFuture.wait();
+      }
+      const std::size_t count = source_->read(buffer, std::min<std::size_t>(size, 4096));
+      delivered_ += count;
+      return count;
+    }
+
+   private:
+    static constexpr std::size_t kBeforeHold = 8192;
+    std::unique_ptr<ByteSource> source_;
+    BlockingPlatform& owner_;
+    std::size_t delivered_ = 0;
+    bool held_ = false;
+  };
+
+  std::promise<void> held;
+  std::promise<void> released;
+  std::atomic<bool> letGoDone{false};
+  std::shared_future<void> releasedFuture = released.get_future().share();
+};
+
+// Clicks Compile and waits until the run is over and its box answered.
+void compileAndWait(MainWindow& main) {
+  QSignalSpy finished(&main, &MainWindow::compileFinished);
+  click(&main, "btnCompile");
+  QVERIFY(finished.count() > 0 || finished.wait());
+}
+
+// The names in a folder, hidden ones too.
+QStringList namesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
 
 }  // namespace
 
@@ -143,7 +214,7 @@ class MainWindowTest : public QObject {
     row("btnSet", "Form1", "&Save Settings", {3120, 2520, 1695, 255});
     row("btnCompile", "Form1", "&Compile", {3120, 2760, 1695, 375});
     row("Label1", "Form1", "Version " + qText(kVersion), {120, 2930, 2055, 255});
-    row("Command3", "Form1", "Command3", {1320, 3840, 855, 375});
+    row("Command3", "Form1", "Command3", {1320, 4500, 855, 375});
     // The page style's row, below the classic layout.
     row("lblStyle", "Form1", "Page style:", {120, 3270, 855, 255});
     row("optStyle_0", "Form1", "Class&ic", {1080, 3270, 855, 255});
@@ -168,10 +239,11 @@ class MainWindowTest : public QObject {
     Desk desk;
     MainWindow main(desk.platform, desk.desktop);
     QCOMPARE(main.windowTitle(), QStringLiteral("Quillora"));
-    // The classic 3210 twips and the page style's row below them.
+    // The classic 3210 twips, the page style's row, a row for more page
+    // options and the status line below them.
     QCOMPARE(main.size(), QSize(twipsToPixels(4920, main.logicalDpiX()),
-                                twipsToPixels(3645, main.logicalDpiY())));
-    if (main.logicalDpiX() == 96) QCOMPARE(main.size(), QSize(328, 243));
+                                twipsToPixels(4260, main.logicalDpiY())));
+    if (main.logicalDpiX() == 96) QCOMPARE(main.size(), QSize(328, 284));
     QCOMPARE(colorTexts(&main), kPlaceholders);
     QCOMPARE(swatchNumbers(&main), kUncoloured);
     QCOMPARE(alignment(&main), QStringLiteral("010"));
@@ -250,7 +322,9 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&main));
     auto* button = control<QPushButton>(&main, name.toLatin1().constData());
     button->setFocus(Qt::TabFocusReason);
+    QSignalSpy compiled(&main, &MainWindow::compileFinished);
     QTest::keyClick(button, Qt::Key(key));
+    if (name == QLatin1String("btnCompile")) QVERIFY(compiled.wait());
     QCOMPARE(qStrings(desk.desktop.events), event.isEmpty() ? QStringList() : QStringList{event});
     if (name == QLatin1String("btnSet")) QVERIFY(QFile::exists(desk.settingsFile()));
     if (name == QLatin1String("Command4")) QVERIFY(main.previewWindow() != nullptr);
@@ -281,8 +355,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(QKeySequence::mnemonic(button->text()), QKeySequence(Qt::ALT | Qt::Key(key)));
     bool pressed = false;
     connect(button, &QPushButton::clicked, this, [&pressed] { pressed = true; });
+    QSignalSpy compiled(&main, &MainWindow::compileFinished);
     QTest::keyClick(&main, Qt::Key(key), Qt::AltModifier);
     QTRY_VERIFY(pressed);  // an access key clicks with a short animation
+    if (name == QLatin1String("btnCompile")) QVERIFY(compiled.count() > 0 || compiled.wait());
     QCOMPARE(qStrings(desk.desktop.events), event.isEmpty() ? QStringList() : QStringList{event});
     if (name == QLatin1String("btnSet")) QVERIFY(QFile::exists(desk.settingsFile()));
     if (name == QLatin1String("Command4")) QVERIFY(main.previewWindow() != nullptr);
@@ -860,22 +936,23 @@ class MainWindowTest : public QObject {
     const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
     const QList<int> numbers = {0, 15790320, 13990714, 14540253, 12303291};
     Desk desk;
-    CursorWatchingPlatform platform;
+    ThreadWatchingPlatform platform;
     platform.folder = desk.folder.path().toStdString();
     writeBytes(desk.path(playlist), content.toStdString());
     writeBytes(desk.settingsFile(),
                settingsFor(desk.path(playlist), desk.path("page.html"), colors, numbers, align));
     FakeDesktop desktop;
     MainWindow main(platform, desktop);
-    platform.busyWhileReading.clear();  // the settings file was read while loading
-    click(&main, "btnCompile");
+    platform.readingThreads.clear();  // the settings file was read while loading
+    compileAndWait(main);
     QCOMPARE(differenceFromKeptPage(keptPage.toStdString(), readBytes(desk.path("page.html"))),
              std::string());
     QCOMPARE(qStrings(desktop.boxTexts()), QStringList{"Done!"});
     QCOMPARE(desktop.boxes.front().title, std::string());  // the program's title shows
-    // A busy cursor while the run reads, and none afterwards.
-    QCOMPARE(platform.busyWhileReading, std::vector<bool>{true});
-    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    // The playlist is read off the window's thread, which stays free.
+    QCOMPARE(platform.readingThreads.size(), std::size_t(1));
+    QVERIFY(platform.readingThreads.front() != std::this_thread::get_id());
+    QVERIFY(!main.compiling());
   }
 
   void compileTypicalRoad() {
@@ -894,7 +971,7 @@ class MainWindowTest : public QObject {
     }
     click(&main, "optTable_2");
     click(&main, "optTable_1");
-    click(&main, "btnCompile");
+    compileAndWait(main);
     QCOMPARE(
         differenceFromKeptPage("window-chosen-colours.html", readBytes(desk.path("songs.html"))),
         std::string());
@@ -946,7 +1023,7 @@ class MainWindowTest : public QObject {
     writeBytes(desk.settingsFile(),
                settingsFor(listPath, desk.path(page), colors, kUncoloured, "010"));
     MainWindow main(desk.platform, desk.desktop);
-    click(&main, "btnCompile");
+    compileAndWait(main);
     QStringList shownTitles;
     for (const RecordedBox& box : desk.desktop.boxes)
       shownTitles << QString::fromStdString(box.title);
@@ -986,7 +1063,7 @@ class MainWindowTest : public QObject {
                settingsFor(desk.path("list.m3u"), desk.path(page), colors, kUncoloured, "010"));
     MainWindow main(desk.platform, desk.desktop);
     if (open) desk.desktop.answers.push_back(MessageResult::OpenPage);
-    click(&main, "btnCompile");
+    compileAndWait(main);
     QCOMPARE(desk.desktop.boxes.size(), std::size_t(1));
     const RecordedBox& done = desk.desktop.boxes.front();
     QCOMPARE(done.text, std::string("Done!"));
@@ -1002,10 +1079,108 @@ class MainWindowTest : public QObject {
     const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
     writeBytes(desk.settingsFile(), settingsFor("", "", colors, kUncoloured, "010"));
     MainWindow main(desk.platform, desk.desktop);
-    click(&main, "btnCompile");
+    compileAndWait(main);
     QCOMPARE(qStrings(desk.desktop.boxTexts()),
              QStringList{"The page could not be made.\nNo playlist is chosen. Choose one with "
                          "\"Choose List\"."});
+  }
+
+  // --- A compile that takes long -------------------------------------------
+
+  // Midway through a run: the window answers, shows how far the run has
+  // come, and keeps the controls that would change it disabled; Cancel (or
+  // Escape) stops it, and the old page stays with no temporary file beside it.
+  void cancelMidway_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("classic, Cancel") << "" << false;
+    QTest::newRow("modern (two passes), Escape") << "stylmodern\r\n" << true;
+  }
+
+  void cancelMidway() {
+    QFETCH(QString, style);
+    QFETCH(bool, byEscape);
+    const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
+    Desk desk;
+    BlockingPlatform platform;
+    platform.folder = desk.folder.path().toStdString();
+    std::string playlist = "#EXTM3U\r\n";
+    for (int i = 0; i < 2000; ++i) playlist += "#EXTINF:61,Band - Song\r\nsong.mp3\r\n";
+    writeBytes(desk.path("list.m3u"), playlist);
+    writeBytes(desk.path("page.html"), "old page");
+    platform.blockedPath = desk.stdPath("list.m3u");
+    writeBytes(desk.settingsFile(), settingsFor(desk.path("list.m3u"), desk.path("page.html"),
+                                                colors, kUncoloured, "010") +
+                                        style.toStdString());
+    MainWindow main(platform, desk.desktop);
+    const BlockingPlatform::LetGoAtEnd letGo{platform};
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    const QStringList before = namesIn(desk.folder.path());
+    QSignalSpy finished(&main, &MainWindow::compileFinished);
+    click(&main, "btnCompile");
+    platform.waitUntilHeld();
+    QVERIFY(main.compiling());
+    for (const char* name :
+         {"btnFile", "Command2", "btnBg", "optTable_0", "optStyle_1", "btnCompile", "chkStart"}) {
+      QVERIFY2(!control<QWidget>(&main, name)->isEnabled(), name);
+    }
+    for (const char* name : {"btnHelp", "btnAbout", "Command4", "btnCancel"}) {
+      QVERIFY2(control<QWidget>(&main, name)->isEnabled(), name);
+    }
+    // Past the quiet half second, the share read shows: some, not all.
+    auto* bar = control<QProgressBar>(&main, "barProgress");
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(bar->value() > 0 && bar->value() < bar->maximum());
+    QVERIFY(control<QWidget>(&main, "btnCancel")->isVisible());
+    if (byEscape) {
+      QTest::keyClick(&main, Qt::Key_Escape);
+    } else {
+      click(&main, "btnCancel");
+    }
+    platform.letGo();
+    QVERIFY(finished.wait());
+    QVERIFY(!main.compiling());
+    QCOMPARE(readBytes(desk.path("page.html")), std::string("old page"));
+    QCOMPARE(namesIn(desk.folder.path()), before);
+    QVERIFY(desk.desktop.boxes.empty());  // a cancel is no failure to report
+    QVERIFY(label(&main, "lblStatus").contains(QLatin1String("cancelled")));
+    QVERIFY(!bar->isVisible());
+    for (const char* name : {"btnFile", "btnCompile", "optStyle_1"}) {
+      QVERIFY2(control<QWidget>(&main, name)->isEnabled(), name);
+    }
+    QCOMPARE(control<QWidget>(&main, "chkStart")->isEnabled(), !style.isEmpty());
+  }
+
+  // Closing the window while a compile runs asks first; No keeps both.
+  void closingDuringACompileAsks() {
+    const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
+    Desk desk;
+    BlockingPlatform platform;
+    platform.folder = desk.folder.path().toStdString();
+    std::string playlist = "#EXTM3U\r\n";
+    for (int i = 0; i < 1000; ++i) playlist += "#EXTINF:61,Band - Song\r\nsong.mp3\r\n";
+    writeBytes(desk.path("list.m3u"), playlist);
+    platform.blockedPath = desk.stdPath("list.m3u");
+    writeBytes(desk.settingsFile(), settingsFor(desk.path("list.m3u"), desk.path("page.html"),
+                                                colors, kUncoloured, "010"));
+    MainWindow main(platform, desk.desktop);
+    const BlockingPlatform::LetGoAtEnd letGo{platform};
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QSignalSpy finished(&main, &MainWindow::compileFinished);
+    click(&main, "btnCompile");
+    platform.waitUntilHeld();
+    desk.desktop.answers.push_back(MessageResult::No);
+    QVERIFY(!main.close());
+    QVERIFY(main.isVisible() && main.compiling());
+    QCOMPARE(desk.desktop.boxes.size(), std::size_t(1));
+    QCOMPARE(desk.desktop.boxes.front().style, MessageStyle::YesNoExclamation);
+    desk.desktop.answers.push_back(MessageResult::Yes);
+    QVERIFY(main.close());
+    platform.letGo();
+    QVERIFY(finished.wait());
+    QVERIFY(!QFile::exists(desk.path("page.html")));  // stopped: no page
   }
 
   // --- Exit and closing ----------------------------------------------------
