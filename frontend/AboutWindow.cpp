@@ -28,7 +28,7 @@ ColorLabel* AboutWindow::addRow(const char* captionName, const QString& caption,
   captionLabel->setObjectName(QLatin1String(captionName));
   captionLabel->setText(caption);
   captionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  placeInTwips(captionLabel, 120, top, 855, 255);
+  placeInTwips(captionLabel, 120, top, 930, 255);
   auto* valueLabel = new ColorLabel(this);
   valueLabel->setObjectName(QLatin1String(valueName));
   valueLabel->setText(value);

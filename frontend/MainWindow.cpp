@@ -173,9 +173,10 @@ void MainWindow::createColorFrame() {
     row.label->setAccessibleName(layout.colour);
     row.swatch = new ColorSwatch(colorFrame_);
     row.swatch->setObjectName(qText(kPageColors[i].swatchKey));
-    placeInTwips(row.swatch, 1200, top, 375, 255);
+    placeInTwips(row.swatch, kSwatchLeft, top, kSwatchWidth, 255);
     row.swatch->setAccessibleName(tr("%1 sample").arg(layout.colour));
-    row.button = makeButton(colorFrame_, layout.button, layout.caption, 1680, top, 1095, 255);
+    row.button = makeButton(colorFrame_, layout.button, layout.caption, kColorButtonLeft, top,
+                            kColorButtonWidth, 255);
     row.button->setAccessibleDescription(tr("Chooses the %1").arg(layout.colour.toLower()));
     showColor(i);
   }

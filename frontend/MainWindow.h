@@ -51,11 +51,15 @@ inline constexpr std::string_view kPlaylistFilter =
     "|All files|*";
 inline constexpr std::string_view kPageFilter = "Web Page (*.html)|*.html";
 
-// Width in twips of every colour label. The classic layout gives lblText and lblTable
-// 735, in which a colour text such as "#DDDDDD" does not fit at any readable
-// size; all five get the 975 of the other three rows, which still ends
-// 105 twips before the swatch.
-inline constexpr int kColorLabelWidth = 975;
+// Width in twips of every colour label, and where each row's swatch and
+// button lie. The classic layout gave the labels 735 to 975, in which
+// "Highlight Text" fits only in a font smaller than the layout's; the
+// swatches give up 75 of their 375 to the labels, and the buttons gain 60.
+inline constexpr int kColorLabelWidth = 1080;
+inline constexpr int kSwatchLeft = 1260;
+inline constexpr int kSwatchWidth = 300;
+inline constexpr int kColorButtonLeft = 1620;
+inline constexpr int kColorButtonWidth = 1155;
 
 // The row below the page style's, kept free for two more page options: one
 // from the left edge of "Classic" (kPageOptionsLeft) to the gap before "Start

@@ -1,12 +1,12 @@
 // quillora: turns a playlist into a web page of its tracks, in a window.
 #include <QApplication>
 #include <QIcon>
-#include <QStyleFactory>
 
 #include "Version.h"
 #include "frontend/MainWindow.h"
 #include "frontend/QtDesktop.h"
 #include "frontend/Text.h"
+#include "frontend/WindowStyle.h"
 #include "messages/RunMessages.h"
 #include "platform/ProcessStart.h"
 #include "platform/SystemPlatform.h"
@@ -19,9 +19,8 @@ int main(int argc, char** argv) {
   // The menu entry and icon that packaging/ installs.
   QGuiApplication::setDesktopFileName(QStringLiteral("app.quillora.Quillora"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.quillora.Quillora")));
-  // The layouts are fixed in twips; Fusion draws its controls in such small
-  // places the same way on every desktop.
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // The layouts are fixed in twips (WindowStyle.h).
+  QApplication::setStyle(quillora::makeWindowStyle());
 
   quillora::SystemPlatform platform;
   quillora::QtDesktop desktop{std::string(quillora::kQuilloraTitle)};

@@ -5,6 +5,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QtTest>
 #include <atomic>
 #include <future>
@@ -16,6 +18,7 @@
 #include "compiler/FileTypes.h"
 #include "compiler/pages/PageMarkup.h"
 #include "frontend/AboutWindow.h"
+#include "frontend/CaptionFit.h"
 #include "frontend/ColorLabel.h"
 #include "frontend/ColorSwatch.h"
 #include "frontend/HelpWindow.h"
@@ -23,6 +26,7 @@
 #include "frontend/PreviewWindow.h"
 #include "frontend/Text.h"
 #include "frontend/Twips.h"
+#include "frontend/WindowFont.h"
 #include "support/KeptPages.h"
 
 using namespace quillora;
@@ -189,20 +193,20 @@ class MainWindowTest : public QObject {
     row("Command2", "Form1", "S&ave As", {3720, 480, 1095, 255});
     row("Frame1", "Form1", "Webpage Color Settings", {120, 840, 2895, 2055});
     row("lblBg", "Frame1", "Background", {120, 240, kColorLabelWidth, 255});
-    row("rgb1", "Frame1", "", {1200, 240, 375, 255});
-    row("btnBg", "Frame1", "&Background", {1680, 240, 1095, 255});
+    row("rgb1", "Frame1", "", {kSwatchLeft, 240, kSwatchWidth, 255});
+    row("btnBg", "Frame1", "&Background", {kColorButtonLeft, 240, kColorButtonWidth, 255});
     row("lblText", "Frame1", "Text", {120, 600, kColorLabelWidth, 255});
-    row("rgb2", "Frame1", "", {1200, 600, 375, 255});
-    row("btnTxt", "Frame1", "Text", {1680, 600, 1095, 255});
+    row("rgb2", "Frame1", "", {kSwatchLeft, 600, kSwatchWidth, 255});
+    row("btnTxt", "Frame1", "Text", {kColorButtonLeft, 600, kColorButtonWidth, 255});
     row("lblTable", "Frame1", "Table BG", {120, 960, kColorLabelWidth, 255});
-    row("rgb3", "Frame1", "", {1200, 960, 375, 255});
-    row("btnTable", "Frame1", "Table BG", {1680, 960, 1095, 255});
+    row("rgb3", "Frame1", "", {kSwatchLeft, 960, kSwatchWidth, 255});
+    row("btnTable", "Frame1", "Table BG", {kColorButtonLeft, 960, kColorButtonWidth, 255});
     row("lblHl", "Frame1", "Highlight BG", {120, 1320, kColorLabelWidth, 255});
-    row("rgb4", "Frame1", "", {1200, 1320, 375, 255});
-    row("btnHl", "Frame1", "Highlight BG", {1680, 1320, 1095, 255});
+    row("rgb4", "Frame1", "", {kSwatchLeft, 1320, kSwatchWidth, 255});
+    row("btnHl", "Frame1", "Highlight BG", {kColorButtonLeft, 1320, kColorButtonWidth, 255});
     row("lblHltext", "Frame1", "Highlight Text", {120, 1680, kColorLabelWidth, 255});
-    row("rgb5", "Frame1", "", {1200, 1680, 375, 255});
-    row("btnHltext", "Frame1", "Highlight Text", {1680, 1680, 1095, 255});
+    row("rgb5", "Frame1", "", {kSwatchLeft, 1680, kSwatchWidth, 255});
+    row("btnHltext", "Frame1", "Highlight Text", {kColorButtonLeft, 1680, kColorButtonWidth, 255});
     row("Frame2", "Form1", "Table Alignment", {3120, 840, 1695, 1095});
     row("optTable_0", "Frame2", "Left", {120, 240, 1095, 255});
     row("optTable_1", "Frame2", "Center", {120, 480, 1095, 255});
@@ -241,9 +245,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(main.windowTitle(), QStringLiteral("Quillora"));
     // The classic 3210 twips, the page style's row, a row for more page
     // options and the status line below them.
-    QCOMPARE(main.size(), QSize(twipsToPixels(4920, main.logicalDpiX()),
-                                twipsToPixels(4260, main.logicalDpiY())));
-    if (main.logicalDpiX() == 96) QCOMPARE(main.size(), QSize(328, 284));
+    QCOMPARE(main.size(), QSize(twipsToPixels(4920, main.logicalDpiX(), twipsScale(main)),
+                                twipsToPixels(4260, main.logicalDpiY(), twipsScale(main))));
+    if (main.logicalDpiX() == 96 && twipsScale(main) == kNaturalScale) {
+      QCOMPARE(main.size(), QSize(328, 284));
+    }
     QCOMPARE(colorTexts(&main), kPlaceholders);
     QCOMPARE(swatchNumbers(&main), kUncoloured);
     QCOMPARE(alignment(&main), QStringLiteral("010"));
@@ -1083,6 +1089,58 @@ class MainWindowTest : public QObject {
     QCOMPARE(qStrings(desk.desktop.boxTexts()),
              QStringList{"The page could not be made.\nNo playlist is chosen. Choose one with "
                          "\"Choose List\"."});
+  }
+
+  // --- Fonts and the screen -------------------------------------------------
+
+  // Every desktop font from 9 to 16 points: the windows take it at its own
+  // size, show every caption whole and stay inside a 1366 x 768 screen and
+  // the screen they are on; the help window, which would not, is smaller and
+  // keeps its buttons inside.
+  void windowsFitTheScreen_data() {
+    QTest::addColumn<qreal>("points");
+    for (qreal points = 9; points <= 16; points += 1) {
+      QTest::addRow("%g points", points) << points;
+    }
+    QTest::newRow("11.5 points") << 11.5;
+  }
+
+  void windowsFitTheScreen() {
+    QFETCH(qreal, points);
+    const QFont desktopFont = QApplication::font();
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(desktopFont); });
+    QFont font = desktopFont;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    click(&main, "Command4");
+    click(&main, "btnAbout");
+    click(&main, "btnHelp");
+    // The room a 1366 x 768 screen leaves inside a window's title bar and borders.
+    const QSize laptop(1366 - 16, 768 - 48);
+    const QSize screen = main.screen()->availableGeometry().size();
+    QWidget* const windows[] = {&main, main.previewWindow(), main.aboutWindow(), main.helpWindow()};
+    for (QWidget* window : windows) {
+      const QString name = window->objectName();
+      QCOMPARE(window->font().pointSizeF(), points);
+      QVERIFY2(window->width() <= laptop.width() && window->height() <= laptop.height(),
+               qPrintable(name));
+      QVERIFY2(window->width() <= screen.width() && window->height() <= screen.height(),
+               qPrintable(name));
+      const QStringList problems = clippedCaptions(*window);
+      QVERIFY2(problems.isEmpty(), qPrintable(name + ": " + problems.join(u';')));
+      for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->objectName() != QLatin1String("Command3")) {
+          QVERIFY2(window->rect().contains(button->geometry()),
+                   qPrintable(name + " " + button->objectName()));
+        }
+      }
+    }
+    // In proportion to the font, from the layout's 8 points on.
+    QVERIFY(twipsScale(main) >= points / kLayoutPoints * kNaturalScale);
   }
 
   // --- A compile that takes long -------------------------------------------

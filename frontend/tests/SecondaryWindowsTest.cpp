@@ -122,8 +122,9 @@ class SecondaryWindowsTest : public QObject {
     QVERIFY(preview != nullptr);
     QCOMPARE(preview->windowTitle(), QStringLiteral("Preview Colors"));
     // Taller than the classic 2280 by the contrast line's four lines.
-    QCOMPARE(preview->size(), QSize(twipsToPixels(3960, preview->logicalDpiX()),
-                                    twipsToPixels(2685, preview->logicalDpiY())));
+    QCOMPARE(preview->size(),
+             QSize(twipsToPixels(3960, preview->logicalDpiX(), twipsScale(*preview)),
+                   twipsToPixels(2685, preview->logicalDpiY(), twipsScale(*preview))));
     QVERIFY(preview->parentWidget() == nullptr);  // no owner window
     QWidget* widget = control<QWidget>(preview, name.toLatin1().constData());
     QCOMPARE(captionOf(widget), caption);  // fixed, whatever the playlist
@@ -371,17 +372,17 @@ class SecondaryWindowsTest : public QObject {
     auto row = [](const char* name, const QString& caption, QRect twips) {
       QTest::newRow(name) << name << caption << twips;
     };
-    row("Label2", "Application:", {120, 120, 855, 255});
+    row("Label2", "Application:", {120, 120, 930, 255});
     row("Label1", "Quillora (version " + qText(kVersion) + ")", {1080, 120, 2895, 255});
-    row("Label11", "Published:", {120, 600, 855, 255});
+    row("Label11", "Published:", {120, 600, 930, 255});
     row("Label12", "8/26/2002", {1080, 600, 1935, 255});
-    row("Label3", "Author:", {120, 1080, 855, 255});
+    row("Label3", "Author:", {120, 1080, 930, 255});
     row("Label4", "The Quillora Team (quillora)", {1080, 1080, 2535, 255});
-    row("Label5", "E-Mail:", {120, 1560, 855, 255});
+    row("Label5", "E-Mail:", {120, 1560, 930, 255});
     row("Label6", "team@quillora.app", {1080, 1560, 3255, 255});
-    row("Label7", "Web Page:", {120, 2040, 855, 255});
+    row("Label7", "Web Page:", {120, 2040, 930, 255});
     row("Label8", "https://quillora.app/", {1080, 2040, 3015, 255});
-    row("Label9", "Use:", {120, 2520, 855, 255});
+    row("Label9", "Use:", {120, 2520, 930, 255});
     row("Label10",
         "Make a customized HTML page showing the files in your playlist without having Winamp "
         "open.",
@@ -401,8 +402,8 @@ class SecondaryWindowsTest : public QObject {
     QVERIFY(about->isVisible());
     QVERIFY(about->parentWidget() == nullptr);
     QCOMPARE(about->windowTitle(), QStringLiteral("About Quillora"));
-    QCOMPARE(about->size(), QSize(twipsToPixels(4215, about->logicalDpiX()),
-                                  twipsToPixels(3840, about->logicalDpiY())));
+    QCOMPARE(about->size(), QSize(twipsToPixels(4215, about->logicalDpiX(), twipsScale(*about)),
+                                  twipsToPixels(3840, about->logicalDpiY(), twipsScale(*about))));
     QWidget* widget = control<QWidget>(about, name.toLatin1().constData());
     QCOMPARE(captionOf(widget), caption);
     QCOMPARE(widget->geometry(), twipsToPixels(twips, *widget));
@@ -496,8 +497,8 @@ class SecondaryWindowsTest : public QObject {
     QVERIFY(help != nullptr && help->isVisible());
     QVERIFY(help->parentWidget() == nullptr);
     QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
-    QCOMPARE(help->size(), QSize(twipsToPixels(6375, help->logicalDpiX()),
-                                 twipsToPixels(5160, help->logicalDpiY())));
+    QCOMPARE(help->size(), QSize(twipsToPixels(6375, help->logicalDpiX(), twipsScale(*help)),
+                                 twipsToPixels(5160, help->logicalDpiY(), twipsScale(*help))));
     QCOMPARE(control<QWidget>(help, "webHelp")->geometry(),
              twipsToPixels(QRect(120, 120, 6135, 4410), *help));  // ends above Frame1
     QWidget* widget = control<QWidget>(help, name.toLatin1().constData());

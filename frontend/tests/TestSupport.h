@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/WindowStyle.h"
 #include "settings/SettingsFile.h"
 #include "support/FakeDesktop.h"
 #include "support/FakePlatform.h"
@@ -19,9 +20,7 @@
 namespace quillora::testing {
 
 // The style quillora uses.
-inline void useQuilloraStyle() {
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-}
+inline void useQuilloraStyle() { QApplication::setStyle(makeWindowStyle()); }
 
 inline std::string readBytes(const QString& path) {
   QFile file(path);
