@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include "frontend/Accessibility.h"
 #include "frontend/ColorNumbers.h"
 #include "settings/SettingsFile.h"
 
@@ -48,6 +49,17 @@ void ColorLabel::applyColors() {
 }
 
 void ColorLabel::setKeyboardClickable() { setFocusPolicy(Qt::StrongFocus); }
+
+void ColorLabel::makeLink() {
+  link_ = true;
+  setKeyboardClickable();
+  setForegroundRole(QPalette::Link);
+  QFont underlined = font();
+  underlined.setUnderline(true);
+  setFont(underlined);
+  setCursor(Qt::PointingHandCursor);
+  describeAgain(this);
+}
 
 void ColorLabel::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
@@ -94,6 +106,8 @@ void ColorLabel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QStyleOptionFocusRect focus;
     focus.initFrom(this);
+    // Drawn however the focus came, so it is always seen where it is.
+    focus.state |= QStyle::State_KeyboardFocusChange;
     focus.rect = rect();
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
   }

@@ -44,6 +44,15 @@ class ColorLabel : public QLabel {
   // as they press a button; it shows a focus frame while it has the focus.
   void setKeyboardClickable();
 
+  // A link: keyboard-clickable, in the palette's link colour (which follows a
+  // dark colour set) and underlined, with a pointing hand over it, and
+  // reported to assistive tools as a link (Accessibility.h).
+  void makeLink();
+  bool isLink() const { return link_; }
+
+  // Clicks the label as the left button would.
+  void click() { emit clicked(); }
+
  signals:
   // A click of the left button: pressed and released over the label.
   void clicked();
@@ -62,6 +71,7 @@ class ColorLabel : public QLabel {
   std::int32_t foreColor_;
   bool opaque_ = false;
   bool pressed_ = false;
+  bool link_ = false;
   Qt::TextElideMode elideMode_ = Qt::ElideNone;
   QStringList roomFor_;
 };

@@ -52,11 +52,11 @@ void HelpWindow::createControls() {
   followEdges(browser_, kStretchWidth | kStretchHeight);
   followEdges(versionFrame_, kFollowBottom);
 
-  backButton_ = new QPushButton(tr("Back"), this);
+  backButton_ = new QPushButton(tr("&Back"), this);
   backButton_->setObjectName(QStringLiteral("Command1"));
   backButton_->setAutoDefault(true);  // Return and keypad Enter press it
   placeInTwips(backButton_, 3720, 4680, 735, 375);
-  closeButton_ = new QPushButton(tr("Close"), this);
+  closeButton_ = new QPushButton(tr("&Close"), this);
   closeButton_->setObjectName(QStringLiteral("Command2"));
   closeButton_->setAutoDefault(true);
   placeInTwips(closeButton_, 5400, 4680, 735, 375);

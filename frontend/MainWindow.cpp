@@ -21,6 +21,7 @@
 #include "compiler/PageSettings.h"
 #include "compiler/pages/PageMarkup.h"
 #include "frontend/AboutWindow.h"
+#include "frontend/Accessibility.h"
 #include "frontend/CaptionFit.h"
 #include "frontend/ColorLabel.h"
 #include "frontend/ColorSwatch.h"
@@ -157,11 +158,11 @@ void MainWindow::createColorFrame() {
     QString colour;  // the colour the row chooses, in words
   };
   const RowLayout layouts[kPageColors.size()] = {
-      {"lblBg", "btnBg", tr("&Background"), tr("Background colour")},
-      {"lblText", "btnTxt", tr("Text"), tr("Text colour")},
-      {"lblTable", "btnTable", tr("Table BG"), tr("Table cell colour")},
-      {"lblHl", "btnHl", tr("Highlight BG"), tr("Highlight cell colour")},
-      {"lblHltext", "btnHltext", tr("Highlight Text"), tr("Highlight text colour")},
+      {"lblBg", "btnBg", tr("Bac&kground"), tr("Background colour")},
+      {"lblText", "btnTxt", tr("T&ext"), tr("Text colour")},
+      {"lblTable", "btnTable", tr("Table &BG"), tr("Table cell colour")},
+      {"lblHl", "btnHl", tr("&Highlight BG"), tr("Highlight cell colour")},
+      {"lblHltext", "btnHltext", tr("Hi&ghlight Text"), tr("Highlight text colour")},
   };
   for (std::size_t i = 0; i < colorRows_.size(); ++i) {
     const RowLayout& layout = layouts[i];
@@ -202,7 +203,7 @@ void MainWindow::createAlignmentFrame() {
   placeInTwips(alignmentFrame_, 3120, 840, 1695, 1095);
   alignmentGroup_ = new QButtonGroup(this);
   alignmentGroup_->setObjectName(QStringLiteral("optTable"));
-  const QString captions[3] = {tr("Left"), tr("Center"), tr("Right")};
+  const QString captions[3] = {tr("Le&ft"), tr("Ce&nter"), tr("&Right")};
   for (int i = 0; i < 3; ++i) {
     auto* option = new QRadioButton(captions[i], alignmentFrame_);
     option->setObjectName(QStringLiteral("optTable_%1").arg(i));
@@ -214,10 +215,11 @@ void MainWindow::createAlignmentFrame() {
 }
 
 void MainWindow::createButtons() {
+  // Three buttons in the column's width, 60 twips apart.
   exitButton_ = makeButton(this, "Command1", tr("E&xit"), 3120, 2040, 495, 255);
-  helpButton_ = makeButton(this, "btnHelp", tr("Help"), 3600, 2040, 495, 255);
-  aboutButton_ = makeButton(this, "btnAbout", tr("About"), 4080, 2040, 735, 255);
-  previewButton_ = makeButton(this, "Command4", tr("&Preview Colors"), 3120, 2280, 1695, 255);
+  helpButton_ = makeButton(this, "btnHelp", tr("Hel&p"), 3675, 2040, 495, 255);
+  aboutButton_ = makeButton(this, "btnAbout", tr("Ab&out"), 4230, 2040, 585, 255);
+  previewButton_ = makeButton(this, "Command4", tr("Pre&view Colors"), 3120, 2280, 1695, 255);
   saveSettingsButton_ = makeButton(this, "btnSet", tr("&Save Settings"), 3120, 2520, 1695, 255);
   compileButton_ = makeButton(this, "btnCompile", tr("&Compile"), 3120, 2760, 1695, 375);
   versionLabel_ =
@@ -225,9 +227,8 @@ void MainWindow::createButtons() {
   // Below the client area's bottom edge: never seen, first in the tab order.
   focusHolder_ = makeButton(this, "Command3", QStringLiteral("Command3"), 1320, 4500, 855, 375);
   focusHolder_->setAutoDefault(false);  // Enter, like Space, does nothing here
-  // What a screen reader says at start, where the focus rests.
-  focusHolder_->setAccessibleName(qText(kQuilloraTitle));
-  focusHolder_->setAccessibleDescription(tr("Tab goes to the window's controls"));
+  // Not there for a screen reader, which names the window instead.
+  hideFromAssistiveTools(focusHolder_);
   const std::pair<QPushButton*, QString> descriptions[] = {
       {choosePlaylistButton_, tr("Chooses the playlist")},
       {choosePageButton_, tr("Chooses the page to write")},

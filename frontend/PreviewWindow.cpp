@@ -99,7 +99,7 @@ void PreviewWindow::createControls() {
   createModernSample();
   createContrastLine();
 
-  okButton_ = new QPushButton(tr("OK"), this);
+  okButton_ = new QPushButton(tr("&OK"), this);
   okButton_->setObjectName(QStringLiteral("Command1"));
   okButton_->setAutoDefault(true);  // Return and keypad Enter press it
   placeInTwips(okButton_, 2640, 1800, 1215, 375);

@@ -3,6 +3,7 @@
 #include <QIcon>
 
 #include "Version.h"
+#include "frontend/Accessibility.h"
 #include "frontend/MainWindow.h"
 #include "frontend/QtDesktop.h"
 #include "frontend/Text.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.quillora.Quillora")));
   // The layouts are fixed in twips (WindowStyle.h).
   QApplication::setStyle(quillora::makeWindowStyle());
+  quillora::installAccessibility();
 
   quillora::SystemPlatform platform;
   quillora::QtDesktop desktop{std::string(quillora::kQuilloraTitle)};

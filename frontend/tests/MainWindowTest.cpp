@@ -194,27 +194,27 @@ class MainWindowTest : public QObject {
     row("Frame1", "Form1", "Webpage Color Settings", {120, 840, 2895, 2055});
     row("lblBg", "Frame1", "Background", {120, 240, kColorLabelWidth, 255});
     row("rgb1", "Frame1", "", {kSwatchLeft, 240, kSwatchWidth, 255});
-    row("btnBg", "Frame1", "&Background", {kColorButtonLeft, 240, kColorButtonWidth, 255});
+    row("btnBg", "Frame1", "Bac&kground", {kColorButtonLeft, 240, kColorButtonWidth, 255});
     row("lblText", "Frame1", "Text", {120, 600, kColorLabelWidth, 255});
     row("rgb2", "Frame1", "", {kSwatchLeft, 600, kSwatchWidth, 255});
-    row("btnTxt", "Frame1", "Text", {kColorButtonLeft, 600, kColorButtonWidth, 255});
+    row("btnTxt", "Frame1", "T&ext", {kColorButtonLeft, 600, kColorButtonWidth, 255});
     row("lblTable", "Frame1", "Table BG", {120, 960, kColorLabelWidth, 255});
     row("rgb3", "Frame1", "", {kSwatchLeft, 960, kSwatchWidth, 255});
-    row("btnTable", "Frame1", "Table BG", {kColorButtonLeft, 960, kColorButtonWidth, 255});
+    row("btnTable", "Frame1", "Table &BG", {kColorButtonLeft, 960, kColorButtonWidth, 255});
     row("lblHl", "Frame1", "Highlight BG", {120, 1320, kColorLabelWidth, 255});
     row("rgb4", "Frame1", "", {kSwatchLeft, 1320, kSwatchWidth, 255});
-    row("btnHl", "Frame1", "Highlight BG", {kColorButtonLeft, 1320, kColorButtonWidth, 255});
+    row("btnHl", "Frame1", "&Highlight BG", {kColorButtonLeft, 1320, kColorButtonWidth, 255});
     row("lblHltext", "Frame1", "Highlight Text", {120, 1680, kColorLabelWidth, 255});
     row("rgb5", "Frame1", "", {kSwatchLeft, 1680, kSwatchWidth, 255});
-    row("btnHltext", "Frame1", "Highlight Text", {kColorButtonLeft, 1680, kColorButtonWidth, 255});
+    row("btnHltext", "Frame1", "Hi&ghlight Text", {kColorButtonLeft, 1680, kColorButtonWidth, 255});
     row("Frame2", "Form1", "Table Alignment", {3120, 840, 1695, 1095});
-    row("optTable_0", "Frame2", "Left", {120, 240, 1095, 255});
-    row("optTable_1", "Frame2", "Center", {120, 480, 1095, 255});
-    row("optTable_2", "Frame2", "Right", {120, 720, 1095, 255});
+    row("optTable_0", "Frame2", "Le&ft", {120, 240, 1095, 255});
+    row("optTable_1", "Frame2", "Ce&nter", {120, 480, 1095, 255});
+    row("optTable_2", "Frame2", "&Right", {120, 720, 1095, 255});
     row("Command1", "Form1", "E&xit", {3120, 2040, 495, 255});
-    row("btnHelp", "Form1", "Help", {3600, 2040, 495, 255});
-    row("btnAbout", "Form1", "About", {4080, 2040, 735, 255});
-    row("Command4", "Form1", "&Preview Colors", {3120, 2280, 1695, 255});
+    row("btnHelp", "Form1", "Hel&p", {3675, 2040, 495, 255});
+    row("btnAbout", "Form1", "Ab&out", {4230, 2040, 585, 255});
+    row("Command4", "Form1", "Pre&view Colors", {3120, 2280, 1695, 255});
     row("btnSet", "Form1", "&Save Settings", {3120, 2520, 1695, 255});
     row("btnCompile", "Form1", "&Compile", {3120, 2760, 1695, 375});
     row("Label1", "Form1", "Version " + qText(kVersion), {120, 2930, 2055, 255});
@@ -342,11 +342,17 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("event");
     QTest::newRow("Choose &List") << "btnFile" << int(Qt::Key_L) << "open";
     QTest::newRow("S&ave As") << "Command2" << int(Qt::Key_A) << "save";
-    QTest::newRow("&Background") << "btnBg" << int(Qt::Key_B) << "color";
+    QTest::newRow("Bac&kground") << "btnBg" << int(Qt::Key_K) << "color";
+    QTest::newRow("T&ext") << "btnTxt" << int(Qt::Key_E) << "color";
+    QTest::newRow("Table &BG") << "btnTable" << int(Qt::Key_B) << "color";
+    QTest::newRow("&Highlight BG") << "btnHl" << int(Qt::Key_H) << "color";
+    QTest::newRow("Hi&ghlight Text") << "btnHltext" << int(Qt::Key_G) << "color";
+    QTest::newRow("Hel&p") << "btnHelp" << int(Qt::Key_P) << "";
+    QTest::newRow("Ab&out") << "btnAbout" << int(Qt::Key_O) << "";
     QTest::newRow("&Compile") << "btnCompile" << int(Qt::Key_C) << "box";  // Missing color!
     QTest::newRow("E&xit") << "Command1" << int(Qt::Key_X) << "end";
     QTest::newRow("&Save Settings") << "btnSet" << int(Qt::Key_S) << "";
-    QTest::newRow("&Preview Colors") << "Command4" << int(Qt::Key_P) << "";
+    QTest::newRow("Pre&view Colors") << "Command4" << int(Qt::Key_V) << "";
   }
 
   void accessKeys() {
@@ -370,18 +376,26 @@ class MainWindowTest : public QObject {
     if (name == QLatin1String("Command4")) QVERIFY(main.previewWindow() != nullptr);
   }
 
-  void accessKeysAreUnique() {
+  // Every button and option of every window has an access key, and no two
+  // of one window share one. The hidden focus holder has none, and Cancel
+  // has Escape.
+  void everyControlHasAnAccessKey() {
     Desk desk;
     MainWindow main(desk.platform, desk.desktop);
-    QMap<QKeySequence, QString> keys;
-    for (QAbstractButton* button : main.findChildren<QAbstractButton*>()) {
-      const QKeySequence key = QKeySequence::mnemonic(button->text());
-      if (key.isEmpty()) continue;
-      QVERIFY2(!keys.contains(key), qPrintable(button->text() + " and " + keys.value(key)));
-      keys.insert(key, button->text());
-    }
-    for (const int key : {Qt::Key_I, Qt::Key_M, Qt::Key_T}) {
-      QVERIFY(keys.contains(QKeySequence(Qt::ALT | key)));
+    click(&main, "Command4");
+    click(&main, "btnAbout");
+    click(&main, "btnHelp");
+    for (QWidget* window : std::initializer_list<QWidget*>{&main, main.previewWindow(),
+                                                           main.aboutWindow(), main.helpWindow()}) {
+      QMap<QKeySequence, QString> keys;
+      for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        const QString name = button->objectName();
+        if (name == QLatin1String("Command3") || name == QLatin1String("btnCancel")) continue;
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        QVERIFY2(!key.isEmpty(), qPrintable(window->objectName() + ": " + button->text()));
+        QVERIFY2(!keys.contains(key), qPrintable(button->text() + " and " + keys.value(key)));
+        keys.insert(key, button->text());
+      }
     }
   }
 

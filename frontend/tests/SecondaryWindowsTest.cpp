@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -106,7 +107,7 @@ class SecondaryWindowsTest : public QObject {
           << QStringLiteral("Label3_%1").arg(i) << cells[i] << cellPlaces[i];
     }
     QTest::newRow("Command1") << "Command1"
-                              << "OK" << QRect(2640, 1800, 1215, 375);
+                              << "&OK" << QRect(2640, 1800, 1215, 375);
   }
 
   void previewLayout() {
@@ -427,11 +428,19 @@ class SecondaryWindowsTest : public QObject {
     MainWindow main(desk.platform, desk.desktop);
     click(&main, "btnAbout");
     auto* link = control<ColorLabel>(main.aboutWindow(), name.toLatin1().constData());
-    // Pure blue, no underline, no special pointer.
-    QCOMPARE(link->foreColor(), 255 * 65536);
-    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    QVERIFY(!link->font().underline());
-    QVERIFY(!link->testAttribute(Qt::WA_SetCursor));
+    // The palette's link colour, underlined, with a pointing hand.
+    QCOMPARE(link->foregroundRole(), QPalette::Link);
+    QVERIFY(link->font().underline());
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    // A link to assistive tools, which press it as a click does.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(link);
+    QCOMPARE(reader->role(), QAccessible::Link);
+    QCOMPARE(reader->text(QAccessible::Name), link->text());
+    QVERIFY(reader->actionInterface() != nullptr);
+    reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(qStrings(desk.desktop.openedUrls), QStringList{address});
+    desk.desktop.openedUrls.clear();
+    desk.desktop.events.clear();
     QTest::mouseClick(link, Qt::LeftButton);
     QCOMPARE(qStrings(desk.desktop.openedUrls), QStringList{address});
     QCOMPARE(qStrings(desk.desktop.events), QStringList{"url"});
@@ -479,10 +488,10 @@ class SecondaryWindowsTest : public QObject {
                             << "Frame1" << qText(kVersion) << QRect(120, 210, 975, 240);
     QTest::newRow("Command1") << "Command1"
                               << "formHelp"
-                              << "Back" << QRect(3720, 4680, 735, 375);
+                              << "&Back" << QRect(3720, 4680, 735, 375);
     QTest::newRow("Command2") << "Command2"
                               << "formHelp"
-                              << "Close" << QRect(5400, 4680, 735, 375);
+                              << "&Close" << QRect(5400, 4680, 735, 375);
   }
 
   void helpLayout() {
@@ -789,10 +798,10 @@ class SecondaryWindowsTest : public QObject {
                                                         << "btnFile"
                                                         << "Choose List"
                                                         << "Chooses the playlist";
-    QTest::newRow("the hidden focus holder") << ""
-                                             << "Command3"
-                                             << "Quillora"
-                                             << "Tab goes to the window's controls";
+    QTest::newRow("the hidden focus holder is not there") << ""
+                                                          << "Command3"
+                                                          << ""
+                                                          << "";
     QTest::newRow("a frame") << ""
                              << "Frame1"
                              << "Webpage Color Settings"
@@ -859,6 +868,7 @@ class SecondaryWindowsTest : public QObject {
           continue;
         if (!widget->isVisibleTo(window) && widget->focusPolicy() == Qt::NoFocus) continue;
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
+        if (reader != nullptr && reader->state().invisible) continue;
         QVERIFY2(reader != nullptr && !reader->text(QAccessible::Name).isEmpty(),
                  qPrintable(window->objectName() + "/" + widget->objectName()));
       }
@@ -872,7 +882,8 @@ class SecondaryWindowsTest : public QObject {
     click(&main, "btnAbout");
     AboutWindow* about = main.aboutWindow();
     QVERIFY(QTest::qWaitForWindowActive(about));
-    control<QWidget>(about, "Command1")->setFocus(Qt::TabFocusReason);
+    // The focus starts on Close, so Return closes the window.
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(about, "Command1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Label6"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -881,6 +892,41 @@ class SecondaryWindowsTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(qStrings(desk.desktop.openedUrls),
              (QStringList{"mailto:team@quillora.app", "https://quillora.app/"}));
+    // The focus frame is drawn on a link however the focus came to it.
+    auto* link = control<ColorLabel>(about, "Label8");
+    link->clearFocus();
+    const QImage unfocused = link->grab().toImage();
+    link->setFocus(Qt::OtherFocusReason);
+    QVERIFY(link->grab().toImage() != unfocused);
+  }
+
+  // In About, Return at once closes the window rather than write a mail.
+  void aboutReturnCloses() {
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, "btnAbout");
+    AboutWindow* about = main.aboutWindow();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!about->isVisible());
+    QVERIFY(desk.desktop.openedUrls.empty());
+  }
+
+  // In a dark colour set, the links take the set's own link colour.
+  void aboutLinksInADarkColourSet() {
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Link, QColor(0x8A, 0xB4, 0xF8));
+    QApplication::setPalette(dark);
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    click(&main, "btnAbout");
+    auto* link = control<ColorLabel>(main.aboutWindow(), "Label6");
+    QCOMPARE(link->palette().color(link->foregroundRole()), QColor(0x8A, 0xB4, 0xF8));
   }
 
   // --- Closing the main window ---------------------------------------------

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/Accessibility.h"
 #include "frontend/WindowStyle.h"
 #include "settings/SettingsFile.h"
 #include "support/FakeDesktop.h"
@@ -19,8 +20,11 @@
 
 namespace quillora::testing {
 
-// The style quillora uses.
-inline void useQuilloraStyle() { QApplication::setStyle(makeWindowStyle()); }
+// The style and the accessibility interfaces quillora uses.
+inline void useQuilloraStyle() {
+  QApplication::setStyle(makeWindowStyle());
+  installAccessibility();
+}
 
 inline std::string readBytes(const QString& path) {
   QFile file(path);
