@@ -4,20 +4,27 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <functional>
 
 #include "Version.h"
 #include "compiler/CompilePage.h"
+#include "compiler/FileTypes.h"
 #include "compiler/PageSettings.h"
 #include "compiler/pages/PageMarkup.h"
 #include "frontend/AboutWindow.h"
@@ -29,6 +36,7 @@
 #include "frontend/Frame.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/PreviewWindow.h"
+#include "frontend/RecentPlaylists.h"
 #include "frontend/Text.h"
 #include "frontend/Twips.h"
 #include "frontend/WindowFont.h"
@@ -75,6 +83,37 @@ constexpr int kStatusMs = 4000;
 // The progress bar's steps from nothing read to everything read.
 constexpr int kProgressSteps = 1000;
 
+// A path from a file manager's or a player's drop, as the core names files.
+std::string pathOf(const QUrl& url) { return QFile::encodeName(url.toLocalFile()).toStdString(); }
+
+// The first playlist among the files of a drop, if any.
+std::optional<std::string> droppedPlaylist(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return std::nullopt;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) continue;
+    const std::string path = pathOf(url);
+    if (playlistTypeOf(path) != PlaylistType::Unknown) return path;
+  }
+  return std::nullopt;
+}
+
+// The page name Save As suggests for a playlist: its name with the page's
+// extension, in its folder.
+std::string suggestedPage(const std::string& playlist) {
+  const QFileInfo list(QFile::decodeName(QByteArray::fromStdString(playlist)));
+  return QFile::encodeName(list.dir().filePath(list.completeBaseName() + qText(kPageExtension)))
+      .toStdString();
+}
+
+// A page name typed without an extension gets the page's own.
+std::string withPageExtension(std::string path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name =
+      std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+  if (!name.empty() && name.find('.') == std::string_view::npos) path += kPageExtension;
+  return path;
+}
+
 // The address of a page file for the desktop's browser.
 std::string pageAddress(const std::string& path) {
   const QString absolute =
@@ -88,6 +127,7 @@ MainWindow::MainWindow(Platform& platform, Desktop& desktop, QWidget* parent)
     : QWidget(parent), platform_(platform), desktop_(desktop) {
   createControls();
   loadSettings();
+  setAcceptDrops(true);
 }
 
 MainWindow::~MainWindow() = default;
@@ -126,8 +166,23 @@ void MainWindow::chooseFont() {
 }
 
 void MainWindow::createPathRows() {
-  playlistLabel_ = makeLabel(this, "lblFile", QString(), 120, 120, 3495, 255);
+  playlistLabel_ = makeLabel(this, "lblFile", QString(), 120, 120, 3240, 255);
   playlistLabel_->setElideMode(Qt::ElideMiddle);
+  // The recent playlists open from an arrow at the end of the playlist's row.
+  recentButton_ = new QToolButton(this);
+  recentButton_->setObjectName(QStringLiteral("btnRecent"));
+  recentButton_->setText(tr("Recent pla&ylists"));
+  recentButton_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  recentButton_->setArrowType(Qt::DownArrow);
+  recentButton_->setPopupMode(QToolButton::InstantPopup);
+  recentButton_->setFocusPolicy(Qt::StrongFocus);
+  recentButton_->setToolTip(tr("Recent playlists (Alt+Y)"));
+  recentButton_->setAccessibleName(tr("Recent playlists"));
+  recentButton_->setAccessibleDescription(tr("Chooses one of the last ten playlists again"));
+  recentMenu_ = new QMenu(recentButton_);
+  recentMenu_->setObjectName(QStringLiteral("mnuRecent"));
+  recentButton_->setMenu(recentMenu_);
+  placeInTwips(recentButton_, 3405, 120, 255, 255);
   choosePlaylistButton_ = makeButton(this, "btnFile", tr("Choose &List"), 3720, 120, 1095, 255);
   pageLabel_ = makeLabel(this, "lblSave", QString(), 120, 480, 3495, 255);
   pageLabel_->setElideMode(Qt::ElideMiddle);
@@ -300,12 +355,13 @@ void MainWindow::createStatusRow() {
 }
 
 void MainWindow::arrangeTabOrder() {
-  const QWidget* order[] = {
-      focusHolder_,         choosePlaylistButton_, choosePageButton_,    colorRows_[0].button,
-      colorRows_[1].button, colorRows_[2].button,  colorRows_[3].button, colorRows_[4].button,
-      alignmentOptions_[0], alignmentOptions_[1],  alignmentOptions_[2], exitButton_,
-      helpButton_,          aboutButton_,          previewButton_,       saveSettingsButton_,
-      compileButton_,       pageStyleOptions_[0],  pageStyleOptions_[1], startTimesBox_};
+  const QWidget* order[] = {focusHolder_,         recentButton_,        choosePlaylistButton_,
+                            choosePageButton_,    colorRows_[0].button, colorRows_[1].button,
+                            colorRows_[2].button, colorRows_[3].button, colorRows_[4].button,
+                            alignmentOptions_[0], alignmentOptions_[1], alignmentOptions_[2],
+                            exitButton_,          helpButton_,          aboutButton_,
+                            previewButton_,       saveSettingsButton_,  compileButton_,
+                            pageStyleOptions_[0], pageStyleOptions_[1], startTimesBox_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
   }
@@ -314,6 +370,7 @@ void MainWindow::arrangeTabOrder() {
 void MainWindow::connectHandlers() {
   connect(choosePlaylistButton_, &QPushButton::clicked, this, [this] { choosePlaylist(); });
   connect(choosePageButton_, &QPushButton::clicked, this, [this] { choosePage(); });
+  connect(recentMenu_, &QMenu::aboutToShow, this, [this] { listRecentPlaylists(); });
   for (std::size_t i = 0; i < colorRows_.size(); ++i) {
     connect(colorRows_[i].button, &QPushButton::clicked, this, [this, i] { chooseColor(i); });
   }
@@ -362,6 +419,7 @@ void MainWindow::loadSettings() {
   SettingsValues values = choices_;
   readSettings(platform_, settingsFileFor(platform_), values, SwatchLines::Apply);
   choices_ = values;
+  recent_ = readRecent(platform_, recentFile());
   showChoices();
 }
 
@@ -408,20 +466,64 @@ void MainWindow::choosePlaylist() {
     chosen = desktop_.chooseOpenFile(kOpenPlaylistTitle, kPlaylistFilter, *chosen);
     if (!chosen) return;
   }
-  playlist = *chosen;
-  showPath(playlistLabel_, playlist);
+  takePlaylist(*chosen);
+}
+
+void MainWindow::takePlaylist(const std::string& path) {
+  choices_.page.listPath = path;
+  showPath(playlistLabel_, path);
+  recent_ = withChosen(recent_, path);
+  // A convenience: a list that cannot be written is not worth a message.
+  try {
+    const std::string file = recentFile();
+    prepareSettingsFolder(platform_, settingsFileFor(platform_));
+    writeRecent(platform_, file, recent_);
+  } catch (const FileError&) {
+  }
+}
+
+std::string MainWindow::recentFile() { return recentFileBeside(settingsFileFor(platform_)); }
+
+void MainWindow::listRecentPlaylists() {
+  recentMenu_->clear();
+  if (recent_.empty()) {
+    recentMenu_->addAction(tr("No playlists chosen yet"))->setEnabled(false);
+    return;
+  }
+  const QFontMetrics metrics(recentMenu_->font());
+  const int widest = width() * 3 / 2;  // a menu that fits the window
+  for (const std::string& path : recent_) {
+    QString shown = metrics.elidedText(qText(path), Qt::ElideMiddle, widest);
+    QAction* action = recentMenu_->addAction(shown.replace(u'&', QLatin1String("&&")));
+    connect(action, &QAction::triggered, this, [this, path] { reopenPlaylist(path); });
+  }
+}
+
+void MainWindow::reopenPlaylist(const std::string& path) {
+  if (!canRead(path)) {
+    desktop_.messageBox(path + " does not exist.", kOpenPlaylistTitle, MessageStyle::Exclamation);
+    std::erase(recent_, path);
+    return;
+  }
+  takePlaylist(path);
 }
 
 void MainWindow::choosePage() {
   std::string& page = choices_.page.savePath;
-  std::optional<std::string> chosen = desktop_.chooseSaveFile("", kPageFilter, page);
+  // With no page yet, one named after the playlist.
+  const std::string start = page.empty() && !choices_.page.listPath.empty()
+                                ? suggestedPage(choices_.page.listPath)
+                                : page;
+  std::optional<std::string> chosen = desktop_.chooseSaveFile("", kPageFilter, start);
   if (!chosen) return;  // Cancel: the path stays as it was
+  *chosen = withPageExtension(*chosen);
   if (canRead(*chosen) &&
       desktop_.messageBox(*chosen + " already exists.\rDo you want to replace it?", "Save As",
                           MessageStyle::YesNoExclamation) != MessageResult::Yes) {
     // One more chance, taken without a further test or prompt.
     chosen = desktop_.chooseSaveFile("", kPageFilter, *chosen);
     if (!chosen) return;
+    *chosen = withPageExtension(*chosen);
   }
   page = *chosen;
   showPath(pageLabel_, page);
@@ -489,10 +591,10 @@ void MainWindow::compileDone(const CompileResult& result, bool cancelled) {
 }
 
 void MainWindow::setCompiling(bool running) {
-  QWidget* const changing[] = {choosePlaylistButton_, choosePageButton_,    colorRows_[0].button,
-                               colorRows_[1].button,  colorRows_[2].button, colorRows_[3].button,
-                               colorRows_[4].button,  alignmentFrame_,      pageStyleOptions_[0],
-                               pageStyleOptions_[1],  compileButton_};
+  QWidget* const changing[] = {choosePlaylistButton_, recentButton_,        choosePageButton_,
+                               colorRows_[0].button,  colorRows_[1].button, colorRows_[2].button,
+                               colorRows_[3].button,  colorRows_[4].button, alignmentFrame_,
+                               pageStyleOptions_[0],  pageStyleOptions_[1], compileButton_};
   const bool hadFocus = compileButton_->hasFocus();
   for (QWidget* control : changing) control->setEnabled(!running);
   startTimesBox_->setEnabled(!running && pageStyleOptions_[1]->isChecked());
@@ -588,6 +690,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!compiling() && droppedPlaylist(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const std::optional<std::string> playlist = droppedPlaylist(event->mimeData());
+  if (compiling() || !playlist) return;
+  event->acceptProposedAction();
+  if (!canRead(*playlist)) {
+    desktop_.messageBox(*playlist + " does not exist.", kOpenPlaylistTitle,
+                        MessageStyle::Exclamation);
+    return;
+  }
+  takePlaylist(*playlist);
 }
 
 void MainWindow::startDedication() { dedicationTokens_ = QStringLiteral("mote"); }

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "frontend/AboutWindow.h"
 #include "frontend/HelpWindow.h"
@@ -19,10 +20,12 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class QToolButton;
 
 namespace quillora {
 
@@ -49,7 +52,9 @@ inline constexpr std::string_view kPlaylistFilter =
     "|B4S playlists|*.b4s;*.B4S"
     "|CUE sheets|*.cue;*.CUE"
     "|All files|*";
-inline constexpr std::string_view kPageFilter = "Web Page (*.html)|*.html";
+inline constexpr std::string_view kPageFilter = "Web Page|*.html;*.HTML;*.htm;*.HTM";
+// What a page name typed without an extension gets.
+inline constexpr std::string_view kPageExtension = ".html";
 
 // Width in twips of every colour label, and where each row's swatch and
 // button lie. The classic layout gave the labels 735 to 975, in which
@@ -98,6 +103,9 @@ class MainWindow : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A playlist dropped on the window is chosen.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // One of the five colour rows of Frame1, one per row of kPageColors.
@@ -134,6 +142,12 @@ class MainWindow : public QWidget {
 
   // Handlers.
   void choosePlaylist();
+  // Makes `path` the playlist, first among the recent ones.
+  void takePlaylist(const std::string& path);
+  // Fills the menu of recent playlists as it opens.
+  void listRecentPlaylists();
+  void reopenPlaylist(const std::string& path);
+  std::string recentFile();
   void choosePage();
   void chooseColor(std::size_t row);
   void saveSettings();
@@ -173,6 +187,9 @@ class MainWindow : public QWidget {
 
   ColorLabel* playlistLabel_ = nullptr;
   QPushButton* choosePlaylistButton_ = nullptr;
+  QToolButton* recentButton_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  std::vector<std::string> recent_;  // newest first
   ColorLabel* pageLabel_ = nullptr;
   QPushButton* choosePageButton_ = nullptr;
   Frame* colorFrame_ = nullptr;

@@ -2,6 +2,8 @@
 // controls with the scripted platform.
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +26,7 @@
 #include "frontend/HelpWindow.h"
 #include "frontend/MainWindow.h"
 #include "frontend/PreviewWindow.h"
+#include "frontend/RecentPlaylists.h"
 #include "frontend/Text.h"
 #include "frontend/Twips.h"
 #include "frontend/WindowFont.h"
@@ -187,7 +190,8 @@ class MainWindowTest : public QObject {
     auto row = [](const char* name, const char* parent, const QString& caption, QRect twips) {
       QTest::newRow(name) << name << parent << caption << twips;
     };
-    row("lblFile", "Form1", "", {120, 120, 3495, 255});
+    row("lblFile", "Form1", "", {120, 120, 3240, 255});
+    row("btnRecent", "Form1", "Recent pla&ylists", {3405, 120, 255, 255});
     row("btnFile", "Form1", "Choose &List", {3720, 120, 1095, 255});
     row("lblSave", "Form1", "", {120, 480, 3495, 255});
     row("Command2", "Form1", "S&ave As", {3720, 480, 1095, 255});
@@ -274,10 +278,10 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QCOMPARE(QApplication::focusWidget(), control<QWidget>(&main, "Command3"));
     // The page style's row comes last; Start times is off for the classic page.
-    const QStringList expected = {"btnFile",  "Command2",   "btnBg",      "btnTxt",
-                                  "btnTable", "btnHl",      "btnHltext",  "optTable_1",
-                                  "Command1", "btnHelp",    "btnAbout",   "Command4",
-                                  "btnSet",   "btnCompile", "optStyle_0", "Command3"};
+    const QStringList expected = {"btnRecent",  "btnFile",  "Command2",  "btnBg",      "btnTxt",
+                                  "btnTable",   "btnHl",    "btnHltext", "optTable_1", "Command1",
+                                  "btnHelp",    "btnAbout", "Command4",  "btnSet",     "btnCompile",
+                                  "optStyle_0", "Command3"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -912,12 +916,183 @@ class MainWindowTest : public QObject {
       const ChooserCall& call = desk.desktop.chooserCalls[i];
       QCOMPARE(call.kind, ChooserCall::Kind::Save);
       QCOMPARE(call.title, std::string());
-      QCOMPARE(call.filter, std::string("Web Page (*.html)|*.html"));
+      QCOMPARE(call.filter, std::string("Web Page|*.html;*.HTML;*.htm;*.HTM"));
       QCOMPARE(QString::fromStdString(call.startPath), i == 0 ? loadedPath : desk.path(answers[0]));
     }
     // Choosing writes nothing.
     for (const QString& file : files)
       QCOMPARE(readBytes(desk.path(file)), std::string("<html>\r\n"));
+  }
+
+  // Save As names the page after the playlist while there is none, and a
+  // name typed without an extension gets ".html".
+  void saveChooserSuggestsAndCompletes_data() {
+    QTest::addColumn<QString>("playlist");  // in the settings file
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("start");   // where the chooser opens
+    QTest::addColumn<QString>("answer");  // typed
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("named after the playlist") << "music/My Mix.m3u"
+                                              << ""
+                                              << "music/My Mix.html"
+                                              << "music/My Mix.html"
+                                              << "music/My Mix.html";
+    QTest::newRow("a chosen page stays the start") << "music/a.m3u"
+                                                   << "www/b.html"
+                                                   << "www/b.html"
+                                                   << "www/c.htm"
+                                                   << "www/c.htm";
+    QTest::newRow("no extension: .html") << ""
+                                         << ""
+                                         << ""
+                                         << "www/index"
+                                         << "www/index.html";
+    QTest::newRow("a dot in a folder name is no extension") << ""
+                                                            << ""
+                                                            << ""
+                                                            << "my.site/index"
+                                                            << "my.site/index.html";
+    QTest::newRow("another extension is left for Compile to refuse") << ""
+                                                                     << ""
+                                                                     << ""
+                                                                     << "www/page.txt"
+                                                                     << "www/page.txt";
+  }
+
+  void saveChooserSuggestsAndCompletes() {
+    QFETCH(QString, playlist);
+    QFETCH(QString, page);
+    QFETCH(QString, start);
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    Desk desk;
+    const auto full = [&](const QString& name) { return name.isEmpty() ? name : desk.path(name); };
+    writeBytes(desk.settingsFile(), "list" + full(playlist).toStdString() + "\r\nsave" +
+                                        full(page).toStdString() + "\r\n");
+    MainWindow main(desk.platform, desk.desktop);
+    desk.desktop.saveAnswers.push_back(desk.stdPath(answer));
+    click(&main, "Command2");
+    QCOMPARE(QString::fromStdString(desk.desktop.chooserCalls.at(0).startPath), full(start));
+    QCOMPARE(label(&main, "lblSave"), desk.path(shown));
+  }
+
+  // --- Playlists dropped and chosen again -----------------------------------
+
+  void recentListKeeping_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("into an empty list") << QStringList{} << "/a.m3u" << QStringList{"/a.m3u"};
+    QTest::newRow("newest first") << QStringList{"/a.m3u"} << "/b.m3u"
+                                  << QStringList{"/b.m3u", "/a.m3u"};
+    QTest::newRow("once, moved to the front")
+        << QStringList{"/a.m3u", "/b.m3u", "/c.m3u"} << "/b.m3u"
+        << QStringList{"/b.m3u", "/a.m3u", "/c.m3u"};
+    QStringList ten;
+    for (int i = 0; i < 10; ++i) ten << QStringLiteral("/%1.m3u").arg(i);
+    QStringList kept = ten.mid(0, 9);
+    kept.prepend(QStringLiteral("/new.m3u"));
+    QTest::newRow("ten at most: the oldest goes") << ten << "/new.m3u" << kept;
+    QTest::newRow("a line break cannot be kept")
+        << QStringList{"/a.m3u"} << "/b\n.m3u" << QStringList{"/a.m3u"};
+  }
+
+  void recentListKeeping() {
+    QFETCH(QStringList, before);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, after);
+    std::vector<std::string> paths;
+    for (const QString& path : before) paths.push_back(path.toStdString());
+    const std::vector<std::string> kept = withChosen(paths, chosen.toStdString());
+    QCOMPARE(qStrings(kept), after);
+    // The file keeps the list as it is, CR LF or LF.
+    QCOMPARE(qStrings(parseRecent(recentText(kept))), after);
+    std::string crlf;
+    for (const std::string& path : kept) crlf += path + "\r\n\r\n";
+    QCOMPARE(qStrings(parseRecent(crlf)), after);
+  }
+
+  // Chosen playlists come back in the list of the arrow beside the playlist,
+  // in the next session too, and the settings file stays as it was.
+  void recentPlaylistsReopen() {
+    Desk desk;
+    for (const char* name : {"a.m3u", "b.pls"}) writeBytes(desk.path(name), "#EXTM3U\r\n");
+    {
+      MainWindow main(desk.platform, desk.desktop);
+      for (const char* name : {"a.m3u", "b.pls"}) {
+        desk.desktop.openAnswers.push_back(desk.stdPath(name));
+        click(&main, "btnFile");
+      }
+    }
+    QCOMPARE(readBytes(desk.path("Quillora.recent")),
+             desk.stdPath("b.pls") + "\n" + desk.stdPath("a.m3u") + "\n");
+    QVERIFY(!QFile::exists(desk.settingsFile()));
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    auto* menu = control<QMenu>(&main, "mnuRecent");
+    // Alt+Y opens the list, which waits for a choice; here it is looked at
+    // and closed.
+    bool shown = false;
+    QTimer::singleShot(0, menu, [&] {
+      shown = menu->isVisible();
+      menu->close();
+    });
+    QTest::keyClick(&main, Qt::Key_Y, Qt::AltModifier);
+    QTRY_VERIFY(shown);
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions[0]->text(), desk.path("b.pls"));
+    actions[1]->trigger();
+    QCOMPARE(label(&main, "lblFile"), desk.path("a.m3u"));
+    QCOMPARE(readBytes(desk.path("Quillora.recent")),
+             desk.stdPath("a.m3u") + "\n" + desk.stdPath("b.pls") + "\n");
+  }
+
+  void dropAPlaylist_data() {
+    QTest::addColumn<QStringList>("files");  // dropped, in this order; created unless "gone"
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("a playlist") << QStringList{"mix.m3u"} << true << "mix.m3u" << QStringList{};
+    QTest::newRow("capital letters")
+        << QStringList{"MIX.XSPF"} << true << "MIX.XSPF" << QStringList{};
+    QTest::newRow("the first playlist among other files")
+        << QStringList{"cover.jpg", "set.cue", "b.pls"} << true << "set.cue" << QStringList{};
+    QTest::newRow("no playlist: refused")
+        << QStringList{"song.mp3"} << false << "" << QStringList{};
+    QTest::newRow("a playlist that is gone") << QStringList{"gone/mix.m3u"} << true << ""
+                                             << QStringList{"%1/gone/mix.m3u does not exist."};
+  }
+
+  void dropAPlaylist() {
+    QFETCH(QStringList, files);
+    QFETCH(bool, accepted);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, boxes);
+    Desk desk;
+    QList<QUrl> urls;
+    for (const QString& file : files) {
+      if (!file.startsWith(QLatin1String("gone/"))) writeBytes(desk.path(file), "#EXTM3U\r\n");
+      urls << QUrl::fromLocalFile(desk.path(file));
+    }
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = control<QWidget>(&main, "Frame1")->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&main, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    if (accepted) {
+      QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&main, &drop);
+    }
+    QCOMPARE(label(&main, "lblFile"), shown.isEmpty() ? QString() : desk.path(shown));
+    QStringList expected;
+    for (const QString& box : boxes) expected << box.arg(desk.folder.path());
+    QCOMPARE(qStrings(desk.desktop.boxTexts()), expected);
   }
 
   // --- Compile -------------------------------------------------------------
