@@ -541,7 +541,9 @@ void MainWindow::chooseColor(std::size_t row) {
 
 void MainWindow::saveSettings() {
   try {
-    writeSettings(platform_, settingsFileFor(platform_), chosenSettings());
+    const std::string file = settingsFileFor(platform_);
+    writeSettings(platform_, file, chosenSettings());
+    showStatus(tr("Settings saved in %1.").arg(qText(file)));
   } catch (const FileError& error) {
     // The earlier file stays as it was; the program goes on.
     desktop_.messageBox(stdText(tr("The settings could not be saved.")) + "\n" + error.what(),
@@ -582,8 +584,12 @@ void MainWindow::compileDone(const CompileResult& result, bool cancelled) {
     showStatus(tr("Compile cancelled; the page was left as it was."));
   } else {
     const BoxMessage box = quilloraRunBox(compiling_, result, platform_);
-    const MessageResult answer = desktop_.messageBox(box.text, box.title, box.style);
-    if (result.outcome == CompileOutcome::Finished && answer == MessageResult::OpenPage) {
+    const bool finished = result.outcome == CompileOutcome::Finished;
+    const MessageResult answer =
+        finished ? desktop_.detailedMessageBox(box.text, quilloraDoneDetails(compiling_, result),
+                                               box.title, box.style)
+                 : desktop_.messageBox(box.text, box.title, box.style);
+    if (finished && answer == MessageResult::OpenPage) {
       desktop_.openUrl(pageAddress(compiling_.savePath));
     }
   }

@@ -242,8 +242,18 @@ void PreviewWindow::paint(const std::array<std::int32_t, 5>& swatches) {
 }
 
 void PreviewWindow::warn(const PageSettings& page) {
+  // Colours never chosen are no colours to judge.
+  QStringList unchosen;
+  for (const PageColor& color : kPageColors) {
+    if (page.*color.field == color.placeholder) unchosen << qText(color.placeholder);
+  }
   const std::vector<HardToRead> hard = hardToReadPairs(page);
-  if (hard.empty()) {
+  if (!unchosen.isEmpty()) {
+    contrastLine_->setForeColor(kButtonTextColor);
+    contrastLine_->setText(unchosen.size() == static_cast<qsizetype>(kPageColors.size())
+                               ? tr("No color is chosen yet.")
+                               : tr("Not chosen yet: %1.").arg(unchosen.join(QLatin1String(", "))));
+  } else if (hard.empty()) {
     contrastLine_->setForeColor(kButtonTextColor);
     contrastLine_->setText(tr("Every text stands out from its background (4.5:1 or more)."));
   } else {

@@ -561,6 +561,7 @@ class MainWindowTest : public QObject {
     MainWindow main(desk.platform, desk.desktop);
     std::remove(desk.settingsFile().toLocal8Bit().constData());
     click(&main, "btnSet");
+    QCOMPARE(label(&main, "lblStatus"), "Settings saved in " + desk.settingsFile() + ".");
     const std::string first = readBytes(desk.settingsFile());
     QCOMPARE(QByteArray::fromStdString(first), file);
     click(&main, "btnSet");
@@ -1171,6 +1172,9 @@ class MainWindowTest : public QObject {
         differenceFromKeptPage("window-chosen-colours.html", readBytes(desk.path("songs.html"))),
         std::string());
     QCOMPARE(qStrings(desk.desktop.boxTexts()), QStringList{"Done!"});
+    // Under it, what was made and where.
+    QCOMPARE(qStrings(desk.desktop.details),
+             QStringList{"1 track, total length 10:00\nPage: " + desk.path("songs.html")});
   }
 
   void compileProblems_data() {

@@ -269,8 +269,11 @@ class SecondaryWindowsTest : public QObject {
     QTest::newRow("readable") << QStringList{"#FFFFFF", "#000000", "#FFFFFF", "#000080", "#FFFFFF"}
                               << fine << false;
     QTest::newRow("nothing chosen yet")
-        << QStringList{"Background", "Text", "Table BG", "Highlight BG", "Highlight Text"} << fine
-        << false;
+        << QStringList{"Background", "Text", "Table BG", "Highlight BG", "Highlight Text"}
+        << "No color is chosen yet." << false;
+    QTest::newRow("two not chosen yet")
+        << QStringList{"#FFFFFF", "Text", "#FFFFFF", "Highlight BG", "#FFFFFF"}
+        << "Not chosen yet: Text, Highlight BG." << false;
     QTest::newRow("light grey text on silver cells")
         << QStringList{"#000000", "#F0F0F0", "#C0C0C0", "#000080", "#FFFF00"}
         << "Hard to read, below 4.5:1: text on table cells 1.6:1." << true;
