@@ -48,6 +48,11 @@ void ColorLabel::applyColors() {
   setPalette(colors);
 }
 
+void ColorLabel::setPlaceholderText(const QString& hint) {
+  placeholder_ = hint;
+  update();
+}
+
 void ColorLabel::setKeyboardClickable() { setFocusPolicy(Qt::StrongFocus); }
 
 void ColorLabel::makeLink() {
@@ -92,7 +97,15 @@ void ColorLabel::mouseReleaseEvent(QMouseEvent* event) {
 void ColorLabel::paintEvent(QPaintEvent* event) {
   const QRect area = contentsRect();
   const QString whole = text();
-  if (elideMode_ == Qt::ElideNone || fontMetrics().horizontalAdvance(whole) <= area.width()) {
+  if (whole.isEmpty() && !placeholder_.isEmpty()) {
+    QPainter painter(this);
+    QPalette hint = palette();
+    hint.setColor(QPalette::WindowText, hint.color(QPalette::PlaceholderText));
+    const QString shown = fontMetrics().elidedText(placeholder_, Qt::ElideRight, area.width());
+    style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()),
+                          hint, isEnabled(), shown, QPalette::WindowText);
+  } else if (elideMode_ == Qt::ElideNone ||
+             fontMetrics().horizontalAdvance(whole) <= area.width()) {
     setToolTip(QString());
     QLabel::paintEvent(event);
   } else {

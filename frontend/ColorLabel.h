@@ -34,6 +34,11 @@ class ColorLabel : public QLabel {
   void setElideMode(Qt::TextElideMode mode);
   Qt::TextElideMode elideMode() const { return elideMode_; }
 
+  // A hint drawn in the palette's placeholder colour while the label shows
+  // no text; the text itself stays empty.
+  void setPlaceholderText(const QString& hint);
+  const QString& placeholderText() const { return placeholder_; }
+
   // Texts the label must have room for besides the one it shows, such as
   // the colour texts that replace a colour label's first caption. The
   // windows' font is chosen so that these fit as well (CaptionFit.h).
@@ -74,6 +79,7 @@ class ColorLabel : public QLabel {
   bool link_ = false;
   Qt::TextElideMode elideMode_ = Qt::ElideNone;
   QStringList roomFor_;
+  QString placeholder_;
 };
 
 }  // namespace quillora

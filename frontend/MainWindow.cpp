@@ -189,6 +189,8 @@ void MainWindow::createPathRows() {
   choosePageButton_ = makeButton(this, "Command2", tr("S&ave As"), 3720, 480, 1095, 255);
   playlistLabel_->setAccessibleName(tr("Playlist"));
   pageLabel_->setAccessibleName(tr("Page"));
+  playlistLabel_->setPlaceholderText(tr("The playlist: Choose List, or drop one here"));
+  pageLabel_->setPlaceholderText(tr("The page to write: Save As"));
   showPath(playlistLabel_, choices_.page.listPath);
   showPath(pageLabel_, choices_.page.savePath);
 }
@@ -213,11 +215,11 @@ void MainWindow::createColorFrame() {
     QString colour;  // the colour the row chooses, in words
   };
   const RowLayout layouts[kPageColors.size()] = {
-      {"lblBg", "btnBg", tr("Bac&kground"), tr("Background colour")},
-      {"lblText", "btnTxt", tr("T&ext"), tr("Text colour")},
-      {"lblTable", "btnTable", tr("Table &BG"), tr("Table cell colour")},
-      {"lblHl", "btnHl", tr("&Highlight BG"), tr("Highlight cell colour")},
-      {"lblHltext", "btnHltext", tr("Hi&ghlight Text"), tr("Highlight text colour")},
+      {"lblBg", "btnBg", tr("Bac&kground"), tr("Background color")},
+      {"lblText", "btnTxt", tr("T&ext"), tr("Text color")},
+      {"lblTable", "btnTable", tr("Table &BG"), tr("Table cell color")},
+      {"lblHl", "btnHl", tr("&Highlight BG"), tr("Highlight cell color")},
+      {"lblHltext", "btnHltext", tr("Hi&ghlight Text"), tr("Highlight text color")},
   };
   for (std::size_t i = 0; i < colorRows_.size(); ++i) {
     const RowLayout& layout = layouts[i];
@@ -290,7 +292,7 @@ void MainWindow::createButtons() {
       {exitButton_, tr("Ends Quillora without saving")},
       {helpButton_, tr("Shows the help")},
       {aboutButton_, tr("Shows the version and how to reach us")},
-      {previewButton_, tr("Shows the colours on a sample table")},
+      {previewButton_, tr("Shows the colors on a sample table")},
       {saveSettingsButton_, tr("Writes the choices to the settings file")},
       {compileButton_, tr("Writes the page")}};
   for (const auto& [button, description] : descriptions) {

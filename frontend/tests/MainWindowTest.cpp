@@ -47,8 +47,8 @@ QString captionOf(QWidget* widget) {
 const char* const kLabels[5] = {"lblBg", "lblText", "lblTable", "lblHl", "lblHltext"};
 const char* const kSwatches[5] = {"rgb1", "rgb2", "rgb3", "rgb4", "rgb5"};
 const char* const kColorButtons[5] = {"btnBg", "btnTxt", "btnTable", "btnHl", "btnHltext"};
-const char* const kChooserTitles[5] = {"Background colour", "Text colour", "Table cell colour",
-                                       "Highlight cell colour", "Highlight text colour"};
+const char* const kChooserTitles[5] = {"Background color", "Text color", "Table cell color",
+                                       "Highlight cell color", "Highlight text color"};
 
 QStringList colorTexts(QWidget* window) {
   QStringList texts;
@@ -259,6 +259,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(alignment(&main), QStringLiteral("010"));
     QCOMPARE(label(&main, "lblFile"), QString());
     QCOMPARE(label(&main, "lblSave"), QString());
+    // Empty path rows say what goes there, without it being their text.
+    QVERIFY(!control<ColorLabel>(&main, "lblFile")->placeholderText().isEmpty());
+    QVERIFY(!control<ColorLabel>(&main, "lblSave")->placeholderText().isEmpty());
     // An uncoloured swatch shows the palette's button colour.
     for (const char* name : kSwatches) {
       auto* swatch = control<ColorLabel>(&main, name);

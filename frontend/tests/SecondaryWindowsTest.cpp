@@ -107,7 +107,7 @@ class SecondaryWindowsTest : public QObject {
           << QStringLiteral("Label3_%1").arg(i) << cells[i] << cellPlaces[i];
     }
     QTest::newRow("Command1") << "Command1"
-                              << "&OK" << QRect(2640, 1800, 1215, 375);
+                              << "&OK" << QRect(2640, 2190, 1215, 375);
   }
 
   void previewLayout() {
@@ -783,20 +783,20 @@ class SecondaryWindowsTest : public QObject {
                                             << "none chosen";
     QTest::newRow("a colour text") << ""
                                    << "lblBg"
-                                   << "Background colour"
+                                   << "Background color"
                                    << "#000000";
     QTest::newRow("a swatch says its colour") << ""
                                               << "rgb1"
-                                              << "Background colour sample"
+                                              << "Background color sample"
                                               << "#000000";
     QTest::newRow("a swatch with no colour") << ""
                                              << "rgb2"
-                                             << "Text colour sample"
+                                             << "Text color sample"
                                              << "not chosen";
     QTest::newRow("a colour button") << ""
                                      << "btnHltext"
                                      << "Highlight Text"
-                                     << "Chooses the highlight text colour";
+                                     << "Chooses the highlight text color";
     QTest::newRow("a button's name has no access mark") << ""
                                                         << "btnFile"
                                                         << "Choose List"
@@ -876,6 +876,33 @@ class SecondaryWindowsTest : public QObject {
                  qPrintable(window->objectName() + "/" + widget->objectName()));
       }
     }
+  }
+
+  // The preview's sample reads row by row, as the table it shows.
+  void previewReadsInRowOrder() {
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    click(&main, "Command4");
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(main.previewWindow());
+    QStringList read;
+    for (int i = 0; i < window->childCount(); ++i) {
+      QAccessibleInterface* child = window->child(i);
+      if (child->state().invisible) continue;
+      read << child->text(QAccessible::Name);
+    }
+    const QStringList classic = {"Track",
+                                 "Title",
+                                 "Length",
+                                 "1",
+                                 "Random Band - Track 1",
+                                 "5:24",
+                                 "2",
+                                 "Random Band - Track 2",
+                                 "2:18",
+                                 "3",
+                                 "Random Band - Track 3",
+                                 "7:47"};
+    QVERIFY2(read.join(u'|').contains(classic.join(u'|')), qPrintable(read.join(u'|')));
   }
 
   void aboutLinksWorkByKeyboard() {
