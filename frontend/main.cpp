@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   // The installed theme icon, else the PNGs built in, which need no SVG plugin.
   QIcon builtIn;
   for (const char* size : {"48x48", "256x256"}) {
-    builtIn.addFile(QStringLiteral(":/icons/%1/app.quillora.Quillora.png").arg(QLatin1String(size)));
+    builtIn.addFile(
+        QStringLiteral(":/icons/%1/app.quillora.Quillora.png").arg(QLatin1String(size)));
   }
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.quillora.Quillora"), builtIn));
   // The layouts are fixed in twips (WindowStyle.h).
