@@ -13,10 +13,6 @@
 
 namespace quillora {
 
-namespace {
-constexpr std::int32_t kPureBlue = 255 * 65536;  // red 0, green 0, blue 255
-}
-
 AboutWindow::AboutWindow(Desktop& desktop, QWidget* parent) : QWidget(parent), desktop_(desktop) {
   createControls();
 }
@@ -28,7 +24,7 @@ ColorLabel* AboutWindow::addRow(const char* captionName, const QString& caption,
   captionLabel->setObjectName(QLatin1String(captionName));
   captionLabel->setText(caption);
   captionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  placeInTwips(captionLabel, 120, top, 855, 255);
+  placeInTwips(captionLabel, 120, top, 930, 255);
   auto* valueLabel = new ColorLabel(this);
   valueLabel->setObjectName(QLatin1String(valueName));
   valueLabel->setText(value);
@@ -55,11 +51,8 @@ void AboutWindow::createControls() {
       addRow("Label7", tr("Web Page:"), "Label8", QString::fromUtf8(kAboutWebPage), 2040, 3015);
   ColorLabel* use = addRow("Label9", tr("Use:"), "Label10", tr(kAboutUse), 2520, 3015, 615);
   use->setWordWrap(true);
-  emailLabel_->setForeColor(kPureBlue);
-  webPageLabel_->setForeColor(kPureBlue);
-  // The links work from the keyboard too.
-  emailLabel_->setKeyboardClickable();
-  webPageLabel_->setKeyboardClickable();
+  emailLabel_->makeLink();
+  webPageLabel_->makeLink();
   emailLabel_->setAccessibleDescription(tr("Opens your mail program"));
   webPageLabel_->setAccessibleDescription(tr("Opens the web page in your browser"));
 
@@ -76,6 +69,8 @@ void AboutWindow::createControls() {
   pressOnEscape(closeButton_);
   QWidget::setTabOrder(emailLabel_, webPageLabel_);
   QWidget::setTabOrder(webPageLabel_, closeButton_);
+  // Return closes the window at once; Tab goes on to the links.
+  closeButton_->setFocus();
 }
 
 }  // namespace quillora

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QToolButton>
 #include <QWidget>
 
 #include "frontend/ColorLabel.h"
@@ -124,7 +125,8 @@ QStringList clippedCaptions(const QWidget& window) {
   const auto widgets = window.findChildren<QWidget*>();
   for (const QWidget* widget : widgets) {
     const QString name = widget->objectName();
-    if (name.isEmpty() || widget->property(kUnmeasured).toBool()) continue;
+    // A popup such as a button's menu is a window of its own.
+    if (name.isEmpty() || widget->isWindow() || widget->property(kUnmeasured).toBool()) continue;
     const QWidget* parent = widget->parentWidget();
     if (parent != nullptr && !widget->property(kOutsideParent).toBool() &&
         !parent->rect().contains(widget->geometry())) {
@@ -133,7 +135,11 @@ QStringList clippedCaptions(const QWidget& window) {
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
       checkLabel(*label, name, problems);
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-      checkButton(*button, name, problems);
+      // A tool button that shows only its arrow or icon has no caption to cut.
+      const auto* tool = qobject_cast<const QToolButton*>(button);
+      if (tool == nullptr || tool->toolButtonStyle() != Qt::ToolButtonIconOnly) {
+        checkButton(*button, name, problems);
+      }
     } else if (const auto* frame = qobject_cast<const Frame*>(widget)) {
       checkFrame(*frame, name, problems);
     } else if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {

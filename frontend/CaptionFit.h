@@ -26,7 +26,8 @@ void leaveUnmeasured(QWidget* control);
 // person to read; empty when everything fits. Captions are measured in each
 // control's own font: labels by the ink of their text (or of every text a
 // ColorLabel must have room for), buttons, options and frame titles by the
-// room the style leaves them. A ColorLabel with an elide mode shortens its
+// room the style leaves them (a tool button that shows only its arrow or
+// icon has none to measure). A ColorLabel with an elide mode shortens its
 // text instead of cutting it, and is not measured.
 QStringList clippedCaptions(const QWidget& window);
 

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include "frontend/Accessibility.h"
 #include "frontend/ColorNumbers.h"
 #include "settings/SettingsFile.h"
 
@@ -47,7 +48,23 @@ void ColorLabel::applyColors() {
   setPalette(colors);
 }
 
+void ColorLabel::setPlaceholderText(const QString& hint) {
+  placeholder_ = hint;
+  update();
+}
+
 void ColorLabel::setKeyboardClickable() { setFocusPolicy(Qt::StrongFocus); }
+
+void ColorLabel::makeLink() {
+  link_ = true;
+  setKeyboardClickable();
+  setForegroundRole(QPalette::Link);
+  QFont underlined = font();
+  underlined.setUnderline(true);
+  setFont(underlined);
+  setCursor(Qt::PointingHandCursor);
+  describeAgain(this);
+}
 
 void ColorLabel::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
@@ -80,7 +97,15 @@ void ColorLabel::mouseReleaseEvent(QMouseEvent* event) {
 void ColorLabel::paintEvent(QPaintEvent* event) {
   const QRect area = contentsRect();
   const QString whole = text();
-  if (elideMode_ == Qt::ElideNone || fontMetrics().horizontalAdvance(whole) <= area.width()) {
+  if (whole.isEmpty() && !placeholder_.isEmpty()) {
+    QPainter painter(this);
+    QPalette hint = palette();
+    hint.setColor(QPalette::WindowText, hint.color(QPalette::PlaceholderText));
+    const QString shown = fontMetrics().elidedText(placeholder_, Qt::ElideRight, area.width());
+    style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()),
+                          hint, isEnabled(), shown, QPalette::WindowText);
+  } else if (elideMode_ == Qt::ElideNone ||
+             fontMetrics().horizontalAdvance(whole) <= area.width()) {
     setToolTip(QString());
     QLabel::paintEvent(event);
   } else {
@@ -94,6 +119,8 @@ void ColorLabel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QStyleOptionFocusRect focus;
     focus.initFrom(this);
+    // Drawn however the focus came, so it is always seen where it is.
+    focus.state |= QStyle::State_KeyboardFocusChange;
     focus.rect = rect();
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
   }

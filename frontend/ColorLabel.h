@@ -34,6 +34,11 @@ class ColorLabel : public QLabel {
   void setElideMode(Qt::TextElideMode mode);
   Qt::TextElideMode elideMode() const { return elideMode_; }
 
+  // A hint drawn in the palette's placeholder colour while the label shows
+  // no text; the text itself stays empty.
+  void setPlaceholderText(const QString& hint);
+  const QString& placeholderText() const { return placeholder_; }
+
   // Texts the label must have room for besides the one it shows, such as
   // the colour texts that replace a colour label's first caption. The
   // windows' font is chosen so that these fit as well (CaptionFit.h).
@@ -43,6 +48,15 @@ class ColorLabel : public QLabel {
   // A label that Tab reaches and that Return, keypad Enter and Space click,
   // as they press a button; it shows a focus frame while it has the focus.
   void setKeyboardClickable();
+
+  // A link: keyboard-clickable, in the palette's link colour (which follows a
+  // dark colour set) and underlined, with a pointing hand over it, and
+  // reported to assistive tools as a link (Accessibility.h).
+  void makeLink();
+  bool isLink() const { return link_; }
+
+  // Clicks the label as the left button would.
+  void click() { emit clicked(); }
 
  signals:
   // A click of the left button: pressed and released over the label.
@@ -62,8 +76,10 @@ class ColorLabel : public QLabel {
   std::int32_t foreColor_;
   bool opaque_ = false;
   bool pressed_ = false;
+  bool link_ = false;
   Qt::TextElideMode elideMode_ = Qt::ElideNone;
   QStringList roomFor_;
+  QString placeholder_;
 };
 
 }  // namespace quillora

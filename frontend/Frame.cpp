@@ -4,14 +4,20 @@
 #include <QStyle>
 
 #include "frontend/CaptionFit.h"
+#include "frontend/Twips.h"
 
 namespace quillora {
 
 namespace {
 
-// Room between the border's left end and the title, and around the title.
+// Room between the border's left end and the title, and around the title,
+// in pixels at the natural scale; they grow with the window.
 constexpr int kTitleIndent = 6;
 constexpr int kTitleGap = 2;
+
+int scaled(int pixels, const QWidget& widget) {
+  return (pixels * twipsScale(widget) + kNaturalScale / 2) / kNaturalScale;
+}
 // Controls stay this far from the border line and the title.
 constexpr int kClearance = 1;
 
@@ -21,8 +27,8 @@ Frame::Frame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
 
 QRect Frame::titleArea() const {
   const QFontMetrics metrics = fontMetrics();
-  return QRect(kTitleIndent, 0, metrics.horizontalAdvance(withoutAccessMarks(title())),
-               metrics.height());
+  return QRect(scaled(kTitleIndent, *this), 0,
+               metrics.horizontalAdvance(withoutAccessMarks(title())), metrics.height());
 }
 
 QRect Frame::contentsArea() const {
@@ -36,7 +42,8 @@ void Frame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect title = titleArea();
   painter.save();
-  painter.setClipRegion(QRegion(rect()).subtracted(title.adjusted(-kTitleGap, 0, kTitleGap, 0)));
+  painter.setClipRegion(QRegion(rect()).subtracted(
+      title.adjusted(-scaled(kTitleGap, *this), 0, scaled(kTitleGap, *this), 0)));
   painter.setRenderHint(QPainter::Antialiasing);
   // The colour of the style's own frame lines.
   painter.setPen(palette().color(QPalette::Window).darker(140));

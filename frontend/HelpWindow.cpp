@@ -14,6 +14,12 @@
 
 namespace quillora {
 
+namespace {
+// The window as laid out, in twips.
+constexpr int kWidth = 6375;
+constexpr int kHeight = 5160;
+}  // namespace
+
 HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent) : QWidget(parent), desktop_(desktop) {
   createControls();
   browser_->setSource(helpPageAddress());
@@ -23,7 +29,7 @@ void HelpWindow::createControls() {
   setObjectName(QStringLiteral("formHelp"));
   setAttribute(Qt::WA_DeleteOnClose);  // the close box discards the window
   setWindowTitle(tr("Help"));
-  setClientSizeInTwips(this, 6375, 5160);
+  setResizableClientSizeInTwips(this, kWidth, kHeight, 4200, 2400);
 
   browser_ = new QTextBrowser(this);
   browser_->setObjectName(QStringLiteral("webHelp"));
@@ -41,15 +47,21 @@ void HelpWindow::createControls() {
   versionLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   // Below the title and clear of the border (Frame.h).
   placeInTwips(versionLabel_, 120, 210, 975, 240);
+  // The browser takes what the window gains or loses; the row below it
+  // keeps to the bottom edge, its buttons to the right one.
+  followEdges(browser_, kStretchWidth | kStretchHeight);
+  followEdges(versionFrame_, kFollowBottom);
 
-  backButton_ = new QPushButton(tr("Back"), this);
+  backButton_ = new QPushButton(tr("&Back"), this);
   backButton_->setObjectName(QStringLiteral("Command1"));
   backButton_->setAutoDefault(true);  // Return and keypad Enter press it
   placeInTwips(backButton_, 3720, 4680, 735, 375);
-  closeButton_ = new QPushButton(tr("Close"), this);
+  closeButton_ = new QPushButton(tr("&Close"), this);
   closeButton_->setObjectName(QStringLiteral("Command2"));
   closeButton_->setAutoDefault(true);
   placeInTwips(closeButton_, 5400, 4680, 735, 375);
+  followEdges(backButton_, kFollowRight | kFollowBottom);
+  followEdges(closeButton_, kFollowRight | kFollowBottom);
 
   connect(browser_, &QTextBrowser::anchorClicked, this,
           [this](const QUrl& link) { followLink(link); });
@@ -59,6 +71,11 @@ void HelpWindow::createControls() {
   browser_->setAccessibleName(tr("Help page"));
   backButton_->setAccessibleDescription(tr("Goes back to the place you came from"));
   closeButton_->setAccessibleDescription(tr("Hides the help"));
+}
+
+void HelpWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeAgainInTwips(this);
 }
 
 void HelpWindow::followLink(const QUrl& link) {

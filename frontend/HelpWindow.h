@@ -29,6 +29,9 @@ class HelpWindow : public QWidget {
 
   QTextBrowser* browser() const { return browser_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void createControls();
   void followLink(const QUrl& link);

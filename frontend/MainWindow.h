@@ -4,10 +4,12 @@
 // them and compile the page.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "frontend/AboutWindow.h"
 #include "frontend/HelpWindow.h"
@@ -18,13 +20,19 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QMenu;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
+class QToolButton;
 
 namespace quillora {
 
 class ColorLabel;
 class ColorSwatch;
+class CompileRun;
+struct CompileResult;
 class Frame;
 class Desktop;
 class Platform;
@@ -44,13 +52,30 @@ inline constexpr std::string_view kPlaylistFilter =
     "|B4S playlists|*.b4s;*.B4S"
     "|CUE sheets|*.cue;*.CUE"
     "|All files|*";
-inline constexpr std::string_view kPageFilter = "Web Page (*.html)|*.html";
+inline constexpr std::string_view kPageFilter = "Web Page|*.html;*.HTML;*.htm;*.HTM";
+// What a page name typed without an extension gets.
+inline constexpr std::string_view kPageExtension = ".html";
 
-// Width in twips of every colour label. The classic layout gives lblText and lblTable
-// 735, in which a colour text such as "#DDDDDD" does not fit at any readable
-// size; all five get the 975 of the other three rows, which still ends
-// 105 twips before the swatch.
-inline constexpr int kColorLabelWidth = 975;
+// Width in twips of every colour label, and where each row's swatch and
+// button lie. The classic layout gave the labels 735 to 975, in which
+// "Highlight Text" fits only in a font smaller than the layout's; the
+// swatches give up 75 of their 375 to the labels, and the buttons gain 60.
+inline constexpr int kColorLabelWidth = 1080;
+inline constexpr int kSwatchLeft = 1260;
+inline constexpr int kSwatchWidth = 300;
+inline constexpr int kColorButtonLeft = 1620;
+inline constexpr int kColorButtonWidth = 1155;
+
+// The row below the page style's, kept free for two more page options: one
+// from the left edge of "Classic" (kPageOptionsLeft) to the gap before "Start
+// times", one below "Start times" (kPageOptionsRightLeft to the window's
+// right margin).
+inline constexpr int kPageOptionsRowTop = 3570;
+inline constexpr int kPageOptionsLeft = 1080;
+inline constexpr int kPageOptionsRightLeft = 3120;
+
+// A compile that ends sooner than this shows no progress at all.
+inline constexpr int kQuietCompileMs = 500;
 
 // The hidden dedication.
 inline constexpr std::string_view kDedicationCode = "moteuxqilantern";
@@ -68,9 +93,19 @@ class MainWindow : public QWidget {
   AboutWindow* aboutWindow() const;
   HelpWindow* helpWindow() const;
 
+  // Whether a compile is running.
+  bool compiling() const;
+
+ signals:
+  // A compile is over and its box, if any, was answered.
+  void compileFinished();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A playlist dropped on the window is chosen.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // One of the five colour rows of Frame1, one per row of kPageColors.
@@ -93,6 +128,8 @@ class MainWindow : public QWidget {
   void createAlignmentFrame();
   void createButtons();
   void createPageStyleRow();
+  // The status line, and the progress of a long compile with its Cancel.
+  void createStatusRow();
   void arrangeTabOrder();
   void connectHandlers();
   void loadSettings();
@@ -105,10 +142,25 @@ class MainWindow : public QWidget {
 
   // Handlers.
   void choosePlaylist();
+  // Makes `path` the playlist, first among the recent ones.
+  void takePlaylist(const std::string& path);
+  // Fills the menu of recent playlists as it opens.
+  void listRecentPlaylists();
+  void reopenPlaylist(const std::string& path);
+  std::string recentFile();
   void choosePage();
   void chooseColor(std::size_t row);
   void saveSettings();
   void compile();
+  // Shows the progress of a compile that has run for kQuietCompileMs.
+  void showProgress();
+  void compileDone(const CompileResult& result, bool cancelled);
+  // Disables the controls that would change a running compile, and back.
+  void setCompiling(bool running);
+  // Whether the window may go: no compile runs, or the user stops it.
+  bool mayEnd();
+  // Shows `text` in the status line for a few seconds.
+  void showStatus(const QString& text);
   // Gives a new secondary window this window's font and scale.
   std::function<void(QWidget&)> inWindowFont() const;
   void showPreview();
@@ -135,6 +187,9 @@ class MainWindow : public QWidget {
 
   ColorLabel* playlistLabel_ = nullptr;
   QPushButton* choosePlaylistButton_ = nullptr;
+  QToolButton* recentButton_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  std::vector<std::string> recent_;  // newest first
   ColorLabel* pageLabel_ = nullptr;
   QPushButton* choosePageButton_ = nullptr;
   Frame* colorFrame_ = nullptr;
@@ -156,6 +211,14 @@ class MainWindow : public QWidget {
   QCheckBox* tagsBox_ = nullptr;  // titles and lengths from the music files
   QCheckBox* linksBox_ = nullptr;
   QPushButton* focusHolder_ = nullptr;  // hidden below the window, holds the focus at start
+  ColorLabel* statusLine_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;  // in the status line's place while a compile runs
+  QPushButton* cancelButton_ = nullptr;
+  QTimer* progressTimer_ = nullptr;
+  QTimer* statusTimer_ = nullptr;  // clears the status line
+  CompileRun* compileRun_ = nullptr;
+  PageSettings compiling_;  // the settings of the running compile
+  QElapsedTimer compileClock_;
 
   OwnedWindow<PreviewWindow> preview_;
   OwnedWindow<AboutWindow> about_;

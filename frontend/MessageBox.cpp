@@ -1,6 +1,7 @@
 #include "frontend/MessageBox.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -28,16 +29,25 @@ QMessageBox::Icon iconFor(MessageStyle style) {
 }  // namespace
 
 MessageResult showMessageBox(std::string_view text, std::string_view title, MessageStyle style,
-                             std::string_view programTitle, QWidget* parent) {
+                             std::string_view programTitle, QWidget* parent,
+                             std::string_view details) {
   QString message = qText(text);
   message.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
   const bool yesNo = style == MessageStyle::YesNoExclamation;
   QMessageBox box(iconFor(style), qText(title.empty() ? programTitle : title), message,
                   yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, parent);
   box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+  if (!details.empty()) {
+    box.setInformativeText(qText(details));
+    if (auto* under = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+      QFont smaller = under->font();
+      smaller.setPointSizeF(smaller.pointSizeF() * 0.85);
+      under->setFont(smaller);
+    }
+  }
   QPushButton* openPage = nullptr;
   if (style == MessageStyle::PlainOpenPage) {
-    openPage = box.addButton(QObject::tr("Open Page"), QMessageBox::ActionRole);
+    openPage = box.addButton(QObject::tr("&Open Page"), QMessageBox::ActionRole);
     box.setEscapeButton(QMessageBox::Ok);
   }
   // Wide enough for its title beside the title bar's icon and buttons, which

@@ -17,7 +17,9 @@ namespace quillora {
 // beside OK. Enter presses Yes or OK, and the box is wide
 // enough for its whole title beside the title bar's buttons, even when the
 // text is short.
+// `details`, when given, stand under the text in smaller type.
 MessageResult showMessageBox(std::string_view text, std::string_view title, MessageStyle style,
-                             std::string_view programTitle, QWidget* parent);
+                             std::string_view programTitle, QWidget* parent,
+                             std::string_view details = {});
 
 }  // namespace quillora

@@ -97,12 +97,14 @@ void PreviewWindow::createControls() {
   placeInTwips(panel_, kPanelLeft, 120, kPanelWidth, 1575);
   createClassicSample();
   createModernSample();
+  readInRowOrder();
   createContrastLine();
 
-  okButton_ = new QPushButton(tr("OK"), this);
+  okButton_ = new QPushButton(tr("&OK"), this);
   okButton_->setObjectName(QStringLiteral("Command1"));
   okButton_->setAutoDefault(true);  // Return and keypad Enter press it
-  placeInTwips(okButton_, 2640, 1800, 1215, 375);
+  // At the foot of the contrast line, with the window's margin below.
+  placeInTwips(okButton_, 2640, 2190, 1215, 375);
   connect(okButton_, &QPushButton::clicked, this, &QWidget::hide);
   pressOnEscape(okButton_);
   okButton_->setAccessibleDescription(tr("Hides the preview"));
@@ -153,6 +155,25 @@ void PreviewWindow::createModernSample() {
       indentInTwips(cell, 30);
       modernCells_[row][column] = cell;
     }
+  }
+}
+
+void PreviewWindow::readInRowOrder() {
+  // Assistive tools read a window's controls in the order of its children,
+  // which raise() sets: each sample row by row, left to right.
+  for (std::size_t row = 0; row < 4; ++row) {
+    if (row == 0) {
+      for (std::size_t head = 0; head < 3; ++head) headCells_[head]->raise();
+    } else {
+      headCells_[2 + row]->raise();  // the track's number
+      bodyCells_[row - 1]->raise();  // its title
+      bodyCells_[2 + row]->raise();  // its length
+    }
+  }
+  heading_->raise();
+  totals_->raise();
+  for (const auto& row : modernCells_) {
+    for (ColorLabel* cell : row) cell->raise();
   }
 }
 
@@ -242,13 +263,26 @@ void PreviewWindow::paint(const std::array<std::int32_t, 5>& swatches) {
 }
 
 void PreviewWindow::warn(const PageSettings& page) {
+  // Colours never chosen are no colours to judge.
+  QStringList unchosen;
+  for (const PageColor& color : kPageColors) {
+    if (page.*color.field == color.placeholder) unchosen << qText(color.placeholder);
+  }
   const std::vector<HardToRead> hard = hardToReadPairs(page);
-  if (hard.empty()) {
+  if (!unchosen.isEmpty()) {
+    contrastLine_->setForeColor(kButtonTextColor);
+    contrastLine_->setText(unchosen.size() == static_cast<qsizetype>(kPageColors.size())
+                               ? tr("No color is chosen yet.")
+                               : tr("Not chosen yet: %1.").arg(unchosen.join(QLatin1String(", "))));
+  } else if (hard.empty()) {
     contrastLine_->setForeColor(kButtonTextColor);
     contrastLine_->setText(tr("Every text stands out from its background (4.5:1 or more)."));
   } else {
-    constexpr std::int32_t kDarkRed = 0x0000B0;  // red 176, green 0, blue 0
-    contrastLine_->setForeColor(kDarkRed);
+    constexpr std::int32_t kDarkRed = 0x0000B0;   // red 176, green 0, blue 0
+    constexpr std::int32_t kLightRed = 0x8080FF;  // red 255, green 128, blue 128
+    // Red that stands out from the window, in a dark colour set too.
+    const bool darkWindow = palette().color(QPalette::Window).lightness() < 128;
+    contrastLine_->setForeColor(darkWindow ? kLightRed : kDarkRed);
     contrastLine_->setText(warningFor(hard));
   }
   contrastLine_->setAccessibleDescription(contrastLine_->text());

@@ -30,6 +30,7 @@ class PreviewWindow : public QWidget {
   void createControls();
   void createClassicSample();
   void createModernSample();
+  void readInRowOrder();
   void createContrastLine();
   void arrange(const PageSettings& page);
   void paint(const std::array<std::int32_t, 5>& swatches);

@@ -4,9 +4,13 @@
 #include <QColorDialog>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+#include <memory>
 #include <vector>
 
 #include "frontend/ColorNumbers.h"
@@ -79,6 +83,12 @@ MessageResult QtDesktop::messageBox(std::string_view text, std::string_view titl
   return showMessageBox(text, title, style, programTitle_, QApplication::activeWindow());
 }
 
+MessageResult QtDesktop::detailedMessageBox(std::string_view text, std::string_view details,
+                                            std::string_view title, MessageStyle style) {
+  CursorPause pause;
+  return showMessageBox(text, title, style, programTitle_, QApplication::activeWindow(), details);
+}
+
 std::optional<std::int32_t> QtDesktop::chooseColor(std::string_view title, std::int32_t initial) {
   CursorPause pause;
   QColorDialog dialog(colorForNumber(initial, QGuiApplication::palette()),
@@ -101,8 +111,38 @@ std::optional<std::string> QtDesktop::chooseSaveFile(std::string_view title,
 }
 
 void QtDesktop::openUrl(std::string_view address) {
-  // The desktop's default program; whether one answered is not looked at.
-  QDesktopServices::openUrl(QUrl(qText(address), QUrl::TolerantMode));
+  const QUrl url(qText(address), QUrl::TolerantMode);
+  const std::string said = std::string(address);
+  const auto refused = [this, said](const QString& why) {
+    messageBox(said + " could not be opened.\n" + stdText(why), "", MessageStyle::Exclamation);
+  };
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) {
+    if (!QDesktopServices::openUrl(url)) {
+      refused(QCoreApplication::translate("QtDesktop", "No program on this desktop opens it."));
+    }
+    return;
+  }
+  auto* process = new QProcess(QCoreApplication::instance());
+  const auto clock = std::make_shared<QElapsedTimer>();
+  clock->start();
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process, refused](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart) return;
+                     refused(process->errorString());
+                     process->deleteLater();
+                   });
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, clock, refused](int code, QProcess::ExitStatus status) {
+                     const bool failed = status != QProcess::NormalExit || code != 0;
+                     if (failed && clock->elapsed() < kOpenWaitMs) {
+                       refused(QCoreApplication::translate(
+                                   "QtDesktop", "xdg-open found no program for it (status %1).")
+                                   .arg(code));
+                     }
+                     process->deleteLater();
+                   });
+  process->start(opener, {url.toString(QUrl::FullyEncoded)});
 }
 
 void QtDesktop::endProgram() { QCoreApplication::exit(0); }

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QRect>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 
@@ -13,11 +14,26 @@ namespace {
 // and indent, all in twips.
 constexpr char kScale[] = "quilloraTwipsScale";
 constexpr char kClientSize[] = "quilloraClientTwips";
+constexpr char kMinimumSize[] = "quilloraMinimumTwips";  // of a window that may be resized
 constexpr char kPlace[] = "quilloraTwips";
 constexpr char kIndent[] = "quilloraIndentTwips";
+constexpr char kEdges[] = "quilloraEdges";
+
+QSize sizeInPixels(const QSize& twips, const QWidget& window);
 
 void applyPlace(QWidget& widget) {
-  widget.setGeometry(twipsToPixels(widget.property(kPlace).toRect(), widget));
+  QRect place = twipsToPixels(widget.property(kPlace).toRect(), widget);
+  const int edges = widget.property(kEdges).toInt();
+  if (edges != 0) {
+    const QWidget& window = *widget.window();
+    const QSize gained =
+        window.size() - sizeInPixels(window.property(kClientSize).toSize(), window);
+    if (edges & kFollowRight) place.translate(gained.width(), 0);
+    if (edges & kFollowBottom) place.translate(0, gained.height());
+    if (edges & kStretchWidth) place.setWidth(place.width() + gained.width());
+    if (edges & kStretchHeight) place.setHeight(place.height() + gained.height());
+  }
+  widget.setGeometry(place);
 }
 
 void applyIndent(QWidget& widget) {
@@ -29,11 +45,31 @@ void applyIndent(QWidget& widget) {
   widget.setContentsMargins(right ? 0 : pixels, 0, right ? pixels : 0, 0);
 }
 
-void applyClientSize(QWidget& window) {
-  const QSize twips = window.property(kClientSize).toSize();
+// Room the desktop's title bar and borders take around a client area.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 48;
+
+QSize sizeInPixels(const QSize& twips, const QWidget& window) {
   const int scale = twipsScale(window);
-  window.setFixedSize(twipsToPixels(twips.width(), window.logicalDpiX(), scale),
-                      twipsToPixels(twips.height(), window.logicalDpiY(), scale));
+  return {twipsToPixels(twips.width(), window.logicalDpiX(), scale),
+          twipsToPixels(twips.height(), window.logicalDpiY(), scale)};
+}
+
+void applyClientSize(QWidget& window) {
+  const QSize size = sizeInPixels(window.property(kClientSize).toSize(), window);
+  const QVariant minimum = window.property(kMinimumSize);
+  if (!minimum.isValid()) {
+    window.setFixedSize(size);
+    return;
+  }
+  QSize room = size;
+  if (const QScreen* screen = window.screen()) {
+    room = screen->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight);
+  }
+  // On a screen smaller still, the controls keep their room rather than overlap.
+  const QSize least = sizeInPixels(minimum.toSize(), window);
+  window.setMinimumSize(least);
+  window.resize(size.boundedTo(room).expandedTo(least));
 }
 
 }  // namespace
@@ -66,6 +102,11 @@ void placeInTwips(QWidget* widget, int left, int top, int width, int height) {
   applyPlace(*widget);
 }
 
+void followEdges(QWidget* widget, int edges) {
+  widget->setProperty(kEdges, edges);
+  applyPlace(*widget);
+}
+
 void indentInTwips(QWidget* widget, int twips) {
   widget->setProperty(kIndent, twips);
   applyIndent(*widget);
@@ -76,9 +117,20 @@ void setClientSizeInTwips(QWidget* window, int width, int height) {
   applyClientSize(*window);
 }
 
+void setResizableClientSizeInTwips(QWidget* window, int width, int height, int minWidth,
+                                   int minHeight) {
+  window->setProperty(kMinimumSize, QSize(minWidth, minHeight));
+  window->setProperty(kClientSize, QSize(width, height));
+  applyClientSize(*window);
+}
+
 void setTwipsScale(QWidget* window, int scalePercent) {
   window->setProperty(kScale, scalePercent);
   if (window->property(kClientSize).isValid()) applyClientSize(*window);
+  placeAgainInTwips(window);
+}
+
+void placeAgainInTwips(QWidget* window) {
   for (QWidget* widget : window->findChildren<QWidget*>()) {
     if (widget->property(kPlace).isValid()) applyPlace(*widget);
     if (widget->property(kIndent).isValid()) applyIndent(*widget);

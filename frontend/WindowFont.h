@@ -1,12 +1,10 @@
 // The one font of quillora's windows and the scale they are drawn at. Their
-// layouts are fixed in twips for 8-point text. At the desktop's usual sizes
-// the windows keep that layout, and the font is the desktop's family at the
-// largest of 8, 7.5, 7 or 6.5 points at which no caption of any of the
-// windows is cut off (CaptionFit.h), else at 6 points. A user who asks for
-// large text (kLargeTextPoints or more) gets the desktop's font at its own
-// size, and the windows grow in proportion to it, and further in small steps
-// until every caption fits. All windows share font and scale, so that they
-// look alike.
+// layouts are fixed in twips for 8-point text. The windows take the desktop's
+// font at its own size, whatever it is, and grow in proportion to it from 8
+// points on (a 10-point font draws them at 125 %), continuously, and further
+// in small steps until every caption fits (CaptionFit.h). A font smaller than
+// 8 points keeps the layout's own size. All windows share font and scale, so
+// that they look alike.
 #pragma once
 
 #include <QFont>
@@ -16,9 +14,12 @@ class QWidget;
 
 namespace quillora {
 
-// Desktops set their text at 9 to 11 points; from here on the user has
-// asked for large text.
-inline constexpr qreal kLargeTextPoints = 12;
+// The text size the layouts were made for.
+inline constexpr qreal kLayoutPoints = 8;
+// Percent added to the smallest scale at which every caption fits: a control
+// placed elsewhere (the preview's table moves with its alignment) may come
+// out a pixel narrower, since edges are rounded, not lengths.
+inline constexpr int kScaleSlack = 2;
 
 struct WindowFont {
   QFont font;

@@ -1,12 +1,13 @@
 // quillora: turns a playlist into a web page of its tracks, in a window.
 #include <QApplication>
 #include <QIcon>
-#include <QStyleFactory>
 
 #include "Version.h"
+#include "frontend/Accessibility.h"
 #include "frontend/MainWindow.h"
 #include "frontend/QtDesktop.h"
 #include "frontend/Text.h"
+#include "frontend/WindowStyle.h"
 #include "messages/RunMessages.h"
 #include "platform/ProcessStart.h"
 #include "platform/SystemPlatform.h"
@@ -18,10 +19,16 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(quillora::qText(quillora::kVersion));
   // The menu entry and icon that packaging/ installs.
   QGuiApplication::setDesktopFileName(QStringLiteral("app.quillora.Quillora"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.quillora.Quillora")));
-  // The layouts are fixed in twips; Fusion draws its controls in such small
-  // places the same way on every desktop.
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // The installed theme icon, else the PNGs built in, which need no SVG plugin.
+  QIcon builtIn;
+  for (const char* size : {"48x48", "256x256"}) {
+    builtIn.addFile(
+        QStringLiteral(":/icons/%1/app.quillora.Quillora.png").arg(QLatin1String(size)));
+  }
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.quillora.Quillora"), builtIn));
+  // The layouts are fixed in twips (WindowStyle.h).
+  QApplication::setStyle(quillora::makeWindowStyle());
+  quillora::installAccessibility();
 
   quillora::SystemPlatform platform;
   quillora::QtDesktop desktop{std::string(quillora::kQuilloraTitle)};

@@ -72,6 +72,10 @@ BoxMessage quilloraRunBox(const PageSettings& settings, const CompileResult& res
           std::string(kQuilloraTitle), MessageStyle::Critical};
 }
 
+std::string quilloraDoneDetails(const PageSettings& settings, const CompileResult& result) {
+  return totalsText(result.totals) + "\nPage: " + settings.savePath;
+}
+
 BriskoMessages briskoRunMessages(const PageSettings& settings, const CompileResult& result,
                                  Platform& platform) {
   switch (result.outcome) {

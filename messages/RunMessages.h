@@ -38,6 +38,10 @@ struct BoxMessage {
 BoxMessage quilloraRunBox(const PageSettings& settings, const CompileResult& result,
                           Platform& platform);
 
+// What quillora says under "Done!", in smaller type: the playlist's totals
+// and the page written ("12 tracks, total length 48:10\nPage: /www/mix.html").
+std::string quilloraDoneDetails(const PageSettings& settings, const CompileResult& result);
+
 // What brisko without arguments says: its boxes in order, then, for a run
 // that failed, one line that explains it (empty for a finished run).
 struct BriskoMessages {

@@ -17,6 +17,11 @@ namespace quillora {
 
 class Desktop : public MessageBoxes {
  public:
+  // A message box as messageBox() shows it, with `details` under its text
+  // in smaller type.
+  virtual MessageResult detailedMessageBox(std::string_view text, std::string_view details,
+                                           std::string_view title, MessageStyle style) = 0;
+
   // Shows a modal colour chooser titled `title` (the colour it picks),
   // opened at `initial` (a colour number: an RGB number, red in the low
   // byte, or a system colour reference with the top bit set). Gives the
@@ -35,7 +40,7 @@ class Desktop : public MessageBoxes {
                                                     std::string_view startPath) = 0;
 
   // Hands a web address or a "mailto:" address to the desktop's default
-  // program. Whether that worked is not reported.
+  // program. When none takes it, the desktop says so in a box of its own.
   virtual void openUrl(std::string_view address) = 0;
 
   // Ends the program at once: no window gets its close handling.

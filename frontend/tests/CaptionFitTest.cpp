@@ -21,24 +21,6 @@ namespace {
 
 const QString kLong = QStringLiteral("A caption far too long for a small place");
 
-// A window with one label showing kLong, just wide enough for it at
-// `points` of `font`'s family; 0 makes it too narrow at any size.
-std::unique_ptr<QWidget> windowFittingUpTo(qreal points, QFont font) {
-  auto window = std::make_unique<QWidget>();
-  window->resize(400, 60);
-  auto* label = new ColorLabel(window.get());
-  label->setObjectName(QStringLiteral("label"));
-  label->setText(kLong);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  int width = 10;
-  if (points > 0) {
-    font.setPointSizeF(points);
-    width = QFontMetrics(font, window.get()).tightBoundingRect(kLong).right() + 1;
-  }
-  label->setGeometry(0, 0, width, 40);
-  return window;
-}
-
 }  // namespace
 
 class CaptionFitTest : public QObject {
@@ -194,69 +176,32 @@ class CaptionFitTest : public QObject {
     QVERIFY(area.top() > frame->titleArea().bottom());
   }
 
-  void windowFont_data() {
-    QTest::addColumn<QList<qreal>>("fitsUpTo");  // points, per window
-    QTest::addColumn<qreal>("chosen");
-    QTest::newRow("room at the largest size") << QList<qreal>{8} << 8.0;
-    QTest::newRow("a smaller size") << QList<qreal>{7.5} << 7.5;
-    QTest::newRow("a smaller size still") << QList<qreal>{7} << 7.0;
-    QTest::newRow("fits at no size: the smallest we go") << QList<qreal>{0} << 6.0;
-    QTest::newRow("one font for all: the window with the least room decides")
-        << QList<qreal>{8, 7, 7.5} << 7.0;
-  }
-
-  void windowFont() {
-    QFETCH(QList<qreal>, fitsUpTo);
-    QFETCH(qreal, chosen);
-    const QFont desktop = QApplication::font();
-    std::vector<std::unique_ptr<QWidget>> windows;
-    for (qreal points : fitsUpTo) windows.push_back(windowFittingUpTo(points, desktop));
-    // Each label must be too narrow at the next size tried, or the case
-    // proves nothing (at 96 dpi, 6.5 and 7 points are both 9 pixels).
-    for (qreal points : fitsUpTo) {
-      if (points <= 0 || points >= 8) continue;
-      QFont next = desktop;
-      next.setPointSizeF(points + 0.5);
-      const int width = windowFittingUpTo(points, desktop)->findChild<QLabel*>()->width();
-      if (QFontMetrics(next).tightBoundingRect(kLong).right() + 1 <= width) {
-        QSKIP("the desktop font has the same width at the next size");
-      }
-    }
-
-    std::vector<QWidget*> measured;
-    for (const auto& window : windows) measured.push_back(window.get());
-    const WindowFont fitted = fitWindowFont(desktop, measured);
-    const QFont& font = fitted.font;
-    QCOMPARE(font.pointSizeF(), chosen);
-    QCOMPARE(fitted.scalePercent, kNaturalScale);
-    QCOMPARE(font.family(), desktop.family());
-    for (const auto& window : windows) {
-      QCOMPARE(window->font(), font);
-      if (fitsUpTo.front() > 0) QCOMPARE(quillora::clippedCaptions(*window), QStringList());
-    }
-  }
-
   // Windows laid out in twips with one label of kLong, `room` times as wide
-  // as the text needs at 8 points.
-  void largeTextGrowsTheWindows_data() {
+  // as the text needs at 8 points. They take the desktop's font at its own
+  // size and grow in proportion from 8 points on, without a jump anywhere.
+  void windowsGrowWithTheDesktopFont_data() {
     QTest::addColumn<qreal>("desktopPoints");
     QTest::addColumn<qreal>("room");
-    QTest::addColumn<qreal>("points");    // chosen
-    QTest::addColumn<int>("leastScale");  // the chosen scale is at least this
-    QTest::newRow("usual size: the layout as made") << 11.0 << 1.3 << 8.0 << 100;
-    QTest::newRow("12 points, room to spare: in proportion") << 12.0 << 1.3 << 12.0 << 150;
-    QTest::newRow("16 points, room to spare: in proportion") << 16.0 << 1.3 << 16.0 << 200;
-    QTest::newRow("16 points, tight: grows further") << 16.0 << 0.7 << 16.0 << 260;
+    QTest::addColumn<int>("leastScale");  // the chosen scale lies between these
+    QTest::addColumn<int>("mostScale");
+    QTest::newRow("6 points: the layout's own size") << 6.0 << 1.3 << 100 << 100;
+    QTest::newRow("9 points") << 9.0 << 1.3 << 113 << 113;
+    QTest::newRow("KDE's 10 points") << 10.0 << 1.3 << 125 << 125;
+    QTest::newRow("GNOME's 11 points") << 11.0 << 1.3 << 138 << 138;
+    QTest::newRow("11.9 points") << 11.9 << 1.3 << 149 << 149;
+    QTest::newRow("12 points: no jump from 11.9") << 12.0 << 1.3 << 150 << 150;
+    QTest::newRow("16 points") << 16.0 << 1.3 << 200 << 200;
+    QTest::newRow("16 points, tight: grows further") << 16.0 << 0.7 << 260 << 400;
   }
 
-  void largeTextGrowsTheWindows() {
+  void windowsGrowWithTheDesktopFont() {
     QFETCH(qreal, desktopPoints);
     QFETCH(qreal, room);
-    QFETCH(qreal, points);
     QFETCH(int, leastScale);
+    QFETCH(int, mostScale);
     QFont desktop = QApplication::font();
     QFont layoutFont = desktop;
-    layoutFont.setPointSizeF(8);
+    layoutFont.setPointSizeF(kLayoutPoints);
     QWidget window;
     setClientSizeInTwips(&window, 9000, 1000);
     auto* label = new ColorLabel(&window);
@@ -270,15 +215,19 @@ class CaptionFitTest : public QObject {
     desktop.setPointSizeF(desktopPoints);
     QWidget* const windows[] = {&window};
     const WindowFont fitted = fitWindowFont(desktop, windows);
-    QCOMPARE(fitted.font.pointSizeF(), points);
-    QVERIFY2(fitted.scalePercent >= leastScale, qPrintable(QString::number(fitted.scalePercent)));
+    QCOMPARE(fitted.font.pointSizeF(), desktopPoints);  // never shrunk
+    QCOMPARE(fitted.font.family(), desktop.family());
+    QCOMPARE(window.font(), fitted.font);
+    QVERIFY2(fitted.scalePercent >= leastScale && fitted.scalePercent <= mostScale,
+             qPrintable(QString::number(fitted.scalePercent)));
     QCOMPARE(twipsScale(*label), fitted.scalePercent);
     QCOMPARE(label->geometry(), twipsToPixels(QRect(100, 100, widthTwips, 600), *label));
     QCOMPARE(window.width(), twipsToPixels(9000, window.logicalDpiX(), fitted.scalePercent));
     QCOMPARE(quillora::clippedCaptions(window), QStringList());
-    // The smallest scale that fits: one step less cuts the text off.
+    // The smallest scale that fits, and a little room: a step less than
+    // that cuts the text off.
     if (fitted.scalePercent > leastScale) {
-      setTwipsScale(&window, fitted.scalePercent - 5);
+      setTwipsScale(&window, fitted.scalePercent - kScaleSlack - 1);
       QVERIFY(!quillora::clippedCaptions(window).isEmpty());
     }
   }

@@ -2,22 +2,34 @@
 // controls with the scripted platform.
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QtTest>
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "TestSupport.h"
 #include "Version.h"
 #include "compiler/FileTypes.h"
 #include "compiler/pages/PageMarkup.h"
 #include "frontend/AboutWindow.h"
+#include "frontend/CaptionFit.h"
 #include "frontend/ColorLabel.h"
 #include "frontend/ColorSwatch.h"
 #include "frontend/HelpWindow.h"
 #include "frontend/MainWindow.h"
 #include "frontend/PreviewWindow.h"
+#include "frontend/RecentPlaylists.h"
 #include "frontend/Text.h"
 #include "frontend/Twips.h"
+#include "frontend/WindowFont.h"
 #include "support/KeptPages.h"
 
 using namespace quillora;
@@ -35,8 +47,8 @@ QString captionOf(QWidget* widget) {
 const char* const kLabels[5] = {"lblBg", "lblText", "lblTable", "lblHl", "lblHltext"};
 const char* const kSwatches[5] = {"rgb1", "rgb2", "rgb3", "rgb4", "rgb5"};
 const char* const kColorButtons[5] = {"btnBg", "btnTxt", "btnTable", "btnHl", "btnHltext"};
-const char* const kChooserTitles[5] = {"Background colour", "Text colour", "Table cell colour",
-                                       "Highlight cell colour", "Highlight text colour"};
+const char* const kChooserTitles[5] = {"Background color", "Text color", "Table cell color",
+                                       "Highlight cell color", "Highlight text color"};
 
 QStringList colorTexts(QWidget* window) {
   QStringList texts;
@@ -82,17 +94,83 @@ std::string settingsFor(const QString& list, const QString& save, const QStringL
   return settingsText(values);
 }
 
-// Records whether a busy cursor was up whenever a file was opened for
-// reading.
-class CursorWatchingPlatform : public FakePlatform {
+// Records on which thread each file was opened for reading.
+class ThreadWatchingPlatform : public FakePlatform {
  public:
   std::unique_ptr<ByteSource> openForReading(const std::string& path) override {
-    const QCursor* cursor = QGuiApplication::overrideCursor();
-    busyWhileReading.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+    const std::lock_guard lock(mutex);
+    readingThreads.push_back(std::this_thread::get_id());
     return FakePlatform::openForReading(path);
   }
-  std::vector<bool> busyWhileReading;
+  std::mutex mutex;
+  std::vector<std::thread::id> readingThreads;
 };
+
+// A playlist whose reading stops after its first block until the test lets
+// it go on: the compile is then midway, for as long as the test needs.
+class BlockingPlatform : public FakePlatform {
+ public:
+  std::unique_ptr<ByteSource> openForReading(const std::string& path) override {
+    std::unique_ptr<ByteSource> source = FakePlatform::openForReading(path);
+    if (path != blockedPath) return source;
+    return std::make_unique<Source>(std::move(source), *this);
+  }
+
+  // Waits until the run is held midway.
+  void waitUntilHeld() { held.get_future().wait(); }
+  // Lets the run go on; again, nothing more.
+  void letGo() {
+    if (!letGoDone.exchange(true)) released.set_value();
+  }
+  // Lets the run go on when the test ends early, before the window waits for it.
+  struct LetGoAtEnd {
+    BlockingPlatform& platform;
+    ~LetGoAtEnd() { platform.letGo(); }
+  };
+
+  std::string blockedPath;
+
+ private:
+  class Source final : public ByteSource {
+   public:
+    Source(std::unique_ptr<ByteSource> source, BlockingPlatform& owner)
+        : source_(std::move(source)), owner_(owner) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+      if (delivered_ >= kBeforeHold && !held_) {
+        held_ = true;
+        owner_.held.set_value();
+        owner_.releasedFuture.wait();
+      }
+      const std::size_t count = source_->read(buffer, std::min<std::size_t>(size, 4096));
+      delivered_ += count;
+      return count;
+    }
+
+   private:
+    static constexpr std::size_t kBeforeHold = 8192;
+    std::unique_ptr<ByteSource> source_;
+    BlockingPlatform& owner_;
+    std::size_t delivered_ = 0;
+    bool held_ = false;
+  };
+
+  std::promise<void> held;
+  std::promise<void> released;
+  std::atomic<bool> letGoDone{false};
+  std::shared_future<void> releasedFuture = released.get_future().share();
+};
+
+// Clicks Compile and waits until the run is over and its box answered.
+void compileAndWait(MainWindow& main) {
+  QSignalSpy finished(&main, &MainWindow::compileFinished);
+  click(&main, "btnCompile");
+  QVERIFY(finished.count() > 0 || finished.wait());
+}
+
+// The names in a folder, hidden ones too.
+QStringList namesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
 
 }  // namespace
 
@@ -112,45 +190,46 @@ class MainWindowTest : public QObject {
     auto row = [](const char* name, const char* parent, const QString& caption, QRect twips) {
       QTest::newRow(name) << name << parent << caption << twips;
     };
-    row("lblFile", "Form1", "", {120, 120, 3495, 255});
+    row("lblFile", "Form1", "", {120, 120, 3240, 255});
+    row("btnRecent", "Form1", "Recent pla&ylists", {3405, 120, 255, 255});
     row("btnFile", "Form1", "Choose &List", {3720, 120, 1095, 255});
     row("lblSave", "Form1", "", {120, 480, 3495, 255});
     row("Command2", "Form1", "S&ave As", {3720, 480, 1095, 255});
     row("Frame1", "Form1", "Webpage Color Settings", {120, 840, 2895, 2055});
     row("lblBg", "Frame1", "Background", {120, 240, kColorLabelWidth, 255});
-    row("rgb1", "Frame1", "", {1200, 240, 375, 255});
-    row("btnBg", "Frame1", "&Background", {1680, 240, 1095, 255});
+    row("rgb1", "Frame1", "", {kSwatchLeft, 240, kSwatchWidth, 255});
+    row("btnBg", "Frame1", "Bac&kground", {kColorButtonLeft, 240, kColorButtonWidth, 255});
     row("lblText", "Frame1", "Text", {120, 600, kColorLabelWidth, 255});
-    row("rgb2", "Frame1", "", {1200, 600, 375, 255});
-    row("btnTxt", "Frame1", "Text", {1680, 600, 1095, 255});
+    row("rgb2", "Frame1", "", {kSwatchLeft, 600, kSwatchWidth, 255});
+    row("btnTxt", "Frame1", "T&ext", {kColorButtonLeft, 600, kColorButtonWidth, 255});
     row("lblTable", "Frame1", "Table BG", {120, 960, kColorLabelWidth, 255});
-    row("rgb3", "Frame1", "", {1200, 960, 375, 255});
-    row("btnTable", "Frame1", "Table BG", {1680, 960, 1095, 255});
+    row("rgb3", "Frame1", "", {kSwatchLeft, 960, kSwatchWidth, 255});
+    row("btnTable", "Frame1", "Table &BG", {kColorButtonLeft, 960, kColorButtonWidth, 255});
     row("lblHl", "Frame1", "Highlight BG", {120, 1320, kColorLabelWidth, 255});
-    row("rgb4", "Frame1", "", {1200, 1320, 375, 255});
-    row("btnHl", "Frame1", "Highlight BG", {1680, 1320, 1095, 255});
+    row("rgb4", "Frame1", "", {kSwatchLeft, 1320, kSwatchWidth, 255});
+    row("btnHl", "Frame1", "&Highlight BG", {kColorButtonLeft, 1320, kColorButtonWidth, 255});
     row("lblHltext", "Frame1", "Highlight Text", {120, 1680, kColorLabelWidth, 255});
-    row("rgb5", "Frame1", "", {1200, 1680, 375, 255});
-    row("btnHltext", "Frame1", "Highlight Text", {1680, 1680, 1095, 255});
+    row("rgb5", "Frame1", "", {kSwatchLeft, 1680, kSwatchWidth, 255});
+    row("btnHltext", "Frame1", "Hi&ghlight Text", {kColorButtonLeft, 1680, kColorButtonWidth, 255});
     row("Frame2", "Form1", "Table Alignment", {3120, 840, 1695, 1095});
-    row("optTable_0", "Frame2", "Left", {120, 240, 1095, 255});
-    row("optTable_1", "Frame2", "Center", {120, 480, 1095, 255});
-    row("optTable_2", "Frame2", "Right", {120, 720, 1095, 255});
+    row("optTable_0", "Frame2", "Le&ft", {120, 240, 1095, 255});
+    row("optTable_1", "Frame2", "Ce&nter", {120, 480, 1095, 255});
+    row("optTable_2", "Frame2", "&Right", {120, 720, 1095, 255});
     row("Command1", "Form1", "E&xit", {3120, 2040, 495, 255});
-    row("btnHelp", "Form1", "Help", {3600, 2040, 495, 255});
-    row("btnAbout", "Form1", "About", {4080, 2040, 735, 255});
-    row("Command4", "Form1", "&Preview Colors", {3120, 2280, 1695, 255});
+    row("btnHelp", "Form1", "Hel&p", {3675, 2040, 495, 255});
+    row("btnAbout", "Form1", "Ab&out", {4230, 2040, 585, 255});
+    row("Command4", "Form1", "Pre&view Colors", {3120, 2280, 1695, 255});
     row("btnSet", "Form1", "&Save Settings", {3120, 2520, 1695, 255});
     row("btnCompile", "Form1", "&Compile", {3120, 2760, 1695, 375});
     row("Label1", "Form1", "Version " + qText(kVersion), {120, 2930, 2055, 255});
-    row("Command3", "Form1", "Command3", {1320, 4140, 855, 375});
+    row("Command3", "Form1", "Command3", {1320, 4500, 855, 375});
     // The page style's row, below the classic layout.
     row("lblStyle", "Form1", "Page style:", {120, 3270, 855, 255});
     row("optStyle_0", "Form1", "Class&ic", {1080, 3270, 855, 255});
     row("optStyle_1", "Form1", "&Modern", {1935, 3270, 975, 255});
     row("chkStart", "Form1", "Start &times", {3120, 3270, 1695, 255});
-    row("chkLinks", "Form1", "Lin&ks, player", {3120, 3555, 1695, 255});
-    row("chkTags", "Form1", "Titles and lengths from the music &files", {120, 3855, 4695, 255});
+    row("chkLinks", "Form1", "Links, au&dio player", {3120, 3570, 1695, 255});
+    row("chkTags", "Form1", "M&usic file tags", {1080, 3570, 2040, 255});
   }
 
   void startControls() {
@@ -170,15 +249,21 @@ class MainWindowTest : public QObject {
     Desk desk;
     MainWindow main(desk.platform, desk.desktop);
     QCOMPARE(main.windowTitle(), QStringLiteral("Quillora"));
-    // The classic 3210 twips, the page style's rows and the tags' row below them.
-    QCOMPARE(main.size(), QSize(twipsToPixels(4920, main.logicalDpiX()),
-                                twipsToPixels(4125, main.logicalDpiY())));
-    if (main.logicalDpiX() == 96) QCOMPARE(main.size(), QSize(328, 275));
+    // The classic 3210 twips, the page style's row, a row for more page
+    // options and the status line below them.
+    QCOMPARE(main.size(), QSize(twipsToPixels(4920, main.logicalDpiX(), twipsScale(main)),
+                                twipsToPixels(4260, main.logicalDpiY(), twipsScale(main))));
+    if (main.logicalDpiX() == 96 && twipsScale(main) == kNaturalScale) {
+      QCOMPARE(main.size(), QSize(328, 284));
+    }
     QCOMPARE(colorTexts(&main), kPlaceholders);
     QCOMPARE(swatchNumbers(&main), kUncoloured);
     QCOMPARE(alignment(&main), QStringLiteral("010"));
     QCOMPARE(label(&main, "lblFile"), QString());
     QCOMPARE(label(&main, "lblSave"), QString());
+    // Empty path rows say what goes there, without it being their text.
+    QVERIFY(!control<ColorLabel>(&main, "lblFile")->placeholderText().isEmpty());
+    QVERIFY(!control<ColorLabel>(&main, "lblSave")->placeholderText().isEmpty());
     // An uncoloured swatch shows the palette's button colour.
     for (const char* name : kSwatches) {
       auto* swatch = control<ColorLabel>(&main, name);
@@ -197,12 +282,11 @@ class MainWindowTest : public QObject {
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QCOMPARE(QApplication::focusWidget(), control<QWidget>(&main, "Command3"));
-    // The page style's row and the tags' box come last; Start times is off
-    // for the classic page.
-    const QStringList expected = {"btnFile",  "Command2",  "btnBg",      "btnTxt",     "btnTable",
-                                  "btnHl",    "btnHltext", "optTable_1", "Command1",   "btnHelp",
-                                  "btnAbout", "Command4",  "btnSet",     "btnCompile", "optStyle_0",
-                                  "chkTags",  "Command3"};
+    // The page style's row and the tags' box come last; Start times is off for the classic page.
+    const QStringList expected = {"btnRecent",  "btnFile",  "Command2",  "btnBg",      "btnTxt",
+                                  "btnTable",   "btnHl",    "btnHltext", "optTable_1", "Command1",
+                                  "btnHelp",    "btnAbout", "Command4",  "btnSet",     "btnCompile",
+                                  "optStyle_0", "chkTags",  "Command3"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -253,7 +337,9 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&main));
     auto* button = control<QPushButton>(&main, name.toLatin1().constData());
     button->setFocus(Qt::TabFocusReason);
+    QSignalSpy compiled(&main, &MainWindow::compileFinished);
     QTest::keyClick(button, Qt::Key(key));
+    if (name == QLatin1String("btnCompile")) QVERIFY(compiled.wait());
     QCOMPARE(qStrings(desk.desktop.events), event.isEmpty() ? QStringList() : QStringList{event});
     if (name == QLatin1String("btnSet")) QVERIFY(QFile::exists(desk.settingsFile()));
     if (name == QLatin1String("Command4")) QVERIFY(main.previewWindow() != nullptr);
@@ -265,11 +351,17 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("event");
     QTest::newRow("Choose &List") << "btnFile" << int(Qt::Key_L) << "open";
     QTest::newRow("S&ave As") << "Command2" << int(Qt::Key_A) << "save";
-    QTest::newRow("&Background") << "btnBg" << int(Qt::Key_B) << "color";
+    QTest::newRow("Bac&kground") << "btnBg" << int(Qt::Key_K) << "color";
+    QTest::newRow("T&ext") << "btnTxt" << int(Qt::Key_E) << "color";
+    QTest::newRow("Table &BG") << "btnTable" << int(Qt::Key_B) << "color";
+    QTest::newRow("&Highlight BG") << "btnHl" << int(Qt::Key_H) << "color";
+    QTest::newRow("Hi&ghlight Text") << "btnHltext" << int(Qt::Key_G) << "color";
+    QTest::newRow("Hel&p") << "btnHelp" << int(Qt::Key_P) << "";
+    QTest::newRow("Ab&out") << "btnAbout" << int(Qt::Key_O) << "";
     QTest::newRow("&Compile") << "btnCompile" << int(Qt::Key_C) << "box";  // Missing color!
     QTest::newRow("E&xit") << "Command1" << int(Qt::Key_X) << "end";
     QTest::newRow("&Save Settings") << "btnSet" << int(Qt::Key_S) << "";
-    QTest::newRow("&Preview Colors") << "Command4" << int(Qt::Key_P) << "";
+    QTest::newRow("Pre&view Colors") << "Command4" << int(Qt::Key_V) << "";
   }
 
   void accessKeys() {
@@ -284,25 +376,35 @@ class MainWindowTest : public QObject {
     QCOMPARE(QKeySequence::mnemonic(button->text()), QKeySequence(Qt::ALT | Qt::Key(key)));
     bool pressed = false;
     connect(button, &QPushButton::clicked, this, [&pressed] { pressed = true; });
+    QSignalSpy compiled(&main, &MainWindow::compileFinished);
     QTest::keyClick(&main, Qt::Key(key), Qt::AltModifier);
     QTRY_VERIFY(pressed);  // an access key clicks with a short animation
+    if (name == QLatin1String("btnCompile")) QVERIFY(compiled.count() > 0 || compiled.wait());
     QCOMPARE(qStrings(desk.desktop.events), event.isEmpty() ? QStringList() : QStringList{event});
     if (name == QLatin1String("btnSet")) QVERIFY(QFile::exists(desk.settingsFile()));
     if (name == QLatin1String("Command4")) QVERIFY(main.previewWindow() != nullptr);
   }
 
-  void accessKeysAreUnique() {
+  // Every button and option of every window has an access key, and no two
+  // of one window share one. The hidden focus holder has none, and Cancel
+  // has Escape.
+  void everyControlHasAnAccessKey() {
     Desk desk;
     MainWindow main(desk.platform, desk.desktop);
-    QMap<QKeySequence, QString> keys;
-    for (QAbstractButton* button : main.findChildren<QAbstractButton*>()) {
-      const QKeySequence key = QKeySequence::mnemonic(button->text());
-      if (key.isEmpty()) continue;
-      QVERIFY2(!keys.contains(key), qPrintable(button->text() + " and " + keys.value(key)));
-      keys.insert(key, button->text());
-    }
-    for (const int key : {Qt::Key_I, Qt::Key_M, Qt::Key_T}) {
-      QVERIFY(keys.contains(QKeySequence(Qt::ALT | key)));
+    click(&main, "Command4");
+    click(&main, "btnAbout");
+    click(&main, "btnHelp");
+    for (QWidget* window : std::initializer_list<QWidget*>{&main, main.previewWindow(),
+                                                           main.aboutWindow(), main.helpWindow()}) {
+      QMap<QKeySequence, QString> keys;
+      for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        const QString name = button->objectName();
+        if (name == QLatin1String("Command3") || name == QLatin1String("btnCancel")) continue;
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        QVERIFY2(!key.isEmpty(), qPrintable(window->objectName() + ": " + button->text()));
+        QVERIFY2(!keys.contains(key), qPrintable(button->text() + " and " + keys.value(key)));
+        keys.insert(key, button->text());
+      }
     }
   }
 
@@ -331,14 +433,14 @@ class MainWindowTest : public QObject {
                                         << false << QByteArray("tagsTrue\r\n");
     QTest::newRow("tags chosen, classic page")
         << QByteArray() << QStringList{"chkTags"} << false << false << QByteArray("tagsTrue\r\n");
-    QTest::newRow("tags by key: Alt+F")
-        << QByteArray() << QStringList{"Alt+F"} << false << false << QByteArray("tagsTrue\r\n");
+    QTest::newRow("tags by key: Alt+U")
+        << QByteArray() << QStringList{"Alt+U"} << false << false << QByteArray("tagsTrue\r\n");
     QTest::newRow("tags chosen again: off, no line")
         << QByteArray("tagsTrue\r\n") << QStringList{"chkTags"} << false << false << QByteArray();
     QTest::newRow("Modern, Start times and Links chosen")
         << QByteArray() << QStringList{"optStyle_1", "chkStart", "chkLinks"} << true << true
         << QByteArray("stylmodern\r\nstrtTrue\r\nlinkTrue\r\n");
-    QTest::newRow("by keys: Alt+M, Alt+K") << QByteArray() << QStringList{"Alt+M", "Alt+K"} << true
+    QTest::newRow("by keys: Alt+M, Alt+D") << QByteArray() << QStringList{"Alt+M", "Alt+D"} << true
                                            << true << QByteArray("stylmodern\r\nlinkTrue\r\n");
     QTest::newRow("back to Classic: links are no choice of the classic page")
         << QByteArray("stylmodern\r\nlinkTrue\r\n") << QStringList{"optStyle_0"} << false << false
@@ -481,6 +583,7 @@ class MainWindowTest : public QObject {
     MainWindow main(desk.platform, desk.desktop);
     std::remove(desk.settingsFile().toLocal8Bit().constData());
     click(&main, "btnSet");
+    QCOMPARE(label(&main, "lblStatus"), "Settings saved in " + desk.settingsFile() + ".");
     const std::string first = readBytes(desk.settingsFile());
     QCOMPARE(QByteArray::fromStdString(first), file);
     click(&main, "btnSet");
@@ -836,12 +939,183 @@ class MainWindowTest : public QObject {
       const ChooserCall& call = desk.desktop.chooserCalls[i];
       QCOMPARE(call.kind, ChooserCall::Kind::Save);
       QCOMPARE(call.title, std::string());
-      QCOMPARE(call.filter, std::string("Web Page (*.html)|*.html"));
+      QCOMPARE(call.filter, std::string("Web Page|*.html;*.HTML;*.htm;*.HTM"));
       QCOMPARE(QString::fromStdString(call.startPath), i == 0 ? loadedPath : desk.path(answers[0]));
     }
     // Choosing writes nothing.
     for (const QString& file : files)
       QCOMPARE(readBytes(desk.path(file)), std::string("<html>\r\n"));
+  }
+
+  // Save As names the page after the playlist while there is none, and a
+  // name typed without an extension gets ".html".
+  void saveChooserSuggestsAndCompletes_data() {
+    QTest::addColumn<QString>("playlist");  // in the settings file
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("start");   // where the chooser opens
+    QTest::addColumn<QString>("answer");  // typed
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("named after the playlist") << "music/My Mix.m3u"
+                                              << ""
+                                              << "music/My Mix.html"
+                                              << "music/My Mix.html"
+                                              << "music/My Mix.html";
+    QTest::newRow("a chosen page stays the start") << "music/a.m3u"
+                                                   << "www/b.html"
+                                                   << "www/b.html"
+                                                   << "www/c.htm"
+                                                   << "www/c.htm";
+    QTest::newRow("no extension: .html") << ""
+                                         << ""
+                                         << ""
+                                         << "www/index"
+                                         << "www/index.html";
+    QTest::newRow("a dot in a folder name is no extension") << ""
+                                                            << ""
+                                                            << ""
+                                                            << "my.site/index"
+                                                            << "my.site/index.html";
+    QTest::newRow("another extension is left for Compile to refuse") << ""
+                                                                     << ""
+                                                                     << ""
+                                                                     << "www/page.txt"
+                                                                     << "www/page.txt";
+  }
+
+  void saveChooserSuggestsAndCompletes() {
+    QFETCH(QString, playlist);
+    QFETCH(QString, page);
+    QFETCH(QString, start);
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    Desk desk;
+    const auto full = [&](const QString& name) { return name.isEmpty() ? name : desk.path(name); };
+    writeBytes(desk.settingsFile(), "list" + full(playlist).toStdString() + "\r\nsave" +
+                                        full(page).toStdString() + "\r\n");
+    MainWindow main(desk.platform, desk.desktop);
+    desk.desktop.saveAnswers.push_back(desk.stdPath(answer));
+    click(&main, "Command2");
+    QCOMPARE(QString::fromStdString(desk.desktop.chooserCalls.at(0).startPath), full(start));
+    QCOMPARE(label(&main, "lblSave"), desk.path(shown));
+  }
+
+  // --- Playlists dropped and chosen again -----------------------------------
+
+  void recentListKeeping_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("into an empty list") << QStringList{} << "/a.m3u" << QStringList{"/a.m3u"};
+    QTest::newRow("newest first") << QStringList{"/a.m3u"} << "/b.m3u"
+                                  << QStringList{"/b.m3u", "/a.m3u"};
+    QTest::newRow("once, moved to the front")
+        << QStringList{"/a.m3u", "/b.m3u", "/c.m3u"} << "/b.m3u"
+        << QStringList{"/b.m3u", "/a.m3u", "/c.m3u"};
+    QStringList ten;
+    for (int i = 0; i < 10; ++i) ten << QStringLiteral("/%1.m3u").arg(i);
+    QStringList kept = ten.mid(0, 9);
+    kept.prepend(QStringLiteral("/new.m3u"));
+    QTest::newRow("ten at most: the oldest goes") << ten << "/new.m3u" << kept;
+    QTest::newRow("a line break cannot be kept")
+        << QStringList{"/a.m3u"} << "/b\n.m3u" << QStringList{"/a.m3u"};
+  }
+
+  void recentListKeeping() {
+    QFETCH(QStringList, before);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, after);
+    std::vector<std::string> paths;
+    for (const QString& path : before) paths.push_back(path.toStdString());
+    const std::vector<std::string> kept = withChosen(paths, chosen.toStdString());
+    QCOMPARE(qStrings(kept), after);
+    // The file keeps the list as it is, CR LF or LF.
+    QCOMPARE(qStrings(parseRecent(recentText(kept))), after);
+    std::string crlf;
+    for (const std::string& path : kept) crlf += path + "\r\n\r\n";
+    QCOMPARE(qStrings(parseRecent(crlf)), after);
+  }
+
+  // Chosen playlists come back in the list of the arrow beside the playlist,
+  // in the next session too, and the settings file stays as it was.
+  void recentPlaylistsReopen() {
+    Desk desk;
+    for (const char* name : {"a.m3u", "b.pls"}) writeBytes(desk.path(name), "#EXTM3U\r\n");
+    {
+      MainWindow main(desk.platform, desk.desktop);
+      for (const char* name : {"a.m3u", "b.pls"}) {
+        desk.desktop.openAnswers.push_back(desk.stdPath(name));
+        click(&main, "btnFile");
+      }
+    }
+    QCOMPARE(readBytes(desk.path("Quillora.recent")),
+             desk.stdPath("b.pls") + "\n" + desk.stdPath("a.m3u") + "\n");
+    QVERIFY(!QFile::exists(desk.settingsFile()));
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    auto* menu = control<QMenu>(&main, "mnuRecent");
+    // Alt+Y opens the list, which waits for a choice; here it is looked at
+    // and closed.
+    bool shown = false;
+    QTimer::singleShot(0, menu, [&] {
+      shown = menu->isVisible();
+      menu->close();
+    });
+    QTest::keyClick(&main, Qt::Key_Y, Qt::AltModifier);
+    QTRY_VERIFY(shown);
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions[0]->text(), desk.path("b.pls"));
+    actions[1]->trigger();
+    QCOMPARE(label(&main, "lblFile"), desk.path("a.m3u"));
+    QCOMPARE(readBytes(desk.path("Quillora.recent")),
+             desk.stdPath("a.m3u") + "\n" + desk.stdPath("b.pls") + "\n");
+  }
+
+  void dropAPlaylist_data() {
+    QTest::addColumn<QStringList>("files");  // dropped, in this order; created unless "gone"
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("a playlist") << QStringList{"mix.m3u"} << true << "mix.m3u" << QStringList{};
+    QTest::newRow("capital letters")
+        << QStringList{"MIX.XSPF"} << true << "MIX.XSPF" << QStringList{};
+    QTest::newRow("the first playlist among other files")
+        << QStringList{"cover.jpg", "set.cue", "b.pls"} << true << "set.cue" << QStringList{};
+    QTest::newRow("no playlist: refused")
+        << QStringList{"song.mp3"} << false << "" << QStringList{};
+    QTest::newRow("a playlist that is gone") << QStringList{"gone/mix.m3u"} << true << ""
+                                             << QStringList{"%1/gone/mix.m3u does not exist."};
+  }
+
+  void dropAPlaylist() {
+    QFETCH(QStringList, files);
+    QFETCH(bool, accepted);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, boxes);
+    Desk desk;
+    QList<QUrl> urls;
+    for (const QString& file : files) {
+      if (!file.startsWith(QLatin1String("gone/"))) writeBytes(desk.path(file), "#EXTM3U\r\n");
+      urls << QUrl::fromLocalFile(desk.path(file));
+    }
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = control<QWidget>(&main, "Frame1")->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&main, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    if (accepted) {
+      QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&main, &drop);
+    }
+    QCOMPARE(label(&main, "lblFile"), shown.isEmpty() ? QString() : desk.path(shown));
+    QStringList expected;
+    for (const QString& box : boxes) expected << box.arg(desk.folder.path());
+    QCOMPARE(qStrings(desk.desktop.boxTexts()), expected);
   }
 
   // --- Compile -------------------------------------------------------------
@@ -880,22 +1154,23 @@ class MainWindowTest : public QObject {
     const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
     const QList<int> numbers = {0, 15790320, 13990714, 14540253, 12303291};
     Desk desk;
-    CursorWatchingPlatform platform;
+    ThreadWatchingPlatform platform;
     platform.folder = desk.folder.path().toStdString();
     writeBytes(desk.path(playlist), content.toStdString());
     writeBytes(desk.settingsFile(),
                settingsFor(desk.path(playlist), desk.path("page.html"), colors, numbers, align));
     FakeDesktop desktop;
     MainWindow main(platform, desktop);
-    platform.busyWhileReading.clear();  // the settings file was read while loading
-    click(&main, "btnCompile");
+    platform.readingThreads.clear();  // the settings file was read while loading
+    compileAndWait(main);
     QCOMPARE(differenceFromKeptPage(keptPage.toStdString(), readBytes(desk.path("page.html"))),
              std::string());
     QCOMPARE(qStrings(desktop.boxTexts()), QStringList{"Done!"});
     QCOMPARE(desktop.boxes.front().title, std::string());  // the program's title shows
-    // A busy cursor while the run reads, and none afterwards.
-    QCOMPARE(platform.busyWhileReading, std::vector<bool>{true});
-    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    // The playlist is read off the window's thread, which stays free.
+    QCOMPARE(platform.readingThreads.size(), std::size_t(1));
+    QVERIFY(platform.readingThreads.front() != std::this_thread::get_id());
+    QVERIFY(!main.compiling());
   }
 
   void compileTypicalRoad() {
@@ -914,11 +1189,14 @@ class MainWindowTest : public QObject {
     }
     click(&main, "optTable_2");
     click(&main, "optTable_1");
-    click(&main, "btnCompile");
+    compileAndWait(main);
     QCOMPARE(
         differenceFromKeptPage("window-chosen-colours.html", readBytes(desk.path("songs.html"))),
         std::string());
     QCOMPARE(qStrings(desk.desktop.boxTexts()), QStringList{"Done!"});
+    // Under it, what was made and where.
+    QCOMPARE(qStrings(desk.desktop.details),
+             QStringList{"1 track, total length 10:00\nPage: " + desk.path("songs.html")});
   }
 
   void compileProblems_data() {
@@ -966,7 +1244,7 @@ class MainWindowTest : public QObject {
     writeBytes(desk.settingsFile(),
                settingsFor(listPath, desk.path(page), colors, kUncoloured, "010"));
     MainWindow main(desk.platform, desk.desktop);
-    click(&main, "btnCompile");
+    compileAndWait(main);
     QStringList shownTitles;
     for (const RecordedBox& box : desk.desktop.boxes)
       shownTitles << QString::fromStdString(box.title);
@@ -1006,7 +1284,7 @@ class MainWindowTest : public QObject {
                settingsFor(desk.path("list.m3u"), desk.path(page), colors, kUncoloured, "010"));
     MainWindow main(desk.platform, desk.desktop);
     if (open) desk.desktop.answers.push_back(MessageResult::OpenPage);
-    click(&main, "btnCompile");
+    compileAndWait(main);
     QCOMPARE(desk.desktop.boxes.size(), std::size_t(1));
     const RecordedBox& done = desk.desktop.boxes.front();
     QCOMPARE(done.text, std::string("Done!"));
@@ -1022,10 +1300,160 @@ class MainWindowTest : public QObject {
     const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
     writeBytes(desk.settingsFile(), settingsFor("", "", colors, kUncoloured, "010"));
     MainWindow main(desk.platform, desk.desktop);
-    click(&main, "btnCompile");
+    compileAndWait(main);
     QCOMPARE(qStrings(desk.desktop.boxTexts()),
              QStringList{"The page could not be made.\nNo playlist is chosen. Choose one with "
                          "\"Choose List\"."});
+  }
+
+  // --- Fonts and the screen -------------------------------------------------
+
+  // Every desktop font from 9 to 16 points: the windows take it at its own
+  // size, show every caption whole and stay inside a 1366 x 768 screen and
+  // the screen they are on; the help window, which would not, is smaller and
+  // keeps its buttons inside.
+  void windowsFitTheScreen_data() {
+    QTest::addColumn<qreal>("points");
+    for (qreal points = 9; points <= 16; points += 1) {
+      QTest::addRow("%g points", points) << points;
+    }
+    QTest::newRow("11.5 points") << 11.5;
+  }
+
+  void windowsFitTheScreen() {
+    QFETCH(qreal, points);
+    const QFont desktopFont = QApplication::font();
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(desktopFont); });
+    QFont font = desktopFont;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    click(&main, "Command4");
+    click(&main, "btnAbout");
+    click(&main, "btnHelp");
+    // The room a 1366 x 768 screen leaves inside a window's title bar and borders.
+    const QSize laptop(1366 - 16, 768 - 48);
+    const QSize screen = main.screen()->availableGeometry().size();
+    QWidget* const windows[] = {&main, main.previewWindow(), main.aboutWindow(), main.helpWindow()};
+    for (QWidget* window : windows) {
+      const QString name = window->objectName();
+      QCOMPARE(window->font().pointSizeF(), points);
+      QVERIFY2(window->width() <= laptop.width() && window->height() <= laptop.height(),
+               qPrintable(name));
+      QVERIFY2(window->width() <= screen.width() && window->height() <= screen.height(),
+               qPrintable(name));
+      const QStringList problems = clippedCaptions(*window);
+      QVERIFY2(problems.isEmpty(), qPrintable(name + ": " + problems.join(u';')));
+      for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->objectName() != QLatin1String("Command3")) {
+          QVERIFY2(window->rect().contains(button->geometry()),
+                   qPrintable(name + " " + button->objectName()));
+        }
+      }
+    }
+    // In proportion to the font, from the layout's 8 points on.
+    QVERIFY(twipsScale(main) >= points / kLayoutPoints * kNaturalScale);
+  }
+
+  // --- A compile that takes long -------------------------------------------
+
+  // Midway through a run: the window answers, shows how far the run has
+  // come, and keeps the controls that would change it disabled; Cancel (or
+  // Escape) stops it, and the old page stays with no temporary file beside it.
+  void cancelMidway_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("classic, Cancel") << "" << false;
+    QTest::newRow("modern (two passes), Escape") << "stylmodern\r\n" << true;
+  }
+
+  void cancelMidway() {
+    QFETCH(QString, style);
+    QFETCH(bool, byEscape);
+    const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
+    Desk desk;
+    BlockingPlatform platform;
+    platform.folder = desk.folder.path().toStdString();
+    std::string playlist = "#EXTM3U\r\n";
+    for (int i = 0; i < 2000; ++i) playlist += "#EXTINF:61,Band - Song\r\nsong.mp3\r\n";
+    writeBytes(desk.path("list.m3u"), playlist);
+    writeBytes(desk.path("page.html"), "old page");
+    platform.blockedPath = desk.stdPath("list.m3u");
+    writeBytes(desk.settingsFile(), settingsFor(desk.path("list.m3u"), desk.path("page.html"),
+                                                colors, kUncoloured, "010") +
+                                        style.toStdString());
+    MainWindow main(platform, desk.desktop);
+    const BlockingPlatform::LetGoAtEnd letGo{platform};
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    const QStringList before = namesIn(desk.folder.path());
+    QSignalSpy finished(&main, &MainWindow::compileFinished);
+    click(&main, "btnCompile");
+    platform.waitUntilHeld();
+    QVERIFY(main.compiling());
+    for (const char* name :
+         {"btnFile", "Command2", "btnBg", "optTable_0", "optStyle_1", "btnCompile", "chkStart"}) {
+      QVERIFY2(!control<QWidget>(&main, name)->isEnabled(), name);
+    }
+    for (const char* name : {"btnHelp", "btnAbout", "Command4", "btnCancel"}) {
+      QVERIFY2(control<QWidget>(&main, name)->isEnabled(), name);
+    }
+    // Past the quiet half second, the share read shows: some, not all.
+    auto* bar = control<QProgressBar>(&main, "barProgress");
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(bar->value() > 0 && bar->value() < bar->maximum());
+    QVERIFY(control<QWidget>(&main, "btnCancel")->isVisible());
+    if (byEscape) {
+      QTest::keyClick(&main, Qt::Key_Escape);
+    } else {
+      click(&main, "btnCancel");
+    }
+    platform.letGo();
+    QVERIFY(finished.wait());
+    QVERIFY(!main.compiling());
+    QCOMPARE(readBytes(desk.path("page.html")), std::string("old page"));
+    QCOMPARE(namesIn(desk.folder.path()), before);
+    QVERIFY(desk.desktop.boxes.empty());  // a cancel is no failure to report
+    QVERIFY(label(&main, "lblStatus").contains(QLatin1String("cancelled")));
+    QVERIFY(!bar->isVisible());
+    for (const char* name : {"btnFile", "btnCompile", "optStyle_1"}) {
+      QVERIFY2(control<QWidget>(&main, name)->isEnabled(), name);
+    }
+    QCOMPARE(control<QWidget>(&main, "chkStart")->isEnabled(), !style.isEmpty());
+  }
+
+  // Closing the window while a compile runs asks first; No keeps both.
+  void closingDuringACompileAsks() {
+    const QStringList colors = {"#000000", "#F0F0F0", "#3A7BD5", "#DDDDDD", "#BBBBBB"};
+    Desk desk;
+    BlockingPlatform platform;
+    platform.folder = desk.folder.path().toStdString();
+    std::string playlist = "#EXTM3U\r\n";
+    for (int i = 0; i < 1000; ++i) playlist += "#EXTINF:61,Band - Song\r\nsong.mp3\r\n";
+    writeBytes(desk.path("list.m3u"), playlist);
+    platform.blockedPath = desk.stdPath("list.m3u");
+    writeBytes(desk.settingsFile(), settingsFor(desk.path("list.m3u"), desk.path("page.html"),
+                                                colors, kUncoloured, "010"));
+    MainWindow main(platform, desk.desktop);
+    const BlockingPlatform::LetGoAtEnd letGo{platform};
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QSignalSpy finished(&main, &MainWindow::compileFinished);
+    click(&main, "btnCompile");
+    platform.waitUntilHeld();
+    desk.desktop.answers.push_back(MessageResult::No);
+    QVERIFY(!main.close());
+    QVERIFY(main.isVisible() && main.compiling());
+    QCOMPARE(desk.desktop.boxes.size(), std::size_t(1));
+    QCOMPARE(desk.desktop.boxes.front().style, MessageStyle::YesNoExclamation);
+    desk.desktop.answers.push_back(MessageResult::Yes);
+    QVERIFY(main.close());
+    platform.letGo();
+    QVERIFY(finished.wait());
+    QVERIFY(!QFile::exists(desk.path("page.html")));  // stopped: no page
   }
 
   // --- Exit and closing ----------------------------------------------------

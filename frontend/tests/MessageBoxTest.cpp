@@ -1,12 +1,15 @@
 // The message box of both programs, answered from the keyboard.
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
 #include "TestSupport.h"
 #include "frontend/MessageBox.h"
+#include "frontend/QtDesktop.h"
 
 using namespace quillora;
 using namespace quillora::testing;
@@ -22,6 +25,16 @@ struct SeenBox {
   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
   int width = 0;
   int titleWidth = 0;
+};
+
+// The real desktop, with its boxes written down instead of shown.
+class RecordingDesktop final : public QtDesktop, public RecordedBoxes {
+ public:
+  RecordingDesktop() : QtDesktop("Quillora") {}
+  MessageResult messageBox(std::string_view text, std::string_view title,
+                           MessageStyle style) override {
+    return show(text, title, style);
+  }
 };
 
 }  // namespace
@@ -125,7 +138,7 @@ class MessageBoxTest : public QObject {
     QTest::addColumn<MessageResult>("result");
     QTest::newRow("Return") << "Return" << MessageResult::Ok;
     QTest::newRow("Escape") << "Escape" << MessageResult::Ok;
-    QTest::newRow("Open Page pressed") << "Open Page" << MessageResult::OpenPage;
+    QTest::newRow("Open Page pressed") << "&Open Page" << MessageResult::OpenPage;
   }
 
   void openPageBox() {
@@ -133,6 +146,9 @@ class MessageBoxTest : public QObject {
     QFETCH(MessageResult, result);
     QStringList buttons;
     QString defaultButton;
+    QString details;
+    qreal textPoints = 0;
+    qreal detailPoints = 0;
     QTimer answerer;
     answerer.setInterval(10);
     connect(&answerer, &QTimer::timeout, this, [&] {
@@ -141,6 +157,11 @@ class MessageBoxTest : public QObject {
       answerer.stop();
       for (QAbstractButton* button : box->buttons()) buttons << button->text();
       defaultButton = box->defaultButton()->text();
+      details = box->informativeText();
+      textPoints = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font().pointSizeF();
+      detailPoints = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))
+                         ->font()
+                         .pointSizeF();
       if (answer == QLatin1String("Return")) QTest::keyClick(box, Qt::Key_Return);
       if (answer == QLatin1String("Escape")) QTest::keyClick(box, Qt::Key_Escape);
       for (QAbstractButton* button : box->buttons()) {
@@ -149,11 +170,33 @@ class MessageBoxTest : public QObject {
     });
     answerer.start();
     const MessageResult pressed =
-        showMessageBox("Done!", "", MessageStyle::PlainOpenPage, "Quillora", nullptr);
+        showMessageBox("Done!", "", MessageStyle::PlainOpenPage, "Quillora", nullptr,
+                       "2 tracks, total length 5:07\nPage: /www/mix.html");
     QCOMPARE(pressed, result);
     buttons.sort();
-    QCOMPARE(buttons, (QStringList{"OK", "Open Page"}));
+    QCOMPARE(buttons, (QStringList{"&Open Page", "OK"}));
+    // The details under "Done!", in smaller type.
+    QCOMPARE(details, QStringLiteral("2 tracks, total length 5:07\nPage: /www/mix.html"));
+    QVERIFY(detailPoints > 0 && detailPoints < textPoints);
     QCOMPARE(defaultButton, QStringLiteral("OK"));
+  }
+
+  // An address that no program takes is named in a box: xdg-open that
+  // ends with an error (no browser, nothing for the address).
+  void openUrlThatFailsSaysSo() {
+    QTemporaryDir bin;
+    const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+    writeBytes(opener, "#!/bin/sh\nexit 3\n");
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    RecordingDesktop desktop;
+    desktop.openUrl("file:///www/mix.html");
+    QTRY_COMPARE(desktop.boxes.size(), std::size_t(1));
+    QVERIFY2(desktop.boxes.front().text.starts_with("file:///www/mix.html could not be opened.\n"),
+             desktop.boxes.front().text.c_str());
+    QCOMPARE(desktop.boxes.front().style, MessageStyle::Exclamation);
   }
 };
 

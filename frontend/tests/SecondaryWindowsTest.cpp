@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -106,7 +107,7 @@ class SecondaryWindowsTest : public QObject {
           << QStringLiteral("Label3_%1").arg(i) << cells[i] << cellPlaces[i];
     }
     QTest::newRow("Command1") << "Command1"
-                              << "OK" << QRect(2640, 1800, 1215, 375);
+                              << "&OK" << QRect(2640, 2190, 1215, 375);
   }
 
   void previewLayout() {
@@ -122,8 +123,9 @@ class SecondaryWindowsTest : public QObject {
     QVERIFY(preview != nullptr);
     QCOMPARE(preview->windowTitle(), QStringLiteral("Preview Colors"));
     // Taller than the classic 2280 by the contrast line's four lines.
-    QCOMPARE(preview->size(), QSize(twipsToPixels(3960, preview->logicalDpiX()),
-                                    twipsToPixels(2685, preview->logicalDpiY())));
+    QCOMPARE(preview->size(),
+             QSize(twipsToPixels(3960, preview->logicalDpiX(), twipsScale(*preview)),
+                   twipsToPixels(2685, preview->logicalDpiY(), twipsScale(*preview))));
     QVERIFY(preview->parentWidget() == nullptr);  // no owner window
     QWidget* widget = control<QWidget>(preview, name.toLatin1().constData());
     QCOMPARE(captionOf(widget), caption);  // fixed, whatever the playlist
@@ -267,8 +269,11 @@ class SecondaryWindowsTest : public QObject {
     QTest::newRow("readable") << QStringList{"#FFFFFF", "#000000", "#FFFFFF", "#000080", "#FFFFFF"}
                               << fine << false;
     QTest::newRow("nothing chosen yet")
-        << QStringList{"Background", "Text", "Table BG", "Highlight BG", "Highlight Text"} << fine
-        << false;
+        << QStringList{"Background", "Text", "Table BG", "Highlight BG", "Highlight Text"}
+        << "No color is chosen yet." << false;
+    QTest::newRow("two not chosen yet")
+        << QStringList{"#FFFFFF", "Text", "#FFFFFF", "Highlight BG", "#FFFFFF"}
+        << "Not chosen yet: Text, Highlight BG." << false;
     QTest::newRow("light grey text on silver cells")
         << QStringList{"#000000", "#F0F0F0", "#C0C0C0", "#000080", "#FFFF00"}
         << "Hard to read, below 4.5:1: text on table cells 1.6:1." << true;
@@ -371,17 +376,17 @@ class SecondaryWindowsTest : public QObject {
     auto row = [](const char* name, const QString& caption, QRect twips) {
       QTest::newRow(name) << name << caption << twips;
     };
-    row("Label2", "Application:", {120, 120, 855, 255});
+    row("Label2", "Application:", {120, 120, 930, 255});
     row("Label1", "Quillora (version " + qText(kVersion) + ")", {1080, 120, 2895, 255});
-    row("Label11", "Published:", {120, 600, 855, 255});
+    row("Label11", "Published:", {120, 600, 930, 255});
     row("Label12", "8/26/2002", {1080, 600, 1935, 255});
-    row("Label3", "Author:", {120, 1080, 855, 255});
+    row("Label3", "Author:", {120, 1080, 930, 255});
     row("Label4", "The Quillora Team (quillora)", {1080, 1080, 2535, 255});
-    row("Label5", "E-Mail:", {120, 1560, 855, 255});
+    row("Label5", "E-Mail:", {120, 1560, 930, 255});
     row("Label6", "team@quillora.app", {1080, 1560, 3255, 255});
-    row("Label7", "Web Page:", {120, 2040, 855, 255});
+    row("Label7", "Web Page:", {120, 2040, 930, 255});
     row("Label8", "https://quillora.app/", {1080, 2040, 3015, 255});
-    row("Label9", "Use:", {120, 2520, 855, 255});
+    row("Label9", "Use:", {120, 2520, 930, 255});
     row("Label10",
         "Make a customized HTML page showing the files in your playlist without having Winamp "
         "open.",
@@ -401,8 +406,8 @@ class SecondaryWindowsTest : public QObject {
     QVERIFY(about->isVisible());
     QVERIFY(about->parentWidget() == nullptr);
     QCOMPARE(about->windowTitle(), QStringLiteral("About Quillora"));
-    QCOMPARE(about->size(), QSize(twipsToPixels(4215, about->logicalDpiX()),
-                                  twipsToPixels(3840, about->logicalDpiY())));
+    QCOMPARE(about->size(), QSize(twipsToPixels(4215, about->logicalDpiX(), twipsScale(*about)),
+                                  twipsToPixels(3840, about->logicalDpiY(), twipsScale(*about))));
     QWidget* widget = control<QWidget>(about, name.toLatin1().constData());
     QCOMPARE(captionOf(widget), caption);
     QCOMPARE(widget->geometry(), twipsToPixels(twips, *widget));
@@ -426,11 +431,19 @@ class SecondaryWindowsTest : public QObject {
     MainWindow main(desk.platform, desk.desktop);
     click(&main, "btnAbout");
     auto* link = control<ColorLabel>(main.aboutWindow(), name.toLatin1().constData());
-    // Pure blue, no underline, no special pointer.
-    QCOMPARE(link->foreColor(), 255 * 65536);
-    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    QVERIFY(!link->font().underline());
-    QVERIFY(!link->testAttribute(Qt::WA_SetCursor));
+    // The palette's link colour, underlined, with a pointing hand.
+    QCOMPARE(link->foregroundRole(), QPalette::Link);
+    QVERIFY(link->font().underline());
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    // A link to assistive tools, which press it as a click does.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(link);
+    QCOMPARE(reader->role(), QAccessible::Link);
+    QCOMPARE(reader->text(QAccessible::Name), link->text());
+    QVERIFY(reader->actionInterface() != nullptr);
+    reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(qStrings(desk.desktop.openedUrls), QStringList{address});
+    desk.desktop.openedUrls.clear();
+    desk.desktop.events.clear();
     QTest::mouseClick(link, Qt::LeftButton);
     QCOMPARE(qStrings(desk.desktop.openedUrls), QStringList{address});
     QCOMPARE(qStrings(desk.desktop.events), QStringList{"url"});
@@ -478,10 +491,10 @@ class SecondaryWindowsTest : public QObject {
                             << "Frame1" << qText(kVersion) << QRect(120, 210, 975, 240);
     QTest::newRow("Command1") << "Command1"
                               << "formHelp"
-                              << "Back" << QRect(3720, 4680, 735, 375);
+                              << "&Back" << QRect(3720, 4680, 735, 375);
     QTest::newRow("Command2") << "Command2"
                               << "formHelp"
-                              << "Close" << QRect(5400, 4680, 735, 375);
+                              << "&Close" << QRect(5400, 4680, 735, 375);
   }
 
   void helpLayout() {
@@ -496,8 +509,8 @@ class SecondaryWindowsTest : public QObject {
     QVERIFY(help != nullptr && help->isVisible());
     QVERIFY(help->parentWidget() == nullptr);
     QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
-    QCOMPARE(help->size(), QSize(twipsToPixels(6375, help->logicalDpiX()),
-                                 twipsToPixels(5160, help->logicalDpiY())));
+    QCOMPARE(help->size(), QSize(twipsToPixels(6375, help->logicalDpiX(), twipsScale(*help)),
+                                 twipsToPixels(5160, help->logicalDpiY(), twipsScale(*help))));
     QCOMPARE(control<QWidget>(help, "webHelp")->geometry(),
              twipsToPixels(QRect(120, 120, 6135, 4410), *help));  // ends above Frame1
     QWidget* widget = control<QWidget>(help, name.toLatin1().constData());
@@ -770,28 +783,28 @@ class SecondaryWindowsTest : public QObject {
                                             << "none chosen";
     QTest::newRow("a colour text") << ""
                                    << "lblBg"
-                                   << "Background colour"
+                                   << "Background color"
                                    << "#000000";
     QTest::newRow("a swatch says its colour") << ""
                                               << "rgb1"
-                                              << "Background colour sample"
+                                              << "Background color sample"
                                               << "#000000";
     QTest::newRow("a swatch with no colour") << ""
                                              << "rgb2"
-                                             << "Text colour sample"
+                                             << "Text color sample"
                                              << "not chosen";
     QTest::newRow("a colour button") << ""
                                      << "btnHltext"
                                      << "Highlight Text"
-                                     << "Chooses the highlight text colour";
+                                     << "Chooses the highlight text color";
     QTest::newRow("a button's name has no access mark") << ""
                                                         << "btnFile"
                                                         << "Choose List"
                                                         << "Chooses the playlist";
-    QTest::newRow("the hidden focus holder") << ""
-                                             << "Command3"
-                                             << "Quillora"
-                                             << "Tab goes to the window's controls";
+    QTest::newRow("the hidden focus holder is not there") << ""
+                                                          << "Command3"
+                                                          << ""
+                                                          << "";
     QTest::newRow("a frame") << ""
                              << "Frame1"
                              << "Webpage Color Settings"
@@ -862,10 +875,38 @@ class SecondaryWindowsTest : public QObject {
           continue;
         if (!widget->isVisibleTo(window) && widget->focusPolicy() == Qt::NoFocus) continue;
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
+        if (reader != nullptr && reader->state().invisible) continue;
         QVERIFY2(reader != nullptr && !reader->text(QAccessible::Name).isEmpty(),
                  qPrintable(window->objectName() + "/" + widget->objectName()));
       }
     }
+  }
+
+  // The preview's sample reads row by row, as the table it shows.
+  void previewReadsInRowOrder() {
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    click(&main, "Command4");
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(main.previewWindow());
+    QStringList read;
+    for (int i = 0; i < window->childCount(); ++i) {
+      QAccessibleInterface* child = window->child(i);
+      if (child->state().invisible) continue;
+      read << child->text(QAccessible::Name);
+    }
+    const QStringList classic = {"Track",
+                                 "Title",
+                                 "Length",
+                                 "1",
+                                 "Random Band - Track 1",
+                                 "5:24",
+                                 "2",
+                                 "Random Band - Track 2",
+                                 "2:18",
+                                 "3",
+                                 "Random Band - Track 3",
+                                 "7:47"};
+    QVERIFY2(read.join(u'|').contains(classic.join(u'|')), qPrintable(read.join(u'|')));
   }
 
   void aboutLinksWorkByKeyboard() {
@@ -875,7 +916,8 @@ class SecondaryWindowsTest : public QObject {
     click(&main, "btnAbout");
     AboutWindow* about = main.aboutWindow();
     QVERIFY(QTest::qWaitForWindowActive(about));
-    control<QWidget>(about, "Command1")->setFocus(Qt::TabFocusReason);
+    // The focus starts on Close, so Return closes the window.
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(about, "Command1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Label6"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -884,6 +926,41 @@ class SecondaryWindowsTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(qStrings(desk.desktop.openedUrls),
              (QStringList{"mailto:team@quillora.app", "https://quillora.app/"}));
+    // The focus frame is drawn on a link however the focus came to it.
+    auto* link = control<ColorLabel>(about, "Label8");
+    link->clearFocus();
+    const QImage unfocused = link->grab().toImage();
+    link->setFocus(Qt::OtherFocusReason);
+    QVERIFY(link->grab().toImage() != unfocused);
+  }
+
+  // In About, Return at once closes the window rather than write a mail.
+  void aboutReturnCloses() {
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    main.show();
+    click(&main, "btnAbout");
+    AboutWindow* about = main.aboutWindow();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!about->isVisible());
+    QVERIFY(desk.desktop.openedUrls.empty());
+  }
+
+  // In a dark colour set, the links take the set's own link colour.
+  void aboutLinksInADarkColourSet() {
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Link, QColor(0x8A, 0xB4, 0xF8));
+    QApplication::setPalette(dark);
+    Desk desk;
+    MainWindow main(desk.platform, desk.desktop);
+    click(&main, "btnAbout");
+    auto* link = control<ColorLabel>(main.aboutWindow(), "Label6");
+    QCOMPARE(link->palette().color(link->foregroundRole()), QColor(0x8A, 0xB4, 0xF8));
   }
 
   // --- Closing the main window ---------------------------------------------

@@ -12,15 +12,18 @@
 #include <memory>
 #include <string>
 
+#include "frontend/Accessibility.h"
+#include "frontend/WindowStyle.h"
 #include "settings/SettingsFile.h"
 #include "support/FakeDesktop.h"
 #include "support/FakePlatform.h"
 
 namespace quillora::testing {
 
-// The style quillora uses.
+// The style and the accessibility interfaces quillora uses.
 inline void useQuilloraStyle() {
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setStyle(makeWindowStyle());
+  installAccessibility();
 }
 
 inline std::string readBytes(const QString& path) {

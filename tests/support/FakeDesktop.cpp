@@ -20,6 +20,12 @@ MessageResult FakeDesktop::messageBox(std::string_view text, std::string_view ti
   return show(text, title, style);
 }
 
+MessageResult FakeDesktop::detailedMessageBox(std::string_view text, std::string_view details_,
+                                              std::string_view title, MessageStyle style) {
+  details.emplace_back(details_);
+  return messageBox(text, title, style);
+}
+
 std::optional<std::int32_t> FakeDesktop::chooseColor(std::string_view title, std::int32_t initial) {
   events.emplace_back("color");
   ChooserCall call;

@@ -29,6 +29,9 @@ class FakeDesktop : public Desktop, public RecordedBoxes {
  public:
   MessageResult messageBox(std::string_view text, std::string_view title,
                            MessageStyle style) override;
+  // Written down as a box, and its details in `details`.
+  MessageResult detailedMessageBox(std::string_view text, std::string_view details,
+                                   std::string_view title, MessageStyle style) override;
   std::optional<std::int32_t> chooseColor(std::string_view title, std::int32_t initial) override;
   std::optional<std::string> chooseOpenFile(std::string_view title, std::string_view filter,
                                             std::string_view startPath) override;
@@ -47,6 +50,7 @@ class FakeDesktop : public Desktop, public RecordedBoxes {
   std::vector<std::string> events;
   std::vector<ChooserCall> chooserCalls;
   std::vector<std::string> openedUrls;
+  std::vector<std::string> details;  // of each detailed box
   int endProgramCalls = 0;
 };
 
