@@ -69,6 +69,8 @@ class Run {
   void makeAll();
   bool makePage(std::size_t job, std::size_t done, std::size_t total);
   void writeIndexes(const std::set<std::size_t>& which);
+  void writeIndex(const std::string& savePath, const std::string& title,
+                  const std::vector<IndexEntry>& entries);
   void writeJson();
   void checkAll();
   ArgumentsExit watch();
@@ -78,6 +80,7 @@ class Run {
   void addNewInFolders(const std::string& path, const std::string& normal,
                        std::set<std::size_t>& jobs);
   void addNewFolder(std::size_t index, const std::string& folder, std::set<std::size_t>& jobs);
+  void awaitReturnOf(const std::string& folder);
   std::optional<std::size_t> indexHolding(const std::string& path, const std::string& normal);
   std::optional<std::size_t> addFoundPlaylist(std::size_t index, const std::string& path);
   void remake(Remake what);
@@ -222,24 +225,43 @@ void Run::writeIndexes(const std::set<std::size_t>& which) {
       entries.push_back({playlistName(*totals_[job], page.listPath), page.link, *totals_[job]});
     }
     const FolderIndex& folder = plan_.indexes[index];
-    if (const std::optional<std::string> problem = makeFolderFor(folder.savePath)) {
-      console_.fail(folder.savePath + ": " + *problem);
-      failed_ = true;
-      continue;
+    writeIndex(folder.savePath, folder.title, entries);
+  }
+  if (!plan_.topIndex || which.empty()) return;
+  // One row per folder, with the totals of its pages.
+  std::vector<IndexEntry> folders;
+  for (std::size_t index = 0; index < plan_.indexes.size(); ++index) {
+    PlaylistTotals sum;
+    for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
+      if (plan_.jobs[job].index == index && totals_[job]) sum.add(*totals_[job]);
     }
-    try {
-      std::unique_ptr<ByteSink> sink =
-          run_.openForReplacing(folder.savePath, Durability::Normal, {.namedBy = NamedBy::Program});
-      LineWriter out(*sink, 64 * 1024);
-      writeIndexPage(out, settings_, folder.title, entries);
-      out.commit();
-      if (options_.verbose) {
-        console_.say(run_.lastPageKept() ? folder.savePath + " (unchanged)" : folder.savePath);
-      }
-    } catch (const std::exception& error) {
-      console_.fail(folder.savePath + ": " + error.what());
-      failed_ = true;
+    const FolderIndex& folder = plan_.indexes[index];
+    folders.push_back({nameOf(folderOf(folder.link)), folder.link, sum});
+  }
+  std::string top = normalPath(folders_, *options_.output);
+  while (top.size() > 1 && top.ends_with('/')) top.pop_back();
+  writeIndex(*plan_.topIndex, "Playlists in " + nameOf(top), folders);
+}
+
+void Run::writeIndex(const std::string& savePath, const std::string& title,
+                     const std::vector<IndexEntry>& entries) {
+  if (const std::optional<std::string> problem = makeFolderFor(savePath)) {
+    console_.fail(savePath + ": " + *problem);
+    failed_ = true;
+    return;
+  }
+  try {
+    std::unique_ptr<ByteSink> sink =
+        run_.openForReplacing(savePath, Durability::Normal, {.namedBy = NamedBy::Program});
+    LineWriter out(*sink, 64 * 1024);
+    writeIndexPage(out, settings_, title, entries);
+    out.commit();
+    if (options_.verbose) {
+      console_.say(run_.lastPageKept() ? savePath + " (unchanged)" : savePath);
     }
+  } catch (const std::exception& error) {
+    console_.fail(savePath + ": " + error.what());
+    failed_ = true;
   }
 }
 
@@ -287,7 +309,12 @@ void Run::checkAll() {
 std::optional<std::size_t> Run::addFoundPlaylist(std::size_t index, const std::string& path) {
   const std::string relative = relativePath(path, plan_.indexes[index].folder);
   if (relative.empty() || relative.starts_with("..")) return std::nullopt;
-  plan_.jobs.push_back(folderJob(plan_, index, relative, options_.output));
+  // Known already: its folder went away and came back.
+  const std::string normal = normalPath(folders_, path);
+  for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
+    if (normalPath(folders_, plan_.jobs[job].listPath) == normal) return job;
+  }
+  plan_.jobs.push_back(folderJob(plan_, index, relative));
   totals_.emplace_back();
   return plan_.jobs.size() - 1;
 }
@@ -314,13 +341,41 @@ Remake Run::sortOutChanges(const std::vector<std::string>& changed) {
 }
 
 // A watched folder itself: the kernel lost track of its changes, or it went
-// away. Anything in it may have changed; it is watched again if it is back.
+// away. Anything in it may have changed; it is watched again if it is back,
+// and while it is gone the folder above it is watched for its return.
 void Run::folderChanged(const std::string& path, const std::string& normal,
                         std::set<std::size_t>& jobs) {
   for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
     if (normalPath(folders_, folderOf(plan_.jobs[job].listPath)) == normal) jobs.insert(job);
   }
-  if (isFolder(folders_, path)) watchFolder(path);
+  if (!isFolder(folders_, path)) {
+    awaitReturnOf(path);
+    return;
+  }
+  watchFolder(path);
+  // Made again: what was saved in it before it was watched is looked for.
+  // It may have its old inode again, so it is looked through afresh.
+  std::optional<std::size_t> index = indexHolding(path, normal);
+  for (std::size_t i = 0; i < plan_.indexes.size(); ++i) {
+    if (normalPath(folders_, plan_.indexes[i].folder) == normal) index = i;
+  }
+  if (!index) return;
+  VisitedFolders fresh;
+  FoundPlaylists found;
+  findPlaylists(folders_, path, "", options_.recursive, found, fresh);
+  for (const std::string& inside : found.folders) {
+    if (inside != path) watchFolder(inside);
+  }
+  for (const std::string& problem : found.problems) console_.fail(problem);
+  for (const FoundPlaylist& playlist : found.playlists) {
+    if (const auto job = addFoundPlaylist(*index, playlist.listPath)) jobs.insert(*job);
+  }
+}
+
+void Run::awaitReturnOf(const std::string& folder) {
+  std::string above = folderOf(folder);
+  while (!isFolder(folders_, above) && folderOf(above) != above) above = folderOf(above);
+  if (!watched_.contains(normalPath(folders_, above))) watchFolder(above);
 }
 
 // The first folder named that `path` is in: directly, or with -r at any depth.
@@ -374,6 +429,11 @@ void Run::remake(Remake what) {
     if (!loadSettings()) return;  // the last good pages stay
     for (std::size_t job = 0; job < plan_.jobs.size(); ++job) what.jobs.insert(job);
   }
+  // Pages removed under the watcher (the output folder deleted) are made
+  // again with their index, so that it links no page that is gone.
+  for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
+    if (totals_[job] && !exists(folders_, plan_.jobs[job].savePath)) what.jobs.insert(job);
+  }
   std::set<std::size_t> indexes;
   std::size_t done = 0;
   for (const std::size_t job : what.jobs) {
@@ -407,7 +467,8 @@ ArgumentsExit Run::watch() {
 ArgumentsExit Run::start() {
   if (!loadSettings()) return ArgumentsExit::Failed;
   try {
-    plan_ = planPages(folders_, options_.inputs, options_.output, options_.recursive);
+    plan_ = planPages(folders_, options_.inputs, options_.output, options_.recursive,
+                      options_.check ? PlanFor::Reading : PlanFor::Pages);
   } catch (const UsageError& error) {
     console_.fail(error.what());
     return ArgumentsExit::Usage;

@@ -229,6 +229,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "brisko: gone.m3u: cannot open \"gone.m3u\": No such file or directory\n",
                     {{"lists/mix.html", "Morning"}},
                     {}},
+        CommandCase{{"APlaylistNamedTwiceIsMadeOnce"},
+                    "-v lists/mix.m3u ./lists/mix.m3u",
+                    0,
+                    "lists/mix.html\n",
+                    "",
+                    {{"lists/mix.html", "Morning"}},
+                    {}},
+        CommandCase{{"APlaylistNamedAndInAFolderIsMadeOnceInItsIndex"},
+                    "-v lists/mix.m3u lists",
+                    0,
+                    "lists/mix.html\nlists/index.html\n",
+                    "",
+                    {{"lists/index.html", "mix.html"}},
+                    {}},
+        CommandCase{{"APageNameForSeveralPlaylists"},
+                    "-o page.html lists/mix.m3u lists/sub/short.m3u",
+                    2,
+                    "",
+                    "brisko: -o \"page.html\" names one page, but several playlists or a folder "
+                    "are named: give -o a folder\n",
+                    {},
+                    {"page.html", "lists/mix.html"}},
+        CommandCase{{"SeveralFoldersEachIntoASubFolderOfTheOutput"},
+                    "-v -o site lists lists/sub",
+                    0,
+                    "site/lists/mix.html\nsite/sub/short.html\nsite/lists/index.html\n"
+                    "site/sub/index.html\nsite/index.html\n",
+                    "",
+                    {{"site/lists/index.html", "<a href=\"mix.html\">mix</a>"},
+                     {"site/sub/index.html", "<a href=\"short.html\">short</a>"},
+                     {"site/index.html", "<a href=\"lists/index.html\">lists</a>"},
+                     {"site/index.html", "<a href=\"sub/index.html\">sub</a>"},
+                     {"site/index.html", "2 playlists, 3 tracks, total length 6:20"}},
+                    {"site/mix.html"}},
         CommandCase{
             {"Version"}, "--version", 0, "brisko " + std::string(kVersion) + "\n", "", {}, {}}),
     caseName);
@@ -244,6 +278,25 @@ TEST(BriskoCommandLine, HelpListsEveryOptionAndTheExitStatuses) {
         "--check", "--json", "--verbose", "Exit status:", "2  the command line is wrong"}) {
     EXPECT_TRUE(contains(run.out, option)) << option;
   }
+}
+
+// Only pages clash: a run that writes none reads both playlists.
+TEST(BriskoCommandLine, PlaylistsOfOnePageClashOnlyWhenPagesAreMade) {
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("lists/mix.pls"), kPls);
+  const Outcome check = runIn(folder, "--check lists/mix.m3u lists/mix.pls");
+  EXPECT_EQ(check.exitStatus, 1);
+  EXPECT_EQ(check.out,
+            "lists/mix.m3u:2: missing file \"lists/morning.mp3\"\n"
+            "lists/mix.m3u:4: missing file \"lists/salt.mp3\"\n"
+            "lists/mix.pls:2: missing file \"lists/a.mp3\"\n");
+  const Outcome json = runIn(folder, "--check --json - lists/mix.m3u lists/mix.pls");
+  EXPECT_EQ(nlohmann::json::parse(json.out)["playlists"].size(), 2u) << json.err;
+  const Outcome pages = runIn(folder, "lists/mix.m3u lists/mix.pls");
+  EXPECT_EQ(pages.exitStatus, 2);
+  EXPECT_EQ(pages.err, "brisko: two playlists would make the same page \"lists/mix.html\"\n");
+  EXPECT_FALSE(fs::exists(folder.file("lists/mix.html")));
 }
 
 TEST(BriskoCommandLine, PlaylistsOfOneNameKeepTheirExtension) {
