@@ -2,8 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <map>
-
 #include "Version.h"
 #include "compiler/check/ColorContrast.h"
 
@@ -23,10 +21,7 @@ constexpr const char* kFooterRest =
     "A page whose bytes would not change is not written again.\n"
     "Nothing is printed on success unless -v is given; failures go to standard error.\n"
     "\n"
-    "Exit status:\n"
-    "  0  every page was made (with --check: nothing was found)\n"
-    "  1  a page could not be made (with --check: something was found)\n"
-    "  2  the command line is wrong";
+    "Exit status:";
 
 // The help's widest line.
 constexpr std::size_t kHelpWidth = 79;
@@ -66,7 +61,12 @@ std::string footer() {
             std::string(kPageColors[row].fallback) + " " +
             std::string(kPageColors[row].fallbackName);
   }
-  return wrapped(text + ".") + "\n" + kFooterRest;
+  text = wrapped(text + ".") + "\n" + kFooterRest;
+  for (const ArgumentsExitMeaning& exit : kArgumentsExits) {
+    text +=
+        "\n  " + std::to_string(static_cast<int>(exit.status)) + "  " + std::string(exit.meaning);
+  }
+  return text;
 }
 
 // The names of `choices` as the help shows them: "left|center|right".
@@ -76,6 +76,23 @@ std::string alternatives(const std::array<std::string_view, N>& choices) {
   for (const std::string_view choice : choices)
     text += (text.empty() ? "" : "|") + std::string(choice);
   return text;
+}
+
+// The names of `choices` in words: "classic or modern", "left, center or right".
+template <std::size_t N>
+std::string inWords(const std::array<std::string_view, N>& choices) {
+  std::string text;
+  for (std::size_t i = 0; i < N; ++i) {
+    text += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(choices[i]);
+  }
+  return text;
+}
+
+std::optional<PageStyle> styleNamed(std::string_view name) {
+  for (std::size_t i = 0; i < kPageStyleNames.size(); ++i) {
+    if (kPageStyleNames[i] == name) return static_cast<PageStyle>(i);
+  }
+  return std::nullopt;
 }
 
 void addColor(CLI::App& app, const PageColor& color, std::optional<std::string>& value) {
@@ -116,13 +133,17 @@ std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const ch
   app.add_option("--align", options.align, "Place of the table")
       ->type_name(alternatives(kTableAlignments))
       ->check(CLI::Validator(CLI::IsMember(alignments)).description(""));
-  std::map<std::string, PageStyle> styles;
-  for (std::size_t i = 0; i < kPageStyleNames.size(); ++i) {
-    styles.emplace(kPageStyleNames[i], static_cast<PageStyle>(i));
-  }
-  app.add_option("--style", options.style, "Page style")
+  std::optional<std::string> style;
+  app.add_option("--style", style, "Page style")
       ->type_name(alternatives(kPageStyleNames))
-      ->transform(CLI::Validator(CLI::CheckedTransformer(styles)).description(""));
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            // The names alone: the settings file's numbers are no page style here.
+            return styleNamed(text)
+                       ? std::string()
+                       : "\"" + text + "\" is no page style: " + inWords(kPageStyleNames);
+          },
+          "", "style"));
   app.add_flag("--start-times", options.startTimes, "Show each track's start time (modern page)");
   app.add_flag("-r,--recursive", options.recursive, "Go into the sub-folders of folders");
   app.add_flag("--watch", options.watch,
@@ -150,6 +171,7 @@ std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const ch
         << "Try \"brisko --help\" for the options.\n";
     return ArgumentsExit::Usage;
   }
+  if (style) options.style = styleNamed(*style);
   if (options.inputs.empty()) {
     err << "brisko: name a playlist or a folder of playlists\n"
         << "Try \"brisko --help\" for the options.\n";

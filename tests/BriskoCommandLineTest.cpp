@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <set>
 
 #include "Version.h"
 #include "support/ChildProcess.h"
@@ -200,6 +201,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "brisko: --text: \"red\" is no colour of the form #RRGGBB\n" + kTryHelp,
                     {},
                     {"lists/mix.html"}},
+        CommandCase{{"StyleOfNoName"},
+                    "--style fancy lists/mix.m3u",
+                    2,
+                    "",
+                    "brisko: --style: \"fancy\" is no page style: classic or modern\n" + kTryHelp,
+                    {},
+                    {"lists/mix.html"}},
+        CommandCase{{"StyleByTheSettingsFilesNumber"},
+                    "--style 1 lists/mix.m3u",
+                    2,
+                    "",
+                    "brisko: --style: \"1\" is no page style: classic or modern\n" + kTryHelp,
+                    {},
+                    {"lists/mix.html"}},
         CommandCase{{"NoPlaylistNamed"},
                     "-v",
                     2,
@@ -281,6 +296,63 @@ TEST(BriskoCommandLine, HelpListsEveryOptionAndTheExitStatuses) {
 }
 
 // Only pages clash: a run that writes none reads both playlists.
+// --- The help, the man page and the README agree ------------------------------
+
+// Every match of `pattern`'s first group in `text`, sorted and each once.
+std::set<std::string> matchesOf(const std::string& text, const std::string& pattern) {
+  std::set<std::string> found;
+  const std::regex expression(pattern);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), expression);
+       it != std::sregex_iterator(); ++it) {
+    found.insert((*it)[1].str());
+  }
+  return found;
+}
+
+// The part of `text` from `from` up to `to` (or the end).
+std::string sectionOf(const std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t start = text.find(from);
+  if (start == std::string::npos) return "";
+  const std::size_t end = text.find(to, start + from.size());
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+TEST(BriskoCommandLine, TheManPageAndTheReadmeNameWhatTheHelpNames) {
+  TempFolder folder;
+  const std::string help = runIn(folder, "--help").out;
+  const std::string source = QUILLORA_SOURCE_DIR;
+  const std::string man = readFile(source + "/packaging/brisko.1.in");
+  const std::string readme = sectionOf(readFile(source + "/README.md"), "## From scripts", "\n## ");
+  ASSERT_FALSE(readme.empty());
+
+  // Options: each as "  -o, --output" or "  --style" at the start of a help line.
+  const std::set<std::string> options = matchesOf(help, R"(\n  (?:-\w,)?(--[a-z-]+))");
+  ASSERT_GT(options.size(), 10u) << help;
+  const std::string manOptions = sectionOf(man, ".SH OPTIONS", "\n.SH ");
+  std::string manPlain = manOptions;
+  for (std::size_t at; (at = manPlain.find("\\-")) != std::string::npos;) manPlain.erase(at, 1);
+  // The options that the tags of the list name (the line after .TP or .TQ).
+  std::string tags;
+  for (const std::string& tag : matchesOf(manPlain, R"(\n\.T[PQ]\n([^\n]*))")) tags += tag + "\n";
+  const std::set<std::string> inMan = matchesOf(tags, R"((--[a-z-]+))");
+  EXPECT_EQ(inMan, options) << "the man page's OPTIONS and --help differ";
+  for (const std::string& option : options) {
+    const std::set<std::string> shortForm = matchesOf(help, "\n  (-\\w)," + option + "\\b");
+    const bool named = contains(readme, "`" + option) ||
+                       (!shortForm.empty() && contains(readme, "`" + *shortForm.begin())) ||
+                       contains(readme, "brisko " + option);
+    EXPECT_TRUE(named) << option << " is not in the README's From scripts";
+  }
+
+  // Exit statuses: "  N  meaning" after "Exit status:".
+  const std::set<std::string> statuses =
+      matchesOf(sectionOf(help, "Exit status:", "\n\n"), R"(\n  (\d)  )");
+  EXPECT_EQ(statuses, (std::set<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(matchesOf(sectionOf(man, ".SH EXIT STATUS", "\n.SH "), R"(\n\.B (\d)\n)"), statuses);
+  EXPECT_EQ(matchesOf(sectionOf(readme, "Exit status:", "\n- "), R"([ \n](\d) (?:when|for))"),
+            statuses);
+}
+
 TEST(BriskoCommandLine, PlaylistsOfOnePageClashOnlyWhenPagesAreMade) {
   TempFolder folder;
   arrangeLists(folder);
