@@ -32,6 +32,7 @@ class JsonTracks : public TrackSink {
   void trackLocation(std::string_view location) override {
     if (pending_) pending_->location = location;
   }
+  bool wantsPairedLocations() const override { return true; }
   void finish() {
     rows_.finish();
     flush();

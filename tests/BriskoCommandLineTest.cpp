@@ -371,6 +371,53 @@ TEST(BriskoCommandLine, PlaylistsOfOnePageClashOnlyWhenPagesAreMade) {
   EXPECT_FALSE(fs::exists(folder.file("lists/mix.html")));
 }
 
+// Players read PLS keys in any letter case; so does every mode of brisko,
+// and --json gives each track its FileN entry.
+TEST(BriskoCommandLine, PlsKeysInAnyLetterCase) {
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("lists/a.mp3"), "");
+  writeFile(folder.file("lists/low.pls"),
+            "[playlist]\nnumberofentries=3\nfile1=a.mp3\ntitle1=From Lower\nlength1=30\n"
+            "FILE2=gone.mp3\nTITLE2=From Upper\nLENGTH2=-1\n");
+  const Outcome page = runIn(folder, "lists/low.pls");
+  EXPECT_EQ(page.exitStatus, 0) << page.err;
+  EXPECT_TRUE(contains(readFile(folder.file("lists/low.html")), "From Upper"));
+  const Outcome check = runIn(folder, "--check lists/low.pls");
+  EXPECT_EQ(check.exitStatus, 1);
+  EXPECT_EQ(check.out,
+            "lists/low.pls:2: NumberOfEntries=3 but the playlist has 2 entries\n"
+            "lists/low.pls:6: missing file \"lists/gone.mp3\"\n"
+            "lists/low.pls:8: unknown length\n");
+  const Outcome json = runIn(folder, "--check --json - lists/low.pls lists/mix.m3u");
+  const nlohmann::json tracks = nlohmann::json::parse(json.out)["playlists"][0]["tracks"];
+  ASSERT_EQ(tracks.size(), 2u) << json.out;
+  EXPECT_EQ(tracks[0]["location"], "a.mp3");
+  EXPECT_EQ(tracks[1]["location"], "gone.mp3");
+}
+
+// XML playlists write locations as URIs; "//host/x" is a URL; a binary file
+// under a playlist's name is one finding.
+TEST(BriskoCommandLine, CheckReadsLocationsAsThePlaylistWritesThem) {
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("lists/02-Solitude over the River.flac"), "");
+  writeFile(folder.file("lists/uri.xspf"),
+            "<?xml version=\"1.0\"?><playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\">"
+            "<trackList><track><location>02-Solitude%20over%20the%20River.flac</location>"
+            "<duration>5000</duration></track><track><location>03-Gone%20Away.flac</location>"
+            "<duration>5000</duration></track></trackList></playlist>\n");
+  writeFile(folder.file("lists/remote.m3u"), "#EXTINF:10,Stream\n//example.com/x.ts\n");
+  std::string video("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
+  for (int i = 0; i < 200; ++i) video += std::string("\xFF\n\x00\x81", 4);
+  writeFile(folder.file("lists/video.asx"), video);
+  const Outcome run = runIn(folder, "--check lists/uri.xspf lists/remote.m3u lists/video.asx");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out,
+            "lists/uri.xspf:1: missing file \"lists/03-Gone Away.flac\"\n"
+            "lists/video.asx:1: this is not a text playlist: it holds binary data\n");
+}
+
 TEST(BriskoCommandLine, PlaylistsOfOneNameKeepTheirExtension) {
   TempFolder folder;
   arrangeLists(folder);

@@ -72,8 +72,12 @@ struct Resolved {
   std::string text;  // a local path; else the location as written
 };
 
-Resolved resolve(std::string_view location, const std::string& listPath) {
+// `uri`: the playlist writes locations as URIs (XSPF, WPL, B4S, ASX), so a
+// relative one is percent-decoded too ("Solitude%20over.flac").
+Resolved resolve(std::string_view location, const std::string& listPath, bool uri) {
   std::string path;
+  // "//host/x" is a URL without its scheme, not a path.
+  if (location.starts_with("//")) return {Resolved::Kind::Remote, std::string(location)};
   if (const auto scheme = schemeOf(location)) {
     if (!isFileScheme(*scheme)) return {Resolved::Kind::Remote, std::string(location)};
     std::string_view rest = location.substr(scheme->size() + 1);
@@ -95,7 +99,7 @@ Resolved resolve(std::string_view location, const std::string& listPath) {
     }
   } else {
     if (isWindowsPath(location)) return {Resolved::Kind::Windows, std::string(location)};
-    path = location;
+    path = uri ? percentDecoded(location) : std::string(location);
     // A relative path written on Windows: its files may well sit beside the
     // playlist here too.
     if (!path.starts_with('/') && path.find('\\') != std::string::npos) {
@@ -146,12 +150,15 @@ class OrderedFindings {
 // Missing files and duplicate entries.
 class LocationCheck {
  public:
-  LocationCheck(Platform& platform, std::string listPath, bool tracksShareFiles)
-      : platform_(platform), listPath_(std::move(listPath)), tracksShareFiles_(tracksShareFiles) {}
+  LocationCheck(Platform& platform, std::string listPath, bool tracksShareFiles, bool uris)
+      : platform_(platform),
+        listPath_(std::move(listPath)),
+        tracksShareFiles_(tracksShareFiles),
+        uris_(uris) {}
 
   void check(std::string_view location, std::uint64_t line, OrderedFindings& findings) {
     if (location.empty()) return;
-    Resolved resolved = resolve(location, listPath_);
+    Resolved resolved = resolve(location, listPath_, uris_);
     if (tracksShareFiles_) {
       if (resolved.text == previous_) return;
       previous_ = resolved.text;
@@ -171,6 +178,7 @@ class LocationCheck {
   Platform& platform_;
   std::string listPath_;
   bool tracksShareFiles_;
+  bool uris_;
   std::string previous_;
   std::unordered_map<std::uint64_t, std::uint64_t> firstLines_;  // location hash -> first line
 };
@@ -191,6 +199,17 @@ class EntryCount : public TrackSink {
   std::uint64_t entries = 0;
 };
 
+// Locations that XML playlists write are URIs; M3U, PLS and CUE write paths.
+bool writesUris(PlaylistType type) {
+  return type == PlaylistType::Xspf || type == PlaylistType::Wpl || type == PlaylistType::B4s ||
+         type == PlaylistType::Asx;
+}
+
+// Thrown at the first line that holds a NUL byte: no text playlist does.
+struct NotText {
+  std::uint64_t line;
+};
+
 // What the reader reports and finds, turned into findings.
 class CheckedPlaylist : public TrackSink {
  public:
@@ -200,10 +219,13 @@ class CheckedPlaylist : public TrackSink {
         listPath_(listPath),
         type_(type),
         findings_(findings),
-        locations_(platform, listPath, tracksShareFiles) {}
+        locations_(platform, listPath, tracksShareFiles, writesUris(type)) {}
 
   bool looksForFaults() const override { return true; }
   void textLine(std::string_view line, std::uint64_t number) override {
+    // A video or any other binary file under a playlist's name: one finding,
+    // not one per line of bytes.
+    if (line.find('\0') != std::string_view::npos) throw NotText{number};
     if (!isValidUtf8(line)) {
       findings_.add(number, "bytes that are not valid UTF-8 (read as Windows-1252)");
     }
@@ -294,6 +316,8 @@ std::uint64_t checkPlaylist(Platform& platform, const std::string& listPath,
     reader->read(*raw, checked);
   } catch (const PlaylistError& error) {
     findings.add(error.lineNumber(), error.reason());
+  } catch (const NotText& binary) {
+    findings.add(binary.line, "this is not a text playlist: it holds binary data");
   } catch (const FileError& error) {
     findings.add(0, error.what());
   }
