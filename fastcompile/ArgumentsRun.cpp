@@ -307,7 +307,10 @@ void Run::checkAll() {
 }
 
 std::optional<std::size_t> Run::addFoundPlaylist(std::size_t index, const std::string& path) {
-  const std::string relative = relativePath(path, plan_.indexes[index].folder);
+  // Compared in their normal forms: a folder made again is watched through
+  // the path its parent's change gave ("./lists").
+  const std::string relative =
+      relativePath(normalPath(folders_, path), normalPath(folders_, plan_.indexes[index].folder));
   if (relative.empty() || relative.starts_with("..")) return std::nullopt;
   // Known already: its folder went away and came back.
   const std::string normal = normalPath(folders_, path);

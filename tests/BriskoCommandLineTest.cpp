@@ -928,6 +928,38 @@ TEST(BriskoWatch, AVanishingPlaylistIsReportedAndItsPageStays) {
   EXPECT_EQ(end->exitStatus, 0);
 }
 
+// A folder named that is removed and made again is followed again, and
+// pages removed under the watcher (the output folder deleted) are made again
+// with their index, which links no page that is gone.
+TEST(BriskoWatch, FoldersRemovedAndMadeAgainAreFollowed) {
+  TempFolder folder;
+  TempFolder logs;
+  arrangeLists(folder);
+  Watching watch(folder, {"--watch", "-o", "site", "lists"}, logs.file("err"));
+  ASSERT_TRUE(pageHolds(folder.file("site/index.html"), "mix.html"));
+
+  fs::remove_all(folder.file("lists"));
+  ASSERT_TRUE(
+      waitUntil([&] { return contains(readFile(logs.file("err")), "the playlist is gone"); }, 10s));
+  fs::create_directories(folder.file("lists"));
+  writeFile(folder.file("lists/mix.m3u"), "#EXTINF:5,Back Again\nb.mp3\n");
+  EXPECT_TRUE(pageHolds(folder.file("site/mix.html"), "Back Again"));
+  writeFile(folder.file("lists/new.m3u"), "#EXTINF:5,Brand New\nn.mp3\n");
+  EXPECT_TRUE(pageHolds(folder.file("site/new.html"), "Brand New"));
+  EXPECT_TRUE(pageHolds(folder.file("site/index.html"), "new.html"));
+
+  fs::remove_all(folder.file("site"));
+  saveByRename(folder.file("lists/new.m3u"), "#EXTINF:5,Edited\nn.mp3\n");
+  EXPECT_TRUE(pageHolds(folder.file("site/new.html"), "Edited"));
+  EXPECT_TRUE(pageHolds(folder.file("site/index.html"), "mix.html"));
+  EXPECT_TRUE(fs::exists(folder.file("site/mix.html")));
+
+  watch.child().signal(SIGTERM);
+  const std::optional<ChildEnd> end = watch.child().waitFor(10s);
+  ASSERT_TRUE(end && end->exited);
+  EXPECT_EQ(end->exitStatus, 0);
+}
+
 TEST(BriskoWatch, TwoWatchersOfOneFolderLoseNoPage) {
   TempFolder folder;
   TempFolder logs;
