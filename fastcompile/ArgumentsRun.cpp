@@ -1,8 +1,13 @@
 #include "fastcompile/ArgumentsRun.h"
 
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "compiler/CompilePage.h"
 #include "compiler/FileTypes.h"
@@ -34,18 +39,86 @@ constexpr std::chrono::milliseconds kQuietTime{200};
 // Standard output as the sink of "--json -".
 class StreamSink : public ByteSink {
  public:
-  explicit StreamSink(std::ostream& out) : out_(out) {}
+  StreamSink(std::ostream& out, std::string what) : out_(out), what_(std::move(what)) {}
   void write(std::string_view bytes) override {
     out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out_) fail();
   }
   void commit() override {
     out_.flush();
-    if (!out_) throw FileError("cannot write the JSON to standard output");
+    if (!out_) fail();
   }
 
  private:
+  [[noreturn]] void fail() { throw FileError("cannot write " + what_ + " to standard output"); }
+
   std::ostream& out_;
+  std::string what_;
 };
+
+// A playlist read from standard input, held whole: a modern page reads it twice.
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    const std::size_t count = std::min(size, bytes_.size());
+    std::copy_n(bytes_.data(), count, buffer);
+    bytes_.remove_prefix(count);
+    return count;
+  }
+
+ private:
+  std::string_view bytes_;
+};
+
+// The files of a run, where "-" stands for standard input and output: the
+// playlist read from standard input under `inputName`, and the page named
+// `outputName` written to standard output as it is made (no replacement).
+class StandardStreams : public FileAccess {
+ public:
+  StandardStreams(FileAccess& files, std::ostream& out) : files_(files), out_(out) {}
+  std::unique_ptr<ByteSource> openForReading(const std::string& path) override {
+    if (input_ && path == input_->first) return std::make_unique<StringSource>(input_->second);
+    return files_.openForReading(path);
+  }
+  std::unique_ptr<ByteSink> openForReplacing(const std::string& path, Durability durability,
+                                             const LinkRule& links) override {
+    if (output_ && path == *output_) return std::make_unique<StreamSink>(out_, "the page");
+    return files_.openForReplacing(path, durability, links);
+  }
+  void readInput(const std::string& name, std::string bytes) {
+    input_.emplace(name, std::move(bytes));
+  }
+  void writeOutput(const std::string& name) { output_ = name; }
+
+ private:
+  FileAccess& files_;
+  std::ostream& out_;
+  std::optional<std::pair<std::string, std::string>> input_;
+  std::optional<std::string> output_;
+};
+
+// The type of a playlist by its first bytes, for one read from standard
+// input without --type: XML playlists by their root element, PLS by its
+// section, a CUE sheet by its first command; anything else is M3U.
+std::string_view sniffedType(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  std::string head(bytes.substr(0, 4096));
+  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto has = [&](std::string_view text) { return head.find(text) != std::string::npos; };
+  const std::string_view start = std::string_view(head).substr(
+      head.find_first_not_of(" \t\r\n") == std::string::npos ? head.size()
+                                                             : head.find_first_not_of(" \t\r\n"));
+  if (start.starts_with("[playlist]")) return "pls";
+  if (has("<playlist") && has("xspf")) return "xspf";
+  if (has("<smil") || has("<?wpl")) return "wpl";
+  if (has("<asx")) return "asx";
+  if (has("<winampxml")) return "b4s";
+  for (const std::string_view command : {"file ", "rem ", "performer ", "title ", "track "}) {
+    if (start.starts_with(command)) return "cue";
+  }
+  return "m3u";
+}
 
 // JSON files by their names: --json FILE may be a symbolic link to one only.
 bool isJsonPath(std::string_view path) { return endsWithIgnoringCase(path, ".json"); }
@@ -93,6 +166,8 @@ class Run {
   Folders& folders_;
   Console& console_;
   std::ostream& out_;
+  StandardStreams streams_{run_, out_};
+  std::string standardOutputPage_;  // the page's name when it goes to standard output
   PageSettings settings_;
   std::string settingsPath_;  // the file the settings came from, if any
   PagePlan plan_;
@@ -192,13 +267,15 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
     return false;
   }
   showProgressOf(job, done, total);
-  const CompileResult result = compilePage(settings, kBriskoFooterStyle, run_, page.namedBy);
+  const CompileResult result = compilePage(settings, kBriskoFooterStyle, streams_, page.namedBy);
   run_.onRead(nullptr);
   if (result.outcome != CompileOutcome::Finished) {
     console_.fail(consoleFailureLine(settings, result));
     return false;
   }
-  if (options_.verbose) {
+  if (options_.verbose && page.savePath == standardOutputPage_) {
+    console_.say(std::string(kStandardStream));
+  } else if (options_.verbose) {
     console_.say(run_.lastPageKept() ? page.savePath + " (unchanged)" : page.savePath);
   }
   // The index shows each page's totals, counted as the page was written.
@@ -269,13 +346,13 @@ void Run::writeJson() {
   if (!options_.json) return;
   try {
     std::unique_ptr<ByteSink> sink = *options_.json == "-"
-                                         ? std::make_unique<StreamSink>(out_)
+                                         ? std::make_unique<StreamSink>(out_, "the JSON")
                                          : run_.openForReplacing(*options_.json, Durability::Normal,
                                                                  {NamedBy::User, kJsonFiles});
     TrackJson json(std::move(sink));
     // A playlist that cannot be read gets its "error" in the JSON; the
     // check or the page of the same run has reported it already.
-    for (const PageJob& job : plan_.jobs) json.addPlaylist(run_, job.listPath);
+    for (const PageJob& job : plan_.jobs) json.addPlaylist(streams_, job.listPath);
     json.finish();
   } catch (const std::exception& error) {
     console_.fail("JSON: " + std::string(error.what()));
@@ -469,12 +546,50 @@ ArgumentsExit Run::watch() {
 
 ArgumentsExit Run::start() {
   if (!loadSettings()) return ArgumentsExit::Failed;
-  try {
-    plan_ = planPages(folders_, options_.inputs, options_.output, options_.recursive,
-                      options_.check ? PlanFor::Reading : PlanFor::Pages);
-  } catch (const UsageError& error) {
-    console_.fail(error.what());
-    return ArgumentsExit::Usage;
+  if (options_.inputs.front() == kStandardStream) {
+    if (options_.check) {
+      console_.fail("--check reads playlists from files, not from -");
+      return ArgumentsExit::Usage;
+    }
+    if (options_.output && *options_.output != kStandardStream && !isPagePath(*options_.output)) {
+      console_.fail("the page " + quotedPath(*options_.output) + " " + std::string(kNotAPagePath));
+      return ArgumentsExit::Usage;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    if (std::cin.bad()) {
+      console_.fail("cannot read the playlist from standard input");
+      return ArgumentsExit::Failed;
+    }
+    // Named by its type, which the page compiler takes from the name.
+    const std::string name =
+        "-." + std::string(options_.type ? *options_.type : sniffedType(bytes));
+    streams_.readInput(name, std::move(bytes));
+    const bool toFile = options_.output && *options_.output != kStandardStream;
+    plan_.jobs.push_back({name, toFile ? *options_.output : "-.html", NamedBy::User, {}, ""});
+  } else {
+    try {
+      const std::optional<std::string> output =
+          options_.output == kStandardStream ? std::nullopt : options_.output;
+      plan_ = planPages(folders_, options_.inputs, output, options_.recursive,
+                        options_.check ? PlanFor::Reading : PlanFor::Pages);
+    } catch (const UsageError& error) {
+      console_.fail(error.what());
+      return ArgumentsExit::Usage;
+    }
+    if (options_.output == kStandardStream) {
+      if (plan_.jobs.size() != 1 || !plan_.indexes.empty()) {
+        console_.fail("-o - takes one playlist");
+        return ArgumentsExit::Usage;
+      }
+      plan_.jobs.front().savePath = "-.html";
+      plan_.jobs.front().namedBy = NamedBy::User;
+    }
+  }
+  if (options_.output == kStandardStream || !options_.output) {
+    if (options_.inputs.front() == kStandardStream || options_.output == kStandardStream) {
+      standardOutputPage_ = plan_.jobs.front().savePath;
+      streams_.writeOutput(standardOutputPage_);
+    }
   }
   totals_.resize(plan_.jobs.size());
   for (const std::string& problem : plan_.problems) {

@@ -2,7 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+
 #include "Version.h"
+#include "compiler/FileTypes.h"
 #include "compiler/check/ColorContrast.h"
 
 namespace quillora {
@@ -156,6 +159,26 @@ std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const ch
                  "Also write the tracks of every playlist as JSON to FILE\n"
                  "(- for standard output)")
       ->type_name("FILE");
+  std::vector<std::string> types;
+  for (const PlaylistExtension& extension : kPlaylistExtensions) {
+    types.emplace_back(extension.extension);
+  }
+  app.add_option("--type", options.type,
+                 "The type of the playlist read from standard input (-);\n"
+                 "by default told from its first bytes")
+      ->type_name("TYPE")
+      ->check(CLI::Validator(
+          [types](std::string& text) {
+            for (const std::string& type : types) {
+              if (type == text) return std::string();
+            }
+            std::string names;
+            for (std::size_t i = 0; i < types.size(); ++i) {
+              names += (i == 0 ? "" : i + 1 == types.size() ? " or " : ", ") + types[i];
+            }
+            return "\"" + text + "\" is no playlist type: " + names;
+          },
+          "", "type"));
   app.add_flag("-v,--verbose", options.verbose, "Name each page made");
 
   try {
@@ -174,6 +197,22 @@ std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const ch
   if (style) options.style = styleNamed(*style);
   if (options.inputs.empty()) {
     err << "brisko: name a playlist or a folder of playlists\n"
+        << "Try \"brisko --help\" for the options.\n";
+    return ArgumentsExit::Usage;
+  }
+  const auto standardInput =
+      std::count(options.inputs.begin(), options.inputs.end(), std::string(kStandardStream));
+  const std::string_view wrong =
+      standardInput > 1                                                ? "- may be named once"
+      : standardInput == 1 && options.watch                            ? "--watch cannot watch -"
+      : standardInput == 1 && options.inputs.size() > 1                ? "- is read alone"
+      : options.output == kStandardStream && options.inputs.size() > 1 ? "-o - takes one playlist"
+      : options.output == kStandardStream && options.watch ? "-o - cannot go with --watch"
+      : options.output == kStandardStream && options.json == kStandardStream
+          ? "-o - and --json - cannot share standard output"
+          : "";
+  if (!wrong.empty()) {
+    err << "brisko: " << wrong << "\n"
         << "Try \"brisko --help\" for the options.\n";
     return ArgumentsExit::Usage;
   }

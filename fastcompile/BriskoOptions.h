@@ -14,6 +14,9 @@
 
 namespace quillora {
 
+// "-" as a playlist: standard input; as -o or --json: standard output.
+inline constexpr std::string_view kStandardStream = "-";
+
 struct BriskoOptions {
   std::vector<std::string> inputs;  // playlists and folders, as given
   std::optional<std::string> output;
@@ -28,6 +31,8 @@ struct BriskoOptions {
   bool watch = false;
   bool check = false;
   std::optional<std::string> json;  // a file, or "-" for standard output
+  // The type of the playlist read from standard input ("-"), by its extension.
+  std::optional<std::string> type;
   bool verbose = false;
 };
 

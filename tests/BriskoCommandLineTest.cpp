@@ -418,6 +418,100 @@ TEST(BriskoCommandLine, CheckReadsLocationsAsThePlaylistWritesThem) {
             "lists/video.asx:1: this is not a text playlist: it holds binary data\n");
 }
 
+// brisko as a filter: "-" reads the playlist from standard input, "-o -"
+// writes the page to standard output.
+struct PipeCase : NamedCase {
+  std::string playlist;   // on standard input
+  std::string arguments;  // after "brisko"
+  int exitStatus;
+  std::string pageHolds;  // "" when no page comes out
+  std::string err;        // exact
+};
+
+class BriskoPipeTest : public ::testing::TestWithParam<PipeCase> {};
+
+TEST_P(BriskoPipeTest, ReadsAndWritesTheStandardStreams) {
+  const PipeCase& c = GetParam();
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("in"), c.playlist);
+  const std::string command = "cd '" + folder.path().string() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME=.config " +
+                              kBrisko + " " + c.arguments + " <in >out 2>err";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), c.exitStatus);
+  EXPECT_EQ(readFile(folder.file("err")), c.err);
+  const std::string out = readFile(folder.file("out"));
+  if (c.pageHolds.empty()) {
+    EXPECT_EQ(out, "");
+  } else {
+    EXPECT_TRUE(contains(out, c.pageHolds)) << out.substr(0, 300);
+    // The whole page, as either style ends its lines.
+    EXPECT_TRUE(out.ends_with("</html>\n") || out.ends_with("</html>\r\n"));
+  }
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"err", "in", "lists", "notes.txt", "out"}))
+      << "no other file is written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pipes, BriskoPipeTest,
+    ::testing::Values(
+        PipeCase{{"m3uInPageOut"}, kMix, "- -o -", 0, "Nightjar - Salt", ""},
+        PipeCase{{"pageOutWithoutO"}, kMix, "-", 0, "Nightjar - Salt", ""},
+        PipeCase{{"plsToldByItsFirstBytes"}, kPls, "- -o -", 0, "From PLS", ""},
+        PipeCase{{"xspfToldByItsRoot"},
+                 "<?xml version=\"1.0\"?>\n<playlist version=\"1\" "
+                 "xmlns=\"http://xspf.org/ns/0/\"><trackList><track><title>From XSPF</title>"
+                 "</track></trackList></playlist>\n",
+                 "- --style modern",
+                 0,
+                 "From XSPF",
+                 ""},
+        PipeCase{{"typeWinsOverTheBytes"}, kPls, "- --type m3u -o -", 0, "[playlist]", ""},
+        PipeCase{{"aNamedPlaylistToStandardOutput"}, "", "-o - lists/mix.m3u", 0, "Salt", ""},
+        PipeCase{{"aFaultOfThePipedPlaylist"},
+                 "#EXTINF:abc,Two\ntwo.mp3\n",
+                 "-",
+                 1,
+                 "",
+                 "brisko: -.m3u:1: the length \"abc\" is not a number\n"},
+        PipeCase{{"standardOutputForSeveral"},
+                 "",
+                 "-o - lists/mix.m3u lists/sub/short.m3u",
+                 2,
+                 "",
+                 "brisko: -o - takes one playlist\n" + kTryHelp},
+        PipeCase{{"watchingStandardInput"},
+                 kMix,
+                 "--watch -",
+                 2,
+                 "",
+                 "brisko: --watch cannot watch -\n" + kTryHelp},
+        PipeCase{{"noSuchType"},
+                 kMix,
+                 "--type mp3 -",
+                 2,
+                 "",
+                 "brisko: --type: \"mp3\" is no playlist type: m3u, m3u8, pls, xspf, wpl, asx, "
+                 "b4s or cue\n" +
+                     kTryHelp}),
+    caseName);
+
+// A page that cannot go to standard output fails the run with the reason.
+TEST(BriskoCommandLine, AFullStandardOutputIsAFailure) {
+  TempFolder folder;
+  writeFile(folder.file("in"), kMix);
+  const std::string command = "cd '" + folder.path().string() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME=.config " +
+                              kBrisko + " - -o - <in >/dev/full 2>err";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(readFile(folder.file("err")),
+            "brisko: -.m3u: cannot write the page to standard output\n");
+}
+
 TEST(BriskoCommandLine, PlaylistsOfOneNameKeepTheirExtension) {
   TempFolder folder;
   arrangeLists(folder);
