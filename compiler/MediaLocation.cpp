@@ -38,8 +38,11 @@ bool isFileScheme(std::string_view scheme) {
 
 }  // namespace
 
-MediaLocation resolveMediaLocation(std::string_view location, const std::string& listPath) {
+MediaLocation resolveMediaLocation(std::string_view location, const std::string& listPath,
+                                   bool uri) {
   std::string path;
+  // "//host/x" is a URL without its scheme, not a path.
+  if (location.starts_with("//")) return {MediaLocation::Kind::Remote, std::string(location)};
   if (const auto scheme = schemeOf(location)) {
     if (!isFileScheme(*scheme)) return {MediaLocation::Kind::Remote, std::string(location)};
     std::string_view rest = location.substr(scheme->size() + 1);
@@ -61,7 +64,7 @@ MediaLocation resolveMediaLocation(std::string_view location, const std::string&
     }
   } else {
     if (isWindowsPath(location)) return {MediaLocation::Kind::Windows, std::string(location)};
-    path = location;
+    path = uri ? percentDecoded(location) : std::string(location);
     // A relative path written on Windows: its files may well sit beside the
     // playlist here too.
     if (!path.starts_with('/') && path.find('\\') != std::string::npos) {
@@ -73,6 +76,11 @@ MediaLocation resolveMediaLocation(std::string_view location, const std::string&
   // A relative path starts from the playlist's folder.
   if (!path.starts_with('/')) path = beside(listPath, path);
   return {MediaLocation::Kind::Local, std::move(path)};
+}
+
+bool writesUris(PlaylistType type) {
+  return type == PlaylistType::Xspf || type == PlaylistType::Wpl || type == PlaylistType::B4s ||
+         type == PlaylistType::Asx;
 }
 
 }  // namespace quillora

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/FileTypes.h"
+
 namespace quillora {
 
 struct MediaLocation {
@@ -18,6 +20,12 @@ struct MediaLocation {
 };
 
 // Resolves `location` as written in the playlist at `listPath`.
-MediaLocation resolveMediaLocation(std::string_view location, const std::string& listPath);
+// `uri`: the playlist writes locations as URIs (writesUris), so a relative
+// one is percent-decoded too ("Solitude%20over.flac").
+MediaLocation resolveMediaLocation(std::string_view location, const std::string& listPath,
+                                   bool uri = false);
+
+// Locations that XML playlists write are URIs; M3U, PLS and CUE write paths.
+bool writesUris(PlaylistType type);
 
 }  // namespace quillora

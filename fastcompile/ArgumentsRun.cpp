@@ -1,8 +1,13 @@
 #include "fastcompile/ArgumentsRun.h"
 
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "compiler/CompilePage.h"
 #include "compiler/FileTypes.h"
@@ -36,18 +41,86 @@ constexpr std::chrono::milliseconds kQuietTime{200};
 // Standard output as the sink of "--json -".
 class StreamSink : public ByteSink {
  public:
-  explicit StreamSink(std::ostream& out) : out_(out) {}
+  StreamSink(std::ostream& out, std::string what) : out_(out), what_(std::move(what)) {}
   void write(std::string_view bytes) override {
     out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out_) fail();
   }
   void commit() override {
     out_.flush();
-    if (!out_) throw FileError("cannot write the JSON to standard output");
+    if (!out_) fail();
   }
 
  private:
+  [[noreturn]] void fail() { throw FileError("cannot write " + what_ + " to standard output"); }
+
   std::ostream& out_;
+  std::string what_;
 };
+
+// A playlist read from standard input, held whole: a modern page reads it twice.
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    const std::size_t count = std::min(size, bytes_.size());
+    std::copy_n(bytes_.data(), count, buffer);
+    bytes_.remove_prefix(count);
+    return count;
+  }
+
+ private:
+  std::string_view bytes_;
+};
+
+// The files of a run, where "-" stands for standard input and output: the
+// playlist read from standard input under `inputName`, and the page named
+// `outputName` written to standard output as it is made (no replacement).
+class StandardStreams : public FileAccess {
+ public:
+  StandardStreams(FileAccess& files, std::ostream& out) : files_(files), out_(out) {}
+  std::unique_ptr<ByteSource> openForReading(const std::string& path) override {
+    if (input_ && path == input_->first) return std::make_unique<StringSource>(input_->second);
+    return files_.openForReading(path);
+  }
+  std::unique_ptr<ByteSink> openForReplacing(const std::string& path, Durability durability,
+                                             const LinkRule& links) override {
+    if (output_ && path == *output_) return std::make_unique<StreamSink>(out_, "the page");
+    return files_.openForReplacing(path, durability, links);
+  }
+  void readInput(const std::string& name, std::string bytes) {
+    input_.emplace(name, std::move(bytes));
+  }
+  void writeOutput(const std::string& name) { output_ = name; }
+
+ private:
+  FileAccess& files_;
+  std::ostream& out_;
+  std::optional<std::pair<std::string, std::string>> input_;
+  std::optional<std::string> output_;
+};
+
+// The type of a playlist by its first bytes, for one read from standard
+// input without --type: XML playlists by their root element, PLS by its
+// section, a CUE sheet by its first command; anything else is M3U.
+std::string_view sniffedType(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  std::string head(bytes.substr(0, 4096));
+  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto has = [&](std::string_view text) { return head.find(text) != std::string::npos; };
+  const std::string_view start = std::string_view(head).substr(
+      head.find_first_not_of(" \t\r\n") == std::string::npos ? head.size()
+                                                             : head.find_first_not_of(" \t\r\n"));
+  if (start.starts_with("[playlist]")) return "pls";
+  if (has("<playlist") && has("xspf")) return "xspf";
+  if (has("<smil") || has("<?wpl")) return "wpl";
+  if (has("<asx")) return "asx";
+  if (has("<winampxml")) return "b4s";
+  for (const std::string_view command : {"file ", "rem ", "performer ", "title ", "track "}) {
+    if (start.starts_with(command)) return "cue";
+  }
+  return "m3u";
+}
 
 // JSON files by their names: --json FILE may be a symbolic link to one only.
 bool isJsonPath(std::string_view path) { return endsWithIgnoringCase(path, ".json"); }
@@ -71,6 +144,8 @@ class Run {
   void makeAll();
   bool makePage(std::size_t job, std::size_t done, std::size_t total);
   void writeIndexes(const std::set<std::size_t>& which);
+  void writeIndex(const std::string& savePath, const std::string& title,
+                  const std::vector<IndexEntry>& entries);
   void writeJson();
   void checkAll();
   ArgumentsExit watch();
@@ -80,6 +155,7 @@ class Run {
   void addNewInFolders(const std::string& path, const std::string& normal,
                        std::set<std::size_t>& jobs);
   void addNewFolder(std::size_t index, const std::string& folder, std::set<std::size_t>& jobs);
+  void awaitReturnOf(const std::string& folder);
   std::optional<std::size_t> indexHolding(const std::string& path, const std::string& normal);
   std::optional<std::size_t> addFoundPlaylist(std::size_t index, const std::string& path);
   void remake(Remake what);
@@ -94,6 +170,8 @@ class Run {
   Folders& folders_;
   Console& console_;
   std::ostream& out_;
+  StandardStreams streams_{run_, out_};
+  std::string standardOutputPage_;  // the page's name when it goes to standard output
   PageSettings settings_;
   std::string settingsPath_;  // the file the settings came from, if any
   PagePlan plan_;
@@ -218,14 +296,16 @@ bool Run::makePage(std::size_t job, std::size_t done, std::size_t total) {
     compiled.savePath = folders_.absolute(settings.savePath);
   }
   const CompileResult result =
-      compilePage(compiled, kBriskoFooterStyle, run_, page.namedBy, tagReader());
+      compilePage(compiled, kBriskoFooterStyle, streams_, page.namedBy, tagReader());
   run_.onRead(nullptr);
   sayTagWarning();
   if (result.outcome != CompileOutcome::Finished) {
     console_.fail(consoleFailureLine(settings, result));
     return false;
   }
-  if (options_.verbose) {
+  if (options_.verbose && page.savePath == standardOutputPage_) {
+    console_.say(std::string(kStandardStream));
+  } else if (options_.verbose) {
     console_.say(run_.lastPageKept() ? page.savePath + " (unchanged)" : page.savePath);
   }
   // The index shows each page's totals, counted as the page was written.
@@ -258,24 +338,43 @@ void Run::writeIndexes(const std::set<std::size_t>& which) {
       entries.push_back(
           {playlistName(*totals_[job], page.listPath), page.link, *totals_[job], place});
     }
-    if (const std::optional<std::string> problem = makeFolderFor(folder.savePath)) {
-      console_.fail(folder.savePath + ": " + *problem);
-      failed_ = true;
-      continue;
+    writeIndex(folder.savePath, folder.title, entries);
+  }
+  if (!plan_.topIndex || which.empty()) return;
+  // One row per folder, with the totals of its pages.
+  std::vector<IndexEntry> folders;
+  for (std::size_t index = 0; index < plan_.indexes.size(); ++index) {
+    PlaylistTotals sum;
+    for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
+      if (plan_.jobs[job].index == index && totals_[job]) sum.add(*totals_[job]);
     }
-    try {
-      std::unique_ptr<ByteSink> sink =
-          run_.openForReplacing(folder.savePath, Durability::Normal, {.namedBy = NamedBy::Program});
-      LineWriter out(*sink, 64 * 1024);
-      writeIndexPage(out, settings_, folder.title, entries);
-      out.commit();
-      if (options_.verbose) {
-        console_.say(run_.lastPageKept() ? folder.savePath + " (unchanged)" : folder.savePath);
-      }
-    } catch (const std::exception& error) {
-      console_.fail(folder.savePath + ": " + error.what());
-      failed_ = true;
+    const FolderIndex& folder = plan_.indexes[index];
+    folders.push_back({nameOf(folderOf(folder.link)), folder.link, sum, ""});
+  }
+  std::string top = normalPath(folders_, *options_.output);
+  while (top.size() > 1 && top.ends_with('/')) top.pop_back();
+  writeIndex(*plan_.topIndex, "Playlists in " + nameOf(top), folders);
+}
+
+void Run::writeIndex(const std::string& savePath, const std::string& title,
+                     const std::vector<IndexEntry>& entries) {
+  if (const std::optional<std::string> problem = makeFolderFor(savePath)) {
+    console_.fail(savePath + ": " + *problem);
+    failed_ = true;
+    return;
+  }
+  try {
+    std::unique_ptr<ByteSink> sink =
+        run_.openForReplacing(savePath, Durability::Normal, {.namedBy = NamedBy::Program});
+    LineWriter out(*sink, 64 * 1024);
+    writeIndexPage(out, settings_, title, entries);
+    out.commit();
+    if (options_.verbose) {
+      console_.say(run_.lastPageKept() ? savePath + " (unchanged)" : savePath);
     }
+  } catch (const std::exception& error) {
+    console_.fail(savePath + ": " + error.what());
+    failed_ = true;
   }
 }
 
@@ -283,13 +382,13 @@ void Run::writeJson() {
   if (!options_.json) return;
   try {
     std::unique_ptr<ByteSink> sink = *options_.json == "-"
-                                         ? std::make_unique<StreamSink>(out_)
+                                         ? std::make_unique<StreamSink>(out_, "the JSON")
                                          : run_.openForReplacing(*options_.json, Durability::Normal,
                                                                  {NamedBy::User, kJsonFiles});
     TrackJson json(std::move(sink), tagReader());
     // A playlist that cannot be read gets its "error" in the JSON; the
     // check or the page of the same run has reported it already.
-    for (const PageJob& job : plan_.jobs) json.addPlaylist(run_, job.listPath);
+    for (const PageJob& job : plan_.jobs) json.addPlaylist(streams_, job.listPath);
     json.finish();
     sayTagWarning();
   } catch (const std::exception& error) {
@@ -326,9 +425,17 @@ void Run::checkAll() {
 }
 
 std::optional<std::size_t> Run::addFoundPlaylist(std::size_t index, const std::string& path) {
-  const std::string relative = relativePath(path, plan_.indexes[index].folder);
+  // Compared in their normal forms: a folder made again is watched through
+  // the path its parent's change gave ("./lists").
+  const std::string relative =
+      relativePath(normalPath(folders_, path), normalPath(folders_, plan_.indexes[index].folder));
   if (relative.empty() || relative.starts_with("..")) return std::nullopt;
-  plan_.jobs.push_back(folderJob(plan_, index, relative, options_.output));
+  // Known already: its folder went away and came back.
+  const std::string normal = normalPath(folders_, path);
+  for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
+    if (normalPath(folders_, plan_.jobs[job].listPath) == normal) return job;
+  }
+  plan_.jobs.push_back(folderJob(plan_, index, relative));
   totals_.emplace_back();
   return plan_.jobs.size() - 1;
 }
@@ -355,13 +462,41 @@ Remake Run::sortOutChanges(const std::vector<std::string>& changed) {
 }
 
 // A watched folder itself: the kernel lost track of its changes, or it went
-// away. Anything in it may have changed; it is watched again if it is back.
+// away. Anything in it may have changed; it is watched again if it is back,
+// and while it is gone the folder above it is watched for its return.
 void Run::folderChanged(const std::string& path, const std::string& normal,
                         std::set<std::size_t>& jobs) {
   for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
     if (normalPath(folders_, folderOf(plan_.jobs[job].listPath)) == normal) jobs.insert(job);
   }
-  if (isFolder(folders_, path)) watchFolder(path);
+  if (!isFolder(folders_, path)) {
+    awaitReturnOf(path);
+    return;
+  }
+  watchFolder(path);
+  // Made again: what was saved in it before it was watched is looked for.
+  // It may have its old inode again, so it is looked through afresh.
+  std::optional<std::size_t> index = indexHolding(path, normal);
+  for (std::size_t i = 0; i < plan_.indexes.size(); ++i) {
+    if (normalPath(folders_, plan_.indexes[i].folder) == normal) index = i;
+  }
+  if (!index) return;
+  VisitedFolders fresh;
+  FoundPlaylists found;
+  findPlaylists(folders_, path, "", options_.recursive, found, fresh);
+  for (const std::string& inside : found.folders) {
+    if (inside != path) watchFolder(inside);
+  }
+  for (const std::string& problem : found.problems) console_.fail(problem);
+  for (const FoundPlaylist& playlist : found.playlists) {
+    if (const auto job = addFoundPlaylist(*index, playlist.listPath)) jobs.insert(*job);
+  }
+}
+
+void Run::awaitReturnOf(const std::string& folder) {
+  std::string above = folderOf(folder);
+  while (!isFolder(folders_, above) && folderOf(above) != above) above = folderOf(above);
+  if (!watched_.contains(normalPath(folders_, above))) watchFolder(above);
 }
 
 // The first folder named that `path` is in: directly, or with -r at any depth.
@@ -415,6 +550,11 @@ void Run::remake(Remake what) {
     if (!loadSettings()) return;  // the last good pages stay
     for (std::size_t job = 0; job < plan_.jobs.size(); ++job) what.jobs.insert(job);
   }
+  // Pages removed under the watcher (the output folder deleted) are made
+  // again with their index, so that it links no page that is gone.
+  for (std::size_t job = 0; job < plan_.jobs.size(); ++job) {
+    if (totals_[job] && !exists(folders_, plan_.jobs[job].savePath)) what.jobs.insert(job);
+  }
   std::set<std::size_t> indexes;
   std::size_t done = 0;
   for (const std::size_t job : what.jobs) {
@@ -447,11 +587,50 @@ ArgumentsExit Run::watch() {
 
 ArgumentsExit Run::start() {
   if (!loadSettings()) return ArgumentsExit::Failed;
-  try {
-    plan_ = planPages(folders_, options_.inputs, options_.output, options_.recursive);
-  } catch (const UsageError& error) {
-    console_.fail(error.what());
-    return ArgumentsExit::Usage;
+  if (options_.inputs.front() == kStandardStream) {
+    if (options_.check) {
+      console_.fail("--check reads playlists from files, not from -");
+      return ArgumentsExit::Usage;
+    }
+    if (options_.output && *options_.output != kStandardStream && !isPagePath(*options_.output)) {
+      console_.fail("the page " + quotedPath(*options_.output) + " " + std::string(kNotAPagePath));
+      return ArgumentsExit::Usage;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    if (std::cin.bad()) {
+      console_.fail("cannot read the playlist from standard input");
+      return ArgumentsExit::Failed;
+    }
+    // Named by its type, which the page compiler takes from the name.
+    const std::string name =
+        "-." + std::string(options_.type ? *options_.type : sniffedType(bytes));
+    streams_.readInput(name, std::move(bytes));
+    const bool toFile = options_.output && *options_.output != kStandardStream;
+    plan_.jobs.push_back({name, toFile ? *options_.output : "-.html", NamedBy::User, {}, ""});
+  } else {
+    try {
+      const std::optional<std::string> output =
+          options_.output == kStandardStream ? std::nullopt : options_.output;
+      plan_ = planPages(folders_, options_.inputs, output, options_.recursive,
+                        options_.check ? PlanFor::Reading : PlanFor::Pages);
+    } catch (const UsageError& error) {
+      console_.fail(error.what());
+      return ArgumentsExit::Usage;
+    }
+    if (options_.output == kStandardStream) {
+      if (plan_.jobs.size() != 1 || !plan_.indexes.empty()) {
+        console_.fail("-o - takes one playlist");
+        return ArgumentsExit::Usage;
+      }
+      plan_.jobs.front().savePath = "-.html";
+      plan_.jobs.front().namedBy = NamedBy::User;
+    }
+  }
+  if (options_.output == kStandardStream || !options_.output) {
+    if (options_.inputs.front() == kStandardStream || options_.output == kStandardStream) {
+      standardOutputPage_ = plan_.jobs.front().savePath;
+      streams_.writeOutput(standardOutputPage_);
+    }
   }
   totals_.resize(plan_.jobs.size());
   for (const std::string& problem : plan_.problems) {

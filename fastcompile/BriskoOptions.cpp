@@ -2,9 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include <map>
+#include <algorithm>
 
 #include "Version.h"
+#include "compiler/FileTypes.h"
 #include "compiler/check/ColorContrast.h"
 
 namespace quillora {
@@ -23,10 +24,7 @@ constexpr const char* kFooterRest =
     "A page whose bytes would not change is not written again.\n"
     "Nothing is printed on success unless -v is given; failures go to standard error.\n"
     "\n"
-    "Exit status:\n"
-    "  0  every page was made (with --check: nothing was found)\n"
-    "  1  a page could not be made (with --check: something was found)\n"
-    "  2  the command line is wrong";
+    "Exit status:";
 
 // The help's widest line.
 constexpr std::size_t kHelpWidth = 79;
@@ -66,7 +64,12 @@ std::string footer() {
             std::string(kPageColors[row].fallback) + " " +
             std::string(kPageColors[row].fallbackName);
   }
-  return wrapped(text + ".") + "\n" + kFooterRest;
+  text = wrapped(text + ".") + "\n" + kFooterRest;
+  for (const ArgumentsExitMeaning& exit : kArgumentsExits) {
+    text +=
+        "\n  " + std::to_string(static_cast<int>(exit.status)) + "  " + std::string(exit.meaning);
+  }
+  return text;
 }
 
 // The names of `choices` as the help shows them: "left|center|right".
@@ -76,6 +79,23 @@ std::string alternatives(const std::array<std::string_view, N>& choices) {
   for (const std::string_view choice : choices)
     text += (text.empty() ? "" : "|") + std::string(choice);
   return text;
+}
+
+// The names of `choices` in words: "classic or modern", "left, center or right".
+template <std::size_t N>
+std::string inWords(const std::array<std::string_view, N>& choices) {
+  std::string text;
+  for (std::size_t i = 0; i < N; ++i) {
+    text += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(choices[i]);
+  }
+  return text;
+}
+
+std::optional<PageStyle> styleNamed(std::string_view name) {
+  for (std::size_t i = 0; i < kPageStyleNames.size(); ++i) {
+    if (kPageStyleNames[i] == name) return static_cast<PageStyle>(i);
+  }
+  return std::nullopt;
 }
 
 void addColor(CLI::App& app, const PageColor& color, std::optional<std::string>& value) {
@@ -116,13 +136,17 @@ std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const ch
   app.add_option("--align", options.align, "Place of the table")
       ->type_name(alternatives(kTableAlignments))
       ->check(CLI::Validator(CLI::IsMember(alignments)).description(""));
-  std::map<std::string, PageStyle> styles;
-  for (std::size_t i = 0; i < kPageStyleNames.size(); ++i) {
-    styles.emplace(kPageStyleNames[i], static_cast<PageStyle>(i));
-  }
-  app.add_option("--style", options.style, "Page style")
+  std::optional<std::string> style;
+  app.add_option("--style", style, "Page style")
       ->type_name(alternatives(kPageStyleNames))
-      ->transform(CLI::Validator(CLI::CheckedTransformer(styles)).description(""));
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            // The names alone: the settings file's numbers are no page style here.
+            return styleNamed(text)
+                       ? std::string()
+                       : "\"" + text + "\" is no page style: " + inWords(kPageStyleNames);
+          },
+          "", "style"));
   app.add_flag("--start-times", options.startTimes, "Show each track's start time (modern page)");
   app.add_flag("--tags", options.tags, "Titles and lengths from the music files' tags");
   app.add_flag("--no-cache", options.noCache, "Read the tags from the files, not from the cache");
@@ -139,6 +163,26 @@ std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const ch
                  "Also write the tracks of every playlist as JSON to FILE\n"
                  "(- for standard output)")
       ->type_name("FILE");
+  std::vector<std::string> types;
+  for (const PlaylistExtension& extension : kPlaylistExtensions) {
+    types.emplace_back(extension.extension);
+  }
+  app.add_option("--type", options.type,
+                 "The type of the playlist read from standard input (-);\n"
+                 "by default told from its first bytes")
+      ->type_name("TYPE")
+      ->check(CLI::Validator(
+          [types](std::string& text) {
+            for (const std::string& type : types) {
+              if (type == text) return std::string();
+            }
+            std::string names;
+            for (std::size_t i = 0; i < types.size(); ++i) {
+              names += (i == 0 ? "" : i + 1 == types.size() ? " or " : ", ") + types[i];
+            }
+            return "\"" + text + "\" is no playlist type: " + names;
+          },
+          "", "type"));
   app.add_flag("-v,--verbose", options.verbose, "Name each page made");
 
   try {
@@ -154,8 +198,25 @@ std::variant<BriskoOptions, ArgumentsExit> parseBriskoOptions(int argc, const ch
         << "Try \"brisko --help\" for the options.\n";
     return ArgumentsExit::Usage;
   }
+  if (style) options.style = styleNamed(*style);
   if (options.inputs.empty()) {
     err << "brisko: name a playlist or a folder of playlists\n"
+        << "Try \"brisko --help\" for the options.\n";
+    return ArgumentsExit::Usage;
+  }
+  const auto standardInput =
+      std::count(options.inputs.begin(), options.inputs.end(), std::string(kStandardStream));
+  const std::string_view wrong =
+      standardInput > 1                                                ? "- may be named once"
+      : standardInput == 1 && options.watch                            ? "--watch cannot watch -"
+      : standardInput == 1 && options.inputs.size() > 1                ? "- is read alone"
+      : options.output == kStandardStream && options.inputs.size() > 1 ? "-o - takes one playlist"
+      : options.output == kStandardStream && options.watch ? "-o - cannot go with --watch"
+      : options.output == kStandardStream && options.json == kStandardStream
+          ? "-o - and --json - cannot share standard output"
+          : "";
+  if (!wrong.empty()) {
+    err << "brisko: " << wrong << "\n"
         << "Try \"brisko --help\" for the options.\n";
     return ArgumentsExit::Usage;
   }

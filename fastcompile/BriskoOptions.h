@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "compiler/PageSettings.h"
 
 namespace quillora {
+
+// "-" as a playlist: standard input; as -o or --json: standard output.
+inline constexpr std::string_view kStandardStream = "-";
 
 struct BriskoOptions {
   std::vector<std::string> inputs;  // playlists and folders, as given
@@ -30,15 +34,30 @@ struct BriskoOptions {
   bool watch = false;
   bool check = false;
   std::optional<std::string> json;  // a file, or "-" for standard output
+  // The type of the playlist read from standard input ("-"), by its extension.
+  std::optional<std::string> type;
   bool verbose = false;
 };
 
 // Exit statuses of a run with arguments.
 enum class ArgumentsExit : int {
-  Done = 0,    // every page was made (or, with --check, nothing was found)
-  Failed = 1,  // a page failed, or --check found something
-  Usage = 2,   // the command line is wrong
+  Done = 0,
+  Failed = 1,
+  Usage = 2,
 };
+
+// What each status means, as --help words it (the man page and the README
+// say the same; a test compares them).
+struct ArgumentsExitMeaning {
+  ArgumentsExit status;
+  std::string_view meaning;
+};
+inline constexpr std::array<ArgumentsExitMeaning, 3> kArgumentsExits{{
+    {ArgumentsExit::Done, "every page was made (with --check: nothing was found)"},
+    {ArgumentsExit::Failed,
+     "a playlist, page or output failed (with --check: something was found)"},
+    {ArgumentsExit::Usage, "the command line is wrong"},
+}};
 
 // The options, or the status to end with at once: --help and --version
 // print to `out` and give Done; a wrong command line is explained on `err`

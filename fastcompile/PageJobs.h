@@ -32,6 +32,10 @@ struct FolderIndex {
   std::string folder;    // the folder named on the command line
   std::string savePath;  // its index.html
   std::string title;
+  // Where its pages and its index go: the folder itself, -o, or with -o and
+  // several folders a sub-folder of -o named as the folder is.
+  std::string pagesFolder;
+  std::string link;  // its index, relative to the top index that links it
   // The folders entered under it, so that --watch enters each once too.
   VisitedFolders visited{};
 };
@@ -39,6 +43,8 @@ struct FolderIndex {
 struct PagePlan {
   std::vector<PageJob> jobs;
   std::vector<FolderIndex> indexes;
+  // With -o and several folders: the index of the output, linking theirs.
+  std::optional<std::string> topIndex;
   // Every folder a playlist was found in or looked for, for --watch.
   std::vector<std::string> folders;
   // Inputs that are not there and folders that could not be read, with the
@@ -46,12 +52,18 @@ struct PagePlan {
   std::vector<std::string> problems;
 };
 
+// Whether the run writes the pages it plans (--check writes none).
+enum class PlanFor { Pages, Reading };
+
 // Plans the pages for `inputs` (playlists and folders in `folders`) with
-// `output` (-o) and `recursive` (-r). Throws UsageError when a file named is
-// of no type that is read, when the output cannot take the pages, or when
-// two playlists would make the same page.
+// `output` (-o) and `recursive` (-r). A playlist named twice, or named and
+// found in a folder named, is planned once (in its folder's index). Throws
+// UsageError when a file named is of no type that is read, when the output
+// cannot take the pages, or, for a run that writes them, when two playlists
+// would make the same page.
 PagePlan planPages(Folders& folders, const std::vector<std::string>& inputs,
-                   const std::optional<std::string>& output, bool recursive);
+                   const std::optional<std::string>& output, bool recursive,
+                   PlanFor planFor = PlanFor::Pages);
 
 // What a look through a folder finds.
 struct FoundPlaylist {
@@ -74,8 +86,7 @@ void findPlaylists(Folders& folders, const std::string& folder, const std::strin
 
 // The page that a playlist found in `folder` gets when `relative` is its
 // path inside it; for --watch, which finds playlists after the plan.
-PageJob folderJob(const PagePlan& plan, std::size_t index, const std::string& relative,
-                  const std::optional<std::string>& output);
+PageJob folderJob(const PagePlan& plan, std::size_t index, const std::string& relative);
 
 // The page beside a playlist: its name with the extension ".html" instead
 // of the playlist's.

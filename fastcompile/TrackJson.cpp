@@ -48,6 +48,7 @@ class JsonTracks : public TrackSink {
     if (location_ == Location::Written) putInside(piece);
     if (location_ == Location::Held) heldLocation_.append(piece);
   }
+  bool wantsPairedLocations() const override { return true; }
   void finish() {
     rows_.finish();
     closeTrack();

@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
       if (const auto* exit = std::get_if<ArgumentsExit>(&parsed)) return static_cast<int>(*exit);
       const BriskoOptions& options = std::get<BriskoOptions>(parsed);
       PosixFolders folders;
-      // "--json -" gives standard output to the JSON alone.
-      const bool jsonOut = options.json == "-";
+      // "--json -" and "-o -" give standard output to the JSON or the page alone.
+      const bool jsonOut = options.json == "-" || options.output == "-";
       Console console(jsonOut ? std::cerr : std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
       return static_cast<int>(runWithArguments(options, folders, console, std::cout));
     }

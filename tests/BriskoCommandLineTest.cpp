@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <set>
 
 #include "Version.h"
 #include "support/ChildProcess.h"
@@ -208,6 +209,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "brisko: --text: \"red\" is no colour of the form #RRGGBB\n" + kTryHelp,
                     {},
                     {"lists/mix.html"}},
+        CommandCase{{"StyleOfNoName"},
+                    "--style fancy lists/mix.m3u",
+                    2,
+                    "",
+                    "brisko: --style: \"fancy\" is no page style: classic or modern\n" + kTryHelp,
+                    {},
+                    {"lists/mix.html"}},
+        CommandCase{{"StyleByTheSettingsFilesNumber"},
+                    "--style 1 lists/mix.m3u",
+                    2,
+                    "",
+                    "brisko: --style: \"1\" is no page style: classic or modern\n" + kTryHelp,
+                    {},
+                    {"lists/mix.html"}},
         CommandCase{{"NoPlaylistNamed"},
                     "-v",
                     2,
@@ -237,6 +252,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "brisko: gone.m3u: cannot open \"gone.m3u\": No such file or directory\n",
                     {{"lists/mix.html", "Morning"}},
                     {}},
+        CommandCase{{"APlaylistNamedTwiceIsMadeOnce"},
+                    "-v lists/mix.m3u ./lists/mix.m3u",
+                    0,
+                    "lists/mix.html\n",
+                    "",
+                    {{"lists/mix.html", "Morning"}},
+                    {}},
+        CommandCase{{"APlaylistNamedAndInAFolderIsMadeOnceInItsIndex"},
+                    "-v lists/mix.m3u lists",
+                    0,
+                    "lists/mix.html\nlists/index.html\n",
+                    "",
+                    {{"lists/index.html", "mix.html"}},
+                    {}},
+        CommandCase{{"APageNameForSeveralPlaylists"},
+                    "-o page.html lists/mix.m3u lists/sub/short.m3u",
+                    2,
+                    "",
+                    "brisko: -o \"page.html\" names one page, but several playlists or a folder "
+                    "are named: give -o a folder\n",
+                    {},
+                    {"page.html", "lists/mix.html"}},
+        CommandCase{{"SeveralFoldersEachIntoASubFolderOfTheOutput"},
+                    "-v -o site lists lists/sub",
+                    0,
+                    "site/lists/mix.html\nsite/sub/short.html\nsite/lists/index.html\n"
+                    "site/sub/index.html\nsite/index.html\n",
+                    "",
+                    {{"site/lists/index.html", "<a href=\"mix.html\">mix</a>"},
+                     {"site/sub/index.html", "<a href=\"short.html\">short</a>"},
+                     {"site/index.html", "<a href=\"lists/index.html\">lists</a>"},
+                     {"site/index.html", "<a href=\"sub/index.html\">sub</a>"},
+                     {"site/index.html", "2 playlists, 3 tracks, total length 6:20"}},
+                    {"site/mix.html"}},
         CommandCase{
             {"Version"}, "--version", 0, "brisko " + std::string(kVersion) + "\n", "", {}, {}}),
     caseName);
@@ -254,6 +303,223 @@ TEST(BriskoCommandLine, HelpListsEveryOptionAndTheExitStatuses) {
         "--json",   "--verbose",     "Exit status:",     "2  the command line is wrong"}) {
     EXPECT_TRUE(contains(run.out, option)) << option;
   }
+}
+
+// Only pages clash: a run that writes none reads both playlists.
+// --- The help, the man page and the README agree ------------------------------
+
+// Every match of `pattern`'s first group in `text`, sorted and each once.
+std::set<std::string> matchesOf(const std::string& text, const std::string& pattern) {
+  std::set<std::string> found;
+  const std::regex expression(pattern);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), expression);
+       it != std::sregex_iterator(); ++it) {
+    found.insert((*it)[1].str());
+  }
+  return found;
+}
+
+// The part of `text` from `from` up to `to` (or the end).
+std::string sectionOf(const std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t start = text.find(from);
+  if (start == std::string::npos) return "";
+  const std::size_t end = text.find(to, start + from.size());
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+TEST(BriskoCommandLine, TheManPageAndTheReadmeNameWhatTheHelpNames) {
+  TempFolder folder;
+  const std::string help = runIn(folder, "--help").out;
+  const std::string source = QUILLORA_SOURCE_DIR;
+  const std::string man = readFile(source + "/packaging/brisko.1.in");
+  const std::string readme = sectionOf(readFile(source + "/README.md"), "## From scripts", "\n## ");
+  ASSERT_FALSE(readme.empty());
+
+  // Options: each as "  -o, --output" or "  --style" at the start of a help line.
+  const std::set<std::string> options = matchesOf(help, R"(\n  (?:-\w,)?(--[a-z-]+))");
+  ASSERT_GT(options.size(), 10u) << help;
+  const std::string manOptions = sectionOf(man, ".SH OPTIONS", "\n.SH ");
+  std::string manPlain = manOptions;
+  for (std::size_t at; (at = manPlain.find("\\-")) != std::string::npos;) manPlain.erase(at, 1);
+  // The options that the tags of the list name (the line after .TP or .TQ).
+  std::string tags;
+  for (const std::string& tag : matchesOf(manPlain, R"(\n\.T[PQ]\n([^\n]*))")) tags += tag + "\n";
+  const std::set<std::string> inMan = matchesOf(tags, R"((--[a-z-]+))");
+  EXPECT_EQ(inMan, options) << "the man page's OPTIONS and --help differ";
+  for (const std::string& option : options) {
+    const std::set<std::string> shortForm = matchesOf(help, "\n  (-\\w)," + option + "\\b");
+    const bool named = contains(readme, "`" + option) ||
+                       (!shortForm.empty() && contains(readme, "`" + *shortForm.begin())) ||
+                       contains(readme, "brisko " + option);
+    EXPECT_TRUE(named) << option << " is not in the README's From scripts";
+  }
+
+  // Exit statuses: "  N  meaning" after "Exit status:".
+  const std::set<std::string> statuses =
+      matchesOf(sectionOf(help, "Exit status:", "\n\n"), R"(\n  (\d)  )");
+  EXPECT_EQ(statuses, (std::set<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(matchesOf(sectionOf(man, ".SH EXIT STATUS", "\n.SH "), R"(\n\.B (\d)\n)"), statuses);
+  EXPECT_EQ(matchesOf(sectionOf(readme, "Exit status:", "\n- "), R"([ \n](\d) (?:when|for))"),
+            statuses);
+}
+
+TEST(BriskoCommandLine, PlaylistsOfOnePageClashOnlyWhenPagesAreMade) {
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("lists/mix.pls"), kPls);
+  const Outcome check = runIn(folder, "--check lists/mix.m3u lists/mix.pls");
+  EXPECT_EQ(check.exitStatus, 1);
+  EXPECT_EQ(check.out,
+            "lists/mix.m3u:2: missing file \"lists/morning.mp3\"\n"
+            "lists/mix.m3u:4: missing file \"lists/salt.mp3\"\n"
+            "lists/mix.pls:2: missing file \"lists/a.mp3\"\n");
+  const Outcome json = runIn(folder, "--check --json - lists/mix.m3u lists/mix.pls");
+  EXPECT_EQ(nlohmann::json::parse(json.out)["playlists"].size(), 2u) << json.err;
+  const Outcome pages = runIn(folder, "lists/mix.m3u lists/mix.pls");
+  EXPECT_EQ(pages.exitStatus, 2);
+  EXPECT_EQ(pages.err, "brisko: two playlists would make the same page \"lists/mix.html\"\n");
+  EXPECT_FALSE(fs::exists(folder.file("lists/mix.html")));
+}
+
+// Players read PLS keys in any letter case; so does every mode of brisko,
+// and --json gives each track its FileN entry.
+TEST(BriskoCommandLine, PlsKeysInAnyLetterCase) {
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("lists/a.mp3"), "");
+  writeFile(folder.file("lists/low.pls"),
+            "[playlist]\nnumberofentries=3\nfile1=a.mp3\ntitle1=From Lower\nlength1=30\n"
+            "FILE2=gone.mp3\nTITLE2=From Upper\nLENGTH2=-1\n");
+  const Outcome page = runIn(folder, "lists/low.pls");
+  EXPECT_EQ(page.exitStatus, 0) << page.err;
+  EXPECT_TRUE(contains(readFile(folder.file("lists/low.html")), "From Upper"));
+  const Outcome check = runIn(folder, "--check lists/low.pls");
+  EXPECT_EQ(check.exitStatus, 1);
+  EXPECT_EQ(check.out,
+            "lists/low.pls:2: NumberOfEntries=3 but the playlist has 2 entries\n"
+            "lists/low.pls:6: missing file \"lists/gone.mp3\"\n"
+            "lists/low.pls:8: unknown length\n");
+  const Outcome json = runIn(folder, "--check --json - lists/low.pls lists/mix.m3u");
+  const nlohmann::json tracks = nlohmann::json::parse(json.out)["playlists"][0]["tracks"];
+  ASSERT_EQ(tracks.size(), 2u) << json.out;
+  EXPECT_EQ(tracks[0]["location"], "a.mp3");
+  EXPECT_EQ(tracks[1]["location"], "gone.mp3");
+}
+
+// XML playlists write locations as URIs; "//host/x" is a URL; a binary file
+// under a playlist's name is one finding.
+TEST(BriskoCommandLine, CheckReadsLocationsAsThePlaylistWritesThem) {
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("lists/02-Solitude over the River.flac"), "");
+  writeFile(folder.file("lists/uri.xspf"),
+            "<?xml version=\"1.0\"?><playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\">"
+            "<trackList><track><location>02-Solitude%20over%20the%20River.flac</location>"
+            "<duration>5000</duration></track><track><location>03-Gone%20Away.flac</location>"
+            "<duration>5000</duration></track></trackList></playlist>\n");
+  writeFile(folder.file("lists/remote.m3u"), "#EXTINF:10,Stream\n//example.com/x.ts\n");
+  std::string video("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
+  for (int i = 0; i < 200; ++i) video += std::string("\xFF\n\x00\x81", 4);
+  writeFile(folder.file("lists/video.asx"), video);
+  const Outcome run = runIn(folder, "--check lists/uri.xspf lists/remote.m3u lists/video.asx");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out,
+            "lists/uri.xspf:1: missing file \"lists/03-Gone Away.flac\"\n"
+            "lists/video.asx:1: this is not a text playlist: it holds binary data\n");
+}
+
+// brisko as a filter: "-" reads the playlist from standard input, "-o -"
+// writes the page to standard output.
+struct PipeCase : NamedCase {
+  std::string playlist;   // on standard input
+  std::string arguments;  // after "brisko"
+  int exitStatus;
+  std::string pageHolds;  // "" when no page comes out
+  std::string err;        // exact
+};
+
+class BriskoPipeTest : public ::testing::TestWithParam<PipeCase> {};
+
+TEST_P(BriskoPipeTest, ReadsAndWritesTheStandardStreams) {
+  const PipeCase& c = GetParam();
+  TempFolder folder;
+  arrangeLists(folder);
+  writeFile(folder.file("in"), c.playlist);
+  const std::string command = "cd '" + folder.path().string() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME=.config " +
+                              kBrisko + " " + c.arguments + " <in >out 2>err";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), c.exitStatus);
+  EXPECT_EQ(readFile(folder.file("err")), c.err);
+  const std::string out = readFile(folder.file("out"));
+  if (c.pageHolds.empty()) {
+    EXPECT_EQ(out, "");
+  } else {
+    EXPECT_TRUE(contains(out, c.pageHolds)) << out.substr(0, 300);
+    // The whole page, as either style ends its lines.
+    EXPECT_TRUE(out.ends_with("</html>\n") || out.ends_with("</html>\r\n"));
+  }
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"err", "in", "lists", "notes.txt", "out"}))
+      << "no other file is written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pipes, BriskoPipeTest,
+    ::testing::Values(
+        PipeCase{{"m3uInPageOut"}, kMix, "- -o -", 0, "Nightjar - Salt", ""},
+        PipeCase{{"pageOutWithoutO"}, kMix, "-", 0, "Nightjar - Salt", ""},
+        PipeCase{{"plsToldByItsFirstBytes"}, kPls, "- -o -", 0, "From PLS", ""},
+        PipeCase{{"xspfToldByItsRoot"},
+                 "<?xml version=\"1.0\"?>\n<playlist version=\"1\" "
+                 "xmlns=\"http://xspf.org/ns/0/\"><trackList><track><title>From XSPF</title>"
+                 "</track></trackList></playlist>\n",
+                 "- --style modern",
+                 0,
+                 "From XSPF",
+                 ""},
+        PipeCase{{"typeWinsOverTheBytes"}, kPls, "- --type m3u -o -", 0, "[playlist]", ""},
+        PipeCase{{"aNamedPlaylistToStandardOutput"}, "", "-o - lists/mix.m3u", 0, "Salt", ""},
+        PipeCase{{"aFaultOfThePipedPlaylist"},
+                 "#EXTINF:abc,Two\ntwo.mp3\n",
+                 "-",
+                 1,
+                 "",
+                 "brisko: -.m3u:1: the length \"abc\" is not a number\n"},
+        PipeCase{{"standardOutputForSeveral"},
+                 "",
+                 "-o - lists/mix.m3u lists/sub/short.m3u",
+                 2,
+                 "",
+                 "brisko: -o - takes one playlist\n" + kTryHelp},
+        PipeCase{{"watchingStandardInput"},
+                 kMix,
+                 "--watch -",
+                 2,
+                 "",
+                 "brisko: --watch cannot watch -\n" + kTryHelp},
+        PipeCase{{"noSuchType"},
+                 kMix,
+                 "--type mp3 -",
+                 2,
+                 "",
+                 "brisko: --type: \"mp3\" is no playlist type: m3u, m3u8, pls, xspf, wpl, asx, "
+                 "b4s or cue\n" +
+                     kTryHelp}),
+    caseName);
+
+// A page that cannot go to standard output fails the run with the reason.
+TEST(BriskoCommandLine, AFullStandardOutputIsAFailure) {
+  TempFolder folder;
+  writeFile(folder.file("in"), kMix);
+  const std::string command = "cd '" + folder.path().string() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME=.config " +
+                              kBrisko + " - -o - <in >/dev/full 2>err";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(readFile(folder.file("err")),
+            "brisko: -.m3u: cannot write the page to standard output\n");
 }
 
 TEST(BriskoCommandLine, PlaylistsOfOneNameKeepTheirExtension) {
@@ -761,6 +1027,38 @@ TEST(BriskoWatch, AVanishingPlaylistIsReportedAndItsPageStays) {
   EXPECT_TRUE(pageHolds(folder.file("lists/mix.html"), "Back Again"));
 
   watch.child().signal(SIGINT);
+  const std::optional<ChildEnd> end = watch.child().waitFor(10s);
+  ASSERT_TRUE(end && end->exited);
+  EXPECT_EQ(end->exitStatus, 0);
+}
+
+// A folder named that is removed and made again is followed again, and
+// pages removed under the watcher (the output folder deleted) are made again
+// with their index, which links no page that is gone.
+TEST(BriskoWatch, FoldersRemovedAndMadeAgainAreFollowed) {
+  TempFolder folder;
+  TempFolder logs;
+  arrangeLists(folder);
+  Watching watch(folder, {"--watch", "-o", "site", "lists"}, logs.file("err"));
+  ASSERT_TRUE(pageHolds(folder.file("site/index.html"), "mix.html"));
+
+  fs::remove_all(folder.file("lists"));
+  ASSERT_TRUE(
+      waitUntil([&] { return contains(readFile(logs.file("err")), "the playlist is gone"); }, 10s));
+  fs::create_directories(folder.file("lists"));
+  writeFile(folder.file("lists/mix.m3u"), "#EXTINF:5,Back Again\nb.mp3\n");
+  EXPECT_TRUE(pageHolds(folder.file("site/mix.html"), "Back Again"));
+  writeFile(folder.file("lists/new.m3u"), "#EXTINF:5,Brand New\nn.mp3\n");
+  EXPECT_TRUE(pageHolds(folder.file("site/new.html"), "Brand New"));
+  EXPECT_TRUE(pageHolds(folder.file("site/index.html"), "new.html"));
+
+  fs::remove_all(folder.file("site"));
+  saveByRename(folder.file("lists/new.m3u"), "#EXTINF:5,Edited\nn.mp3\n");
+  EXPECT_TRUE(pageHolds(folder.file("site/new.html"), "Edited"));
+  EXPECT_TRUE(pageHolds(folder.file("site/index.html"), "mix.html"));
+  EXPECT_TRUE(fs::exists(folder.file("site/mix.html")));
+
+  watch.child().signal(SIGTERM);
   const std::optional<ChildEnd> end = watch.child().waitFor(10s);
   ASSERT_TRUE(end && end->exited);
   EXPECT_EQ(end->exitStatus, 0);

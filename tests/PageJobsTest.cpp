@@ -32,6 +32,7 @@ struct PlanCase : NamedCase {
   std::vector<std::string> folders;
   std::vector<std::string> problems;
   std::string usageError;
+  PlanFor planFor = PlanFor::Pages;
 };
 
 class PlanPagesTest : public ::testing::TestWithParam<PlanCase> {
@@ -41,7 +42,8 @@ class PlanPagesTest : public ::testing::TestWithParam<PlanCase> {
   void SetUp() override {
     for (const char* file :
          {"music/a.m3u", "music/b.pls", "music/notes.txt", "music/.hidden/h.m3u", "music/sub/c.m3u",
-          "music/locked/l.m3u", "music/worn/d.m3u", "music/worn/e.m3u", "top.m3u"}) {
+          "music/locked/l.m3u", "music/worn/d.m3u", "music/worn/e.m3u", "top.m3u", "top.pls",
+          "jazz/j.m3u", "deep/music/x.m3u"}) {
       folders_.addFile(std::string("/work/") + file);
     }
     folders_.addFolder("/work/site");
@@ -58,7 +60,7 @@ TEST_P(PlanPagesTest, PlansThePagesAndReportsWhatItCannotRead) {
   folders_.workingFolder = c.workingFolder;
   PagePlan plan;
   try {
-    plan = planPages(folders_, c.inputs, c.output, c.recursive);
+    plan = planPages(folders_, c.inputs, c.output, c.recursive, c.planFor);
   } catch (const UsageError& error) {
     EXPECT_EQ(error.what(), c.usageError);
     return;
@@ -145,16 +147,93 @@ INSTANTIATE_TEST_SUITE_P(
                  {"."},
                  {},
                  ""},
-        PlanCase{{"OnePageWrittenTwoWaysIsAUsageError"},
+        PlanCase{{"APlaylistNamedTwiceIsPlannedOnce"},
                  "/work",
                  {"music/a.m3u", "./music/a.m3u"},
+                 std::nullopt,
+                 false,
+                 {"music/a.m3u -> music/a.html (a.html)"},
+                 {},
+                 {"music"},
+                 {},
+                 ""},
+        PlanCase{{"APlaylistNamedAndInAFolderNamedGetsTheFoldersPage"},
+                 "/work",
+                 {"music/a.m3u", "music"},
+                 "site",
+                 false,
+                 {"music/a.m3u -> site/a.html (a.html)", "music/b.pls -> site/b.html (b.html)"},
+                 {"site/index.html: Playlists in music"},
+                 {"music", "music"},
+                 {},
+                 ""},
+        PlanCase{{"TwoPlaylistsOfOnePageAreAUsageError"},
+                 "/work",
+                 {"top.m3u", "top.pls"},
                  std::nullopt,
                  false,
                  {},
                  {},
                  {},
                  {},
-                 "two playlists would make the same page \"./music/a.html\""}),
+                 "two playlists would make the same page \"top.html\""},
+        PlanCase{{"ARunThatWritesNoPageHasNoClash"},
+                 "/work",
+                 {"top.m3u", "top.pls"},
+                 std::nullopt,
+                 false,
+                 {"top.m3u -> top.html (top.html)", "top.pls -> top.html (top.html)"},
+                 {},
+                 {".", "."},
+                 {},
+                 "",
+                 PlanFor::Reading},
+        PlanCase{{"APageNameForSeveralPlaylistsIsAUsageError"},
+                 "/work",
+                 {"top.m3u", "music/a.m3u"},
+                 "page.html",
+                 false,
+                 {},
+                 {},
+                 {},
+                 {},
+                 "-o \"page.html\" names one page, but several playlists or a folder are named: "
+                 "give -o a folder"},
+        PlanCase{{"APageNameForAFolderIsAUsageError"},
+                 "/work",
+                 {"music"},
+                 "page.htm",
+                 false,
+                 {},
+                 {},
+                 {},
+                 {},
+                 "-o \"page.htm\" names one page, but several playlists or a folder are named: "
+                 "give -o a folder"},
+        PlanCase{{"SeveralFoldersGoIntoSubFoldersOfTheOutput"},
+                 "/work",
+                 {"music", "jazz"},
+                 "site",
+                 false,
+                 {"music/a.m3u -> site/music/a.html (a.html)",
+                  "music/b.pls -> site/music/b.html (b.html)",
+                  "jazz/j.m3u -> site/jazz/j.html (j.html)"},
+                 {"site/music/index.html: Playlists in music",
+                  "site/jazz/index.html: Playlists in jazz"},
+                 {"music", "jazz"},
+                 {},
+                 ""},
+        PlanCase{{"TwoFoldersOfOneNameAreAUsageError"},
+                 "/work",
+                 {"music", "deep/music"},
+                 "out",
+                 false,
+                 {},
+                 {},
+                 {},
+                 {},
+                 "two folders would write the same index \"out/music/index.html\": name folders "
+                 "of different names, or no -o"}),
     caseName);
 
 // A folder is entered once whatever path leads to it, as long as the path it

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "CompileFixture.h"
+#include "ReaderCase.h"
 #include "compiler/FileTypes.h"
 #include "compiler/readers/M3uReader.h"
 #include "compiler/readers/PlaylistReaders.h"
@@ -122,6 +123,33 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"1", "<b>&\"x\"</b>", "0:01"}}}),
     caseName);
 
+// A PLS track's location is the FileN line of its TitleN line's N, before
+// or after it, in any letter case.
+class PlsReadTest : public ::testing::TestWithParam<ReadCase> {};
+TEST_P(PlsReadTest, ReportsTracks) { expectReads<PlsReader>(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pls, PlsReadTest,
+    ::testing::Values(
+        ReadCase{"fileBeforeItsTitle",
+                 "[playlist]\nFile1=a b.mp3 \nTitle1=A\nLength1=5\nFile2=http://x/s\n"
+                 "Title2=S\nLength2=-1\nNumberOfEntries=2\n",
+                 {{"A", 3, 5, "a b.mp3"}, {"S", 6, kUnknownLength, "http://x/s"}}},
+        ReadCase{"fileAfterItsTitleAndLength",
+                 "Title1=A\nLength1=5\nFile1=a.mp3\nTitle2=B\nFile2=b.mp3\nLength2=6\n",
+                 {{"A", 1, 5, "a.mp3"}, {"B", 4, 6, "b.mp3"}}},
+        ReadCase{"pairedByNumberNotByOrder",
+                 "file2=b.mp3\nfile1=a.mp3\nfile3=c.mp3\ntitle1=A\nlength1=5\ntitle2=B\n"
+                 "length2=6\ntitle3=C\ntitle4=D\n",
+                 {{"A", 4, 5, "a.mp3"},
+                  {"B", 6, 6, "b.mp3"},
+                  {"C", 8, std::nullopt, "c.mp3"},
+                  {"D", 9, std::nullopt, ""}}},
+        ReadCase{"lowerCaseKeys",
+                 "[playlist]\nnumberofentries=1\nfile1=a.mp3\ntitle1=A\nlength1=5\n",
+                 {{"A", 4, 5, "a.mp3"}}}),
+    caseName);
+
 INSTANTIATE_TEST_SUITE_P(
     Pls, ReaderTest,
     ::testing::Values(
@@ -132,7 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"emptyTitle", "a.pls", "Title4=\nLength4=5\n", {{"1", "", "0:05"}}},
         ReaderCase{
             "indentedKeys", "a.pls", "  Title1=x\n\tLength1=3600\n", {{"1", "x", "1:00:00"}}},
-        ReaderCase{"keysAreCaseSensitive", "a.pls", "title1=x\nlength1=5\nFile1=x.mp3\n", {}},
+        ReaderCase{"keysInAnyLetterCase",
+                   "a.pls",
+                   "title1=x\nLENGTH1=5\nfile1=x.mp3\nTiTlE2=y\nlength2=6\n",
+                   {{"1", "x", "0:05"}, {"2", "y", "0:06"}}},
         ReaderCase{"streamLength", "a.pls", "Title1=Radio\nLength1=-1\n", {{"1", "Radio", ""}}},
         ReaderCase{"emptyLength", "a.pls", "Title1=x\nLength1=\n", {{"1", "x", ""}}},
         ReaderCase{"crlfAndHeader",
@@ -198,7 +229,7 @@ TEST(ReaderReportTest, PlsGivesLinesAndLengthsInPlaylistOrder) {
   RecordedTracks tracks;
   PlsReader().read(playlist, tracks);
   EXPECT_TRUE(tracks.titles.empty());
-  EXPECT_EQ(tracks.tracks, (std::vector<RecordedTrack>{{"One", 3, 61, ""}, {"", 0, 5, ""}}));
+  EXPECT_EQ(tracks.tracks, (std::vector<RecordedTrack>{{"One", 3, 61, "a.mp3"}, {"", 0, 5, ""}}));
 }
 
 // What the readers find beside the tracks, for a sink that looks for faults
@@ -217,6 +248,7 @@ class NotedReports : public TrackSink {
   void moreTitle(std::string_view piece) override { note("more title ", piece); }
   void moreLocation(std::string_view piece) override { note("more location ", piece); }
   bool looksForFaults() const override { return looksForFaults_; }
+  bool wantsPairedLocations() const override { return looksForFaults_; }
   void textLine(std::string_view line, std::uint64_t number) override {
     if (notesLines_) note("line " + std::to_string(number) + ": ", line);
   }
@@ -300,9 +332,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "[playlist]\nNumberOfEntries= 02 \n  File1=a b.mp3 \t\nTitle1=A\nLength1=5\n"
                   "File2=\nNumberOfEntries=x2\nNumberOfEntries=99999999999999999999\n"
                   "file3=c.mp3\nnumberofentries=3\nVersion=2\n",
-                  {"declared \" 02\" = 2 @2", "entry a b.mp3 @3", "track A @4", "length line 5",
-                   "length 5", "entry  @6", "declared \"x2\" = none @7",
-                   "declared \"99999999999999999999\" = none @8"}},
+                  {"declared \" 02\" = 2 @2", "entry a b.mp3 @3", "track A @4", "location a b.mp3",
+                   "length line 5", "length 5", "entry  @6", "declared \"x2\" = none @7",
+                   "declared \"99999999999999999999\" = none @8", "entry c.mp3 @9",
+                   "declared \"3\" = 3 @10"}},
         NotesCase{{"plsLengthsOnTheirOwnLines"},
                   "a.pls",
                   Lines::Unnoted,

@@ -136,12 +136,15 @@ class OrderedFindings {
 // Missing files and duplicate entries.
 class LocationCheck {
  public:
-  LocationCheck(Platform& platform, std::string listPath, bool tracksShareFiles)
-      : platform_(platform), listPath_(std::move(listPath)), tracksShareFiles_(tracksShareFiles) {}
+  LocationCheck(Platform& platform, std::string listPath, bool tracksShareFiles, bool uris)
+      : platform_(platform),
+        listPath_(std::move(listPath)),
+        tracksShareFiles_(tracksShareFiles),
+        uris_(uris) {}
 
   void check(std::string_view location, std::uint64_t line, OrderedFindings& findings) {
     if (location.empty()) return;
-    MediaLocation resolved = resolveMediaLocation(location, listPath_);
+    MediaLocation resolved = resolveMediaLocation(location, listPath_, uris_);
     if (tracksShareFiles_) {
       if (resolved.text == previous_) return;
       previous_ = resolved.text;
@@ -164,7 +167,7 @@ class LocationCheck {
       findings.add(line, "duplicate of line " + std::to_string(*first));
       return;
     }
-    if (resolveMediaLocation(start, listPath_).kind != MediaLocation::Kind::Remote)
+    if (resolveMediaLocation(start, listPath_, uris_).kind != MediaLocation::Kind::Remote)
       findings.add(line, "missing file " + excerpt(start));
   }
 
@@ -172,6 +175,7 @@ class LocationCheck {
   Platform& platform_;
   std::string listPath_;
   bool tracksShareFiles_;
+  bool uris_;
   std::string previous_;
   FirstLines firstLines_;
 };
@@ -194,6 +198,11 @@ class EntryCount : public TrackSink {
   std::uint64_t entries = 0;
 };
 
+// Thrown at the first line that holds a NUL byte: no text playlist does.
+struct NotText {
+  std::uint64_t line;
+};
+
 // What the reader reports and finds, turned into findings.
 class CheckedPlaylist : public TrackSink {
  public:
@@ -203,10 +212,13 @@ class CheckedPlaylist : public TrackSink {
         listPath_(listPath),
         type_(type),
         findings_(findings),
-        locations_(platform, listPath, tracksShareFiles) {}
+        locations_(platform, listPath, tracksShareFiles, writesUris(type)) {}
 
   bool looksForFaults() const override { return true; }
   void textLine(std::string_view line, std::uint64_t number) override {
+    // A video or any other binary file under a playlist's name: one finding,
+    // not one per line of bytes.
+    if (line.find('\0') != std::string_view::npos) throw NotText{number};
     // A long line comes in pieces: one finding for it.
     if (number != invalidLine_ && !isValidUtf8(line)) {
       invalidLine_ = number;
@@ -342,6 +354,8 @@ std::uint64_t checkPlaylist(Platform& platform, const std::string& listPath,
   } catch (const PlaylistError& error) {
     checked.settleLocation();
     findings.add(error.lineNumber(), error.reason());
+  } catch (const NotText& binary) {
+    findings.add(binary.line, "this is not a text playlist: it holds binary data");
   } catch (const FileError& error) {
     findings.add(0, error.what());
   } catch (const std::bad_alloc&) {

@@ -32,6 +32,10 @@ class TrackSink {
   // playlist writes it. It may come after the length (an M3U media line
   // follows its #EXTINF line).
   virtual void trackLocation(std::string_view location) = 0;
+  // Whether the sink wants the locations that a playlist gives apart from
+  // its titles, paired by number (a PLS "FileN=" with its "TitleN="): a
+  // page that shows no location does not pay for the pairing.
+  virtual bool wantsPairedLocations() const { return false; }
 
   // A title or location longer than a reader holds (a line of a text
   // playlist that goes on past LineReader's hold) comes in pieces: the first

@@ -32,6 +32,7 @@ inline void PrintTo(const RecordedTrack& track, std::ostream* out) {
 
 class RecordedTracks : public TrackSink {
  public:
+  bool wantsPairedLocations() const override { return true; }
   void playlistTitle(std::string_view title) override { titles.emplace_back(title); }
   void beginTrack(std::string_view title, std::uint64_t line) override {
     tracks.push_back({std::string(title), line, std::nullopt, {}});
