@@ -393,6 +393,32 @@ TEST(ModernRun, LinksEachTitleToItsMediaWithAPlayerOnlyWhenChosen) {
   }
 }
 
+// A PLS pairs FileN with TitleN by their number, in either order; a title
+// too long to hold keeps its row, without a link.
+TEST(ModernRun, LinksPlsTracksByTheirNumbersAndLongTitlesStream) {
+  MemoryPlatform platform;
+  PageSettings settings = check::coloredSettings();
+  settings.style = PageStyle::Modern;
+  settings.links = true;
+  settings.listPath = "/memory/lists/list.pls";
+  settings.savePath = "/memory/lists/list.html";
+  const std::string longTitle(3 * 1024 * 1024, 'x');
+  platform.files[settings.listPath] =
+      "[playlist]\nFile1=one.mp3\nTitle1=One\nLength1=5\n"
+      "Title2=Two\nFile2=two.mp3\nLength2=6\n"
+      "File3=three.mp3\nTitle3=" +
+      longTitle + "\nLength3=7\nNumberOfEntries=3\n";
+  ASSERT_EQ(compilePage(settings, kQuilloraFooterStyle, platform).outcome,
+            CompileOutcome::Finished);
+  const check::ModernPageCheck result =
+      check::checkModernPage(platform.files[settings.savePath], settings);
+  ASSERT_TRUE(result.ok()) << result.error;
+  std::vector<std::string> rows;
+  for (const check::ModernRow& row : result.rows) rows.push_back(row.title + " -> " + row.link);
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"One -> one.mp3", "Two -> two.mp3", longTitle + " -> "}));
+}
+
 TEST_F(ModernCompile, StartTimesStopAtTheFirstUnknownLength) {
   settings.startTimes = true;
   ASSERT_EQ(compile("#EXTINF:245,a\n#EXTINF:3600,b\n#EXTINF:-1,c\n#EXTINF:10,d\n"),

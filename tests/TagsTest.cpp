@@ -68,7 +68,7 @@ class CountedFiles final : public MediaFiles {
 class TagsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    library_ = new TempFolder;
+    library_ = std::make_unique<TempFolder>();
     for (const auto& info : kMusicFormats) {
       const std::string name = "tagged." + std::string(info.extension);
       makeMusicFile(library_->file(name), info.format, kSeconds, tagsFor(info.extension));
@@ -81,10 +81,7 @@ class TagsTest : public ::testing::Test {
     std::filesystem::create_directory(library_->file("folder.mp3"));
     ASSERT_EQ(::mkfifo(library_->file("pipe.mp3").c_str(), 0600), 0);
   }
-  static void TearDownTestSuite() {
-    delete library_;
-    library_ = nullptr;
-  }
+  static void TearDownTestSuite() { library_.reset(); }
 
   static std::string in(const std::string& name) { return library_->file(name); }
 
@@ -106,10 +103,10 @@ class TagsTest : public ::testing::Test {
     return tagged(name, text, reader);
   }
 
-  static TempFolder* library_;
+  static std::unique_ptr<TempFolder> library_;
 };
 
-TempFolder* TagsTest::library_ = nullptr;
+std::unique_ptr<TempFolder> TagsTest::library_;
 
 TEST_F(TagsTest, EachFormatFillsTitleAndLength) {
   for (const auto& info : kMusicFormats) {
@@ -119,6 +116,17 @@ TEST_F(TagsTest, EachFormatFillsTitleAndLength) {
               (std::vector<RecordedTrack>{{tags.artist + " - " + tags.title, 1, kSeconds, file}}))
         << file;
   }
+}
+
+// A title too long to hold goes on in pieces, never held for the tags: its
+// file is not read, and the tracks after it are filled as ever.
+TEST_F(TagsTest, LongTitlesPassThroughWhole) {
+  const std::string file = "tagged." + std::string(kMusicFormats[0].extension);
+  const MediaTags tags = tagsFor(kMusicFormats[0].extension);
+  const std::string longTitle(3 * 1024 * 1024, 'x');
+  EXPECT_EQ(tagged("long.m3u", "#EXTINF:-1," + longTitle + "\n" + file + "\n" + file + "\n"),
+            (std::vector<RecordedTrack>{{longTitle, 1, kUnknownLength, file},
+                                        {tags.artist + " - " + tags.title, 3, kSeconds, file}}));
 }
 
 struct FillCase : testing::NamedCase {

@@ -97,6 +97,7 @@ class ModernPageWriter : public RowSink {
   void moreTitle(std::string_view piece) override;
   void closeRow(std::int64_t seconds) override;
   void rowLocation(std::string_view location) override;
+  bool wantsLocations() const override { return links_; }
 
  private:
   // The row's line up to its title, in a new table body every so many rows.

@@ -30,6 +30,9 @@ class RowSink {
   // always before the next row opens. Only a page that links its tracks
   // takes it.
   virtual void rowLocation(std::string_view /*location*/) {}
+  // Whether it takes them: a reader that pairs locations with their tracks
+  // only on demand (PLS) then does.
+  virtual bool wantsLocations() const { return false; }
 };
 
 }  // namespace quillora

@@ -23,6 +23,13 @@ class TrackRowsOf final : public TrackSink {
   explicit TrackRowsOf(Rows& rows) : rows_(rows) {}
 
   void playlistTitle(std::string_view title) override { rows_.playlistTitle(title); }
+  bool wantsPairedLocations() const override {
+    if constexpr (requires { rows_.wantsLocations(); }) {
+      return rows_.wantsLocations();
+    } else {
+      return false;
+    }
+  }
   void beginTrack(std::string_view title, std::uint64_t) override {
     closeOpenRow();
     rows_.openRow(title);

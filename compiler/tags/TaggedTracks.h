@@ -62,6 +62,8 @@ class TaggedTracks final : public TrackSink {
   void trackLocation(std::string_view location) override;
   void moreTitle(std::string_view piece) override;
   void moreLocation(std::string_view piece) override;
+  // A track's file is read by its location, PLS's too.
+  bool wantsPairedLocations() const override { return true; }
 
   // Passes on the tracks still held; call at the playlist's end.
   void finish();
