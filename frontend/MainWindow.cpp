@@ -328,7 +328,7 @@ void MainWindow::createPageStyleRow() {
   startTimesBox_->setAccessibleDescription(
       tr("A column with each track's start time, on the modern page only"));
   startTimesBox_->setEnabled(false);
-  linksBox_ = new QCheckBox(tr("Links, au&dio player"), this);
+  linksBox_ = new QCheckBox(tr("Au&dio links"), this);
   linksBox_->setObjectName(QStringLiteral("chkLinks"));
   placeInTwips(linksBox_, kPageOptionsRightLeft, kPageOptionsRowTop, 1695, 255);
   linksBox_->setAccessibleName(tr("Links and player"));

@@ -228,7 +228,7 @@ class MainWindowTest : public QObject {
     row("optStyle_0", "Form1", "Class&ic", {1080, 3270, 855, 255});
     row("optStyle_1", "Form1", "&Modern", {1935, 3270, 975, 255});
     row("chkStart", "Form1", "Start &times", {3120, 3270, 1695, 255});
-    row("chkLinks", "Form1", "Links, au&dio player", {3120, 3570, 1695, 255});
+    row("chkLinks", "Form1", "Au&dio links", {3120, 3570, 1695, 255});
     row("chkTags", "Form1", "M&usic file tags", {1080, 3570, 2040, 255});
   }
 
