@@ -52,6 +52,10 @@ ReaderRun runReader(std::string_view input, std::size_t lineBuffer, std::size_t 
   run.tracks = page.trackCount();
   out.commit();
   run.page = std::move(sink.bytes);
+  // A failed run may stop inside a row whose title was still coming (a long
+  // title's cell closes at the next report); such a page is never kept, and
+  // its lines written whole are what is checked.
+  if (run.failed) run.page.resize(run.page.rfind('\n') + 1);
   return run;
 }
 
