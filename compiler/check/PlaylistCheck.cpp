@@ -25,13 +25,6 @@ namespace quillora {
 
 namespace {
 
-// A playlist text in quotes on one line of the report: control bytes become "?".
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) out.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
-  return out + "\"";
-}
-
 // FNV-1a: 64 bits keep a false "duplicate" among a million tracks below one
 // chance in ten million, with the line at 16 bytes a track (FirstLines)
 // instead of the whole location.
@@ -156,7 +149,7 @@ class LocationCheck {
     const bool missing =
         resolved.kind == MediaLocation::Kind::Windows ||
         (resolved.kind == MediaLocation::Kind::Local && !platform_.fileExists(resolved.text));
-    if (missing) findings.add(line, "missing file " + quoted(resolved.text));
+    if (missing) findings.add(line, "missing file " + quotedInFinding(resolved.text));
   }
 
   // A location too long to hold (it came in pieces), by the hash of its
@@ -182,15 +175,9 @@ class LocationCheck {
 
 // The entries that a playlist lists apart from its tracks, counted by one
 // read of its own that passes over every fault it can.
-class EntryCount : public TrackSink {
+class EntryCount : public TracksIgnored {
  public:
   bool looksForFaults() const override { return true; }
-  void playlistTitle(std::string_view) override {}
-  void beginTrack(std::string_view, std::uint64_t) override {}
-  void trackLength(std::int64_t) override {}
-  void trackLocation(std::string_view) override {}
-  void moreTitle(std::string_view) override {}
-  void moreLocation(std::string_view) override {}
   bool passOverLength(const PlaylistError&) override { return true; }
   bool passOverLine(const PlaylistError&) override { return true; }
   void listedEntry(std::string_view, std::uint64_t) override { ++entries; }
@@ -363,6 +350,12 @@ std::uint64_t checkPlaylist(Platform& platform, const std::string& listPath,
   }
   findings.releaseAll();
   return findings.count();
+}
+
+std::string quotedInFinding(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) out.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
+  return out + "\"";
 }
 
 }  // namespace quillora

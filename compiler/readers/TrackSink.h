@@ -84,4 +84,16 @@ class TrackSink {
   virtual void streamingTag(std::string_view /*tag*/, std::uint64_t /*line*/) {}
 };
 
+// Takes the tracks and keeps nothing: the base of a sink that listens only to
+// what the readers report beside them, or that reads nothing at all.
+class TracksIgnored : public TrackSink {
+ public:
+  void playlistTitle(std::string_view) override {}
+  void beginTrack(std::string_view, std::uint64_t) override {}
+  void trackLength(std::int64_t) override {}
+  void trackLocation(std::string_view) override {}
+  void moreTitle(std::string_view) override {}
+  void moreLocation(std::string_view) override {}
+};
+
 }  // namespace quillora

@@ -11,24 +11,6 @@ namespace quillora {
 
 namespace {
 
-// Takes the tracks and keeps nothing: only their files' tags are looked at.
-class NoTracks final : public TrackSink {
- public:
-  void playlistTitle(std::string_view) override {}
-  void beginTrack(std::string_view, std::uint64_t) override {}
-  void trackLength(std::int64_t) override {}
-  void trackLocation(std::string_view) override {}
-  void moreTitle(std::string_view) override {}
-  void moreLocation(std::string_view) override {}
-};
-
-// A path in quotes on one line of the report: control bytes become "?".
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) out.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
-  return out + "\"";
-}
-
 // The lines of the files whose tags cannot be read, in line order. A file
 // that several tracks in a row share (a CUE sheet's) is reported once.
 std::deque<Finding> unreadableFiles(Platform& platform, const std::string& listPath,
@@ -37,7 +19,8 @@ std::deque<Finding> unreadableFiles(Platform& platform, const std::string& listP
   const std::unique_ptr<PlaylistReader> reader = readerFor(playlistTypeOf(listPath));
   if (!reader) return found;
   std::string previous;
-  NoTracks none;
+  // Only the files' tags are looked at.
+  TracksIgnored none;
   TaggedTracks tagged(
       tags, listPath, none, TaggedTracks::Reading::EveryWithoutFilling,
       [&](const TrackOrigin& origin) {
@@ -46,7 +29,7 @@ std::deque<Finding> unreadableFiles(Platform& platform, const std::string& listP
         }
         if (*origin.path == previous) return;
         previous = *origin.path;
-        found.push_back({origin.line, "tags cannot be read from " + quoted(*origin.path)});
+        found.push_back({origin.line, "tags cannot be read from " + quotedInFinding(*origin.path)});
       });
   try {
     const std::unique_ptr<ByteSource> raw = platform.openForReading(listPath);
