@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/Platform.h"
 
@@ -31,5 +32,9 @@ struct Finding {
 // findings.
 std::uint64_t checkPlaylist(Platform& platform, const std::string& listPath,
                             const std::function<void(const Finding&)>& report);
+
+// A playlist's text or a path in quotes on one line of a finding: control
+// bytes become "?".
+std::string quotedInFinding(std::string_view text);
 
 }  // namespace quillora
