@@ -8,23 +8,13 @@
 //
 // node bench/huge-page.mjs NODE_MODULES CHROMIUM URL [load-only]
 // prints a line of JSON last: {"rows", "load", "sort", "filter"} in ms.
-import { createRequire } from "node:module";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { openChromium } from "./chromium.mjs";
 
 const [modules, chromium, url, mode] = process.argv.slice(2);
 const loadOnly = mode === "load-only";
 const runs = Number(process.env.RUNS || 3);
-const puppeteer = createRequire(join(resolve(modules), "x.js"))("puppeteer-core");
-const profile = mkdtempSync(join(tmpdir(), "quillora-huge-"));
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
+const { browser, close } = await openChromium(modules, chromium, "huge", {
   protocolTimeout: 1_800_000,
-  userDataDir: profile,
-  args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync"],
 });
 const log = (text) => console.error(`  ${text}`);
 const settle = (rows) => Math.max(2000, rows / 20);
@@ -116,6 +106,5 @@ try {
   }
   console.log(JSON.stringify(summary));
 } finally {
-  await browser.close();
-  rmSync(profile, { recursive: true, force: true });
+  await close();
 }

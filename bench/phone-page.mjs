@@ -5,21 +5,10 @@
 //
 // node bench/phone-page.mjs NODE_MODULES CHROMIUM URL
 // prints one line of JSON: {"titleShare", "sideways", "headTop", "headGrowth", "shift"}.
-import { createRequire } from "node:module";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { openChromium } from "./chromium.mjs";
 
 const [modules, chromium, url] = process.argv.slice(2);
-const puppeteer = createRequire(join(resolve(modules), "x.js"))("puppeteer-core");
-const profile = mkdtempSync(join(tmpdir(), "quillora-phone-"));
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  userDataDir: profile,
-  args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-});
+const { browser, close } = await openChromium(modules, chromium, "phone");
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
@@ -52,6 +41,5 @@ try {
   });
   console.log(JSON.stringify(result));
 } finally {
-  await browser.close();
-  rmSync(profile, { recursive: true, force: true });
+  await close();
 }

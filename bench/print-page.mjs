@@ -5,22 +5,11 @@
 // node bench/print-page.mjs NODE_MODULES CHROMIUM URL PREFIX
 // writes PREFIX-script.pdf and PREFIX-noscript.pdf and prints a line for
 // each: "script PAGES_WITH_HEAD PAGES".
-import { createRequire } from "node:module";
+import { openChromium } from "./chromium.mjs";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
 
 const [modules, chromium, url, prefix] = process.argv.slice(2);
-const puppeteer = createRequire(join(resolve(modules), "x.js"))("puppeteer-core");
-const profile = mkdtempSync(join(tmpdir(), "quillora-print-"));
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  userDataDir: profile,
-  args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-});
+const { browser, close } = await openChromium(modules, chromium, "print");
 try {
   for (const script of [true, false]) {
     const page = await browser.newPage();
@@ -35,6 +24,5 @@ try {
     console.log(`${script ? "script" : "noscript"} ${withHead} ${pages.length}`);
   }
 } finally {
-  await browser.close();
-  rmSync(profile, { recursive: true, force: true });
+  await close();
 }
